@@ -1,0 +1,8 @@
+// Dusk.Keepers: opens the window and plays one game in it.
+#include "game/next.h"
+#include "platform/window.h"
+
+int main() {
+    platform::WindowSession session;
+    return game::runGame();
+}

@@ -1,0 +1,63 @@
+// The named entry points of the game's screens. Each screen is a function that
+// runs its straight sequence and returns the entry point that comes next;
+// runGame's loop calls them one after another, so a game of ten thousand
+// battles runs on the same stack as a game of one.
+#pragma once
+
+namespace game {
+
+enum class Next {
+    drawStep,          // explore: draw the map, read a key, dispatch
+    rollEncounter,     // explore: the encounter roll
+    tileStep,          // explore: the two tile passes
+    startBattle,       // battle entry
+    battleRedraw,      // battle command loop: redraw
+    battleKeyWait,     // battle command loop: key
+    playerAttack,      // right arrow
+    pkComboStrike,     // arts choice 1
+    enemyTurn,         // after a strike the enemy survived
+    magicMenu,         // up arrow
+    castHeal,
+    castPowerUp,
+    castFireWall,
+    artsMenu,          // left arrow
+    findNewArts,       // arts choice 0
+    ppkkComboStrike,   // arts choice 2 in the second form
+    victoryScreen,
+    statGainScreen,
+    quitConfirmation,  // Escape in battle
+    creditsRoll,       // the end of the game
+};
+
+// One entry point per screen step; each returns where the game goes on.
+Next drawStep();
+Next rollEncounter();
+Next tileStep();
+Next startBattle();
+Next battleRedraw();
+Next battleKeyWait();
+Next playerAttack();
+Next pkComboStrike();
+Next enemyTurn();
+Next magicMenu();
+Next castHeal();
+Next castPowerUp();
+Next castFireWall();
+Next artsMenu();
+Next findNewArts();
+Next ppkkComboStrike();
+Next victoryScreen();
+Next statGainScreen();
+Next quitConfirmation();
+Next creditsRoll();
+
+// Runs the screen of one entry point.
+Next run(Next next);
+
+// The start-up sequence; returns the exploration loop's draw step.
+Next startUp();
+
+// Start-up, then the chain of screens until the program ends; the exit code.
+int runGame();
+
+}  // namespace game

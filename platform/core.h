@@ -1,0 +1,103 @@
+// The one platform state of the run: display, keyboard buffer, generator,
+// picture buffer and the host they are shown on. Plain data, so that tests can
+// read back every cell, pixel and key; the operations of platform.h work on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+inline constexpr int videoBytes = 65536;   // the mode-13 frame buffer window
+inline constexpr int videoShown = 64000;   // 320 x 200 of it are the picture
+inline constexpr int mode10Width = 640;
+inline constexpr int mode10Height = 350;
+inline constexpr int textColumns = 80;
+inline constexpr int textRows = 25;
+
+struct Rgb6 {
+    std::uint8_t red = 0, green = 0, blue = 0;  // 0..63 each
+};
+
+struct DisplayState {
+    int mode = 0;  // the text mode the machine was in when the program started
+    int width = 80;
+    int rows = 25;
+    int windowTop = 1;
+    int windowBottom = 24;
+    int cursorRow = 1;
+    int cursorCol = 1;
+    int textColour = 7;
+    int drawColour = 7;
+    int lastX = 0;
+    int lastY = 0;
+
+    std::array<std::uint8_t, videoBytes> video{};                             // mode 13
+    std::array<std::uint8_t, mode10Width * mode10Height> levels{};            // mode 10, 0..3
+    std::array<std::uint8_t, textColumns * textRows> cellChars{};            // mode 0
+    std::array<std::uint8_t, textColumns * textRows> cellAttributes{};       // mode 0
+    std::array<Rgb6, 256> palette{};                                          // mode 13
+
+    // Grows with every change that a viewer could see; presenting compares it.
+    std::uint64_t version = 0;
+};
+
+inline constexpr int keyBufferCapacity = 16;
+
+struct KeyboardState {
+    std::array<std::string, keyBufferCapacity> ring{};
+    int head = 0;
+    int count = 0;
+    std::uint64_t keyDowns = 0;  // every key-down event so far, modifiers and repeats included
+};
+
+struct RandomState {
+    std::uint32_t x = 327680;  // 24 bits
+};
+
+struct PresentState {
+    double lastPresentAt = -std::numeric_limits<double>::infinity();
+    std::uint64_t presentedVersion = std::numeric_limits<std::uint64_t>::max();
+    RgbFrame frame;  // reused every present: no allocation per frame
+};
+
+struct Core {
+    DisplayState display;
+    KeyboardState keyboard;
+    RandomState random;
+    std::array<std::uint8_t, pictureBufferBytes> pictureBuffer{};
+    PresentState present;
+    std::vector<HostEvent> events;  // scratch for the host's deliveries
+    Host* host = nullptr;
+};
+
+Core& core();
+
+// A new run on `host`: every part of the platform state as at program start.
+void resetCore(Host* host);
+
+// Collects the host's events until `deadline`: key-downs go into the keyboard
+// buffer (a full buffer drops the new key), a quit ends the program.
+void pumpEvents(double deadline, WaitKind kind);
+
+// Presents the picture if it changed since the last present, at most once per
+// display refresh (waiting for the next refresh slot when needed).
+void presentIfChanged();
+
+// The picture of the current mode in 32-bit pixels, at the mode's resolution.
+void renderFrame(const DisplayState& display, RgbFrame& out);
+
+// Mode 0 shown as 720 x 400 of 9 x 16 cells; mode 10's four levels as greys.
+std::uint32_t textAttributeColour(int colourIndex);  // the 16 text colours, 0x00RRGGBB
+std::uint32_t mode10LevelColour(int level);          // 0 black .. 3 brightest
+
+// The default palette of the 256-colour mode.
+const std::array<Rgb6, 256>& defaultPalette();
+
+}  // namespace platform

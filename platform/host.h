@@ -1,0 +1,61 @@
+// The seam between the deterministic platform core and whatever shows the
+// picture and delivers the keys: the real window, or the scripted host of the
+// tests with its virtual clock. The core asks for the time, waits for events
+// until a deadline, and hands over finished frames; nothing else crosses.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct HostEvent {
+    enum class Kind {
+        keyDown,  // a key went down (auto-repeats included); keyString may be empty (Shift alone)
+        quit,     // the window was closed or the process was asked to stop
+    };
+    Kind kind = Kind::keyDown;
+    std::string keyString;  // the key string of the buffer: empty, one byte, or NUL + scan code
+};
+
+// A finished picture in 32-bit pixels, 0x00RRGGBB, at the mode's own resolution
+// (320 x 200, 640 x 350 or 720 x 400).
+struct RgbFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+// Why the core waits: a timed pause lets time pass up to its deadline; a key
+// wait only ends with an event (its deadline bounds how long a real host
+// sleeps before the core looks again). The scripted host uses the difference
+// to know when the game is idle and the test may act.
+enum class WaitKind { timed, forKey };
+
+inline constexpr double waitForever = std::numeric_limits<double>::infinity();
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // Seconds on a clock that never goes back; drives timed waits and pacing.
+    virtual double monotonicSeconds() = 0;
+
+    // Local time of day in seconds since midnight (0 <= t < 86400).
+    virtual double secondsSinceMidnight() = 0;
+
+    // Appends the events that arrive until `deadline` (monotonic seconds) to
+    // `events`; returns as soon as at least one event has arrived, or when the
+    // deadline has passed. A deadline in the past only collects what is there.
+    virtual void waitEvents(double deadline, WaitKind kind, std::vector<HostEvent>& events) = 0;
+
+    // Shows a finished frame. Called at most once per display refresh.
+    virtual void present(const RgbFrame& frame) = 0;
+
+    // How often the display refreshes, in frames per second.
+    virtual double refreshRate() = 0;
+};
+
+}  // namespace platform
