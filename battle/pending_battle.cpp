@@ -2,6 +2,7 @@
 #include "battle/battle_drawing.h"
 #include "game/next.h"
 #include "platform/platform.h"
+#include "screens/side_screens.h"
 
 namespace game {
 
@@ -14,5 +15,6 @@ Next enemyTurn() { return Next::rollEncounter; }
 void drawBattleGround() {}
 void drawPlayerBox(int, int) {}
 void drawStatsBoxes() {}
+void deathScreen() {}
 
 }  // namespace game

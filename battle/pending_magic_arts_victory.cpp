@@ -1,16 +1,29 @@
-// Placeholders until magic, arts and victory are built.
+// Placeholders until magic, arts and victory are built: the menus are ignored
+// like any other key, and a won battle goes back to the map.
 #include "game/next.h"
+#include "platform/platform.h"
 
 namespace game {
 
-Next magicMenu() { return Next::battleRedraw; }
-Next castHeal() { return Next::battleRedraw; }
-Next castPowerUp() { return Next::battleRedraw; }
-Next castFireWall() { return Next::battleRedraw; }
-Next artsMenu() { return Next::battleRedraw; }
-Next findNewArts() { return Next::battleRedraw; }
-Next ppkkComboStrike() { return Next::battleRedraw; }
-Next victoryScreen() { return Next::rollEncounter; }
-Next statGainScreen() { return Next::rollEncounter; }
+static Next ignored() {
+    platform::cls();
+    return Next::battleRedraw;
+}
+
+Next magicMenu() { return ignored(); }
+Next castHeal() { return ignored(); }
+Next castPowerUp() { return ignored(); }
+Next castFireWall() { return ignored(); }
+Next artsMenu() { return ignored(); }
+Next findNewArts() { return ignored(); }
+Next ppkkComboStrike() { return ignored(); }
+Next victoryScreen() {
+    platform::setScreenMode(10);
+    return Next::rollEncounter;
+}
+Next statGainScreen() {
+    platform::setScreenMode(10);
+    return Next::rollEncounter;
+}
 
 }  // namespace game

@@ -74,7 +74,8 @@ struct Core {
     std::array<std::uint8_t, pictureBufferBytes> pictureBuffer{};
     PresentState present;
     std::vector<HostEvent> events;  // scratch for the host's deliveries
-    Host* host = nullptr;
+    Host* host = nullptr;           // none in unit tests that drive the core directly
+    std::string fatalMessage;       // the text of the fatal error that ended the run, if any
 };
 
 Core& core();

@@ -6,7 +6,6 @@
 namespace game {
 
 void helpScreen() { platform::setScreenMode(0); }
-void deathScreen() {}
 Next quitConfirmation() { platform::endProgram(); }
 Next creditsRoll() { platform::endProgram(); }
 
