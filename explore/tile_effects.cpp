@@ -1,0 +1,92 @@
+// The tile rules, applied to the cell under the hero after every roll. Two
+// passes over the same cell: the first only while the hero does not carry
+// exactly one key, the second always, seeing what the first one did.
+#include <string_view>
+
+#include "game/game_state.h"
+#include "game/next.h"
+#include "platform/platform.h"
+
+namespace game {
+
+using platform::store;
+
+// Read afresh by each pass: the first may have moved the hero back or
+// changed the cell.
+static char& tileUnderPlayer() {
+    return game.mapGrid[static_cast<std::size_t>(game.playerRow - 1)]
+                       [static_cast<std::size_t>(game.playerCol - 1)];
+}
+
+static void undoMove() {
+    game.playerRow = game.prevRow;
+    game.playerCol = game.prevCol;
+}
+
+// Printed over the old frame in the empty rows 2 and 3 of the panel; the next
+// frame paints them out. A key pressed during the second ends the wait and is
+// the next key the map reads.
+static void showFound(std::string_view what) {
+    platform::locate(2, 68);
+    platform::printText(what, true);
+    platform::locate(3, 68);
+    platform::printText("was found", true);
+    platform::sleepFor(1);
+}
+
+static void showNotice(std::string_view notice) {
+    platform::cls();
+    platform::printText(notice, true);
+    platform::sleepFor(1);
+    platform::cls();
+}
+
+// True when it starts a battle; the passes stop there and run again after
+// the battle's next roll.
+static bool firstTilePass() {
+    char& tile = tileUnderPlayer();
+    switch (tile) {
+        case tileWall:
+        case tileOneWayDoor: undoMove(); break;
+        case tileEnemy: return true;
+        case tileDoor: tile = tileOpenDoor; break;
+        case tileChest:
+            showFound("50 Gold");
+            store(game.gold, game.gold + 50);
+            tile = tileFloor;
+            break;
+        case tileKey:
+            showFound("1 key");
+            store(game.keys, game.keys + 1);
+            tile = tileFloor;
+            break;
+        default: break;
+    }
+    return false;
+}
+
+static Next secondTilePass() {
+    char& tile = tileUnderPlayer();
+    switch (tile) {
+        case tileEnemy: tile = tileFloor; break;
+        case tileWall: undoMove(); break;
+        case tileDoor: tile = tileOpenDoor; break;
+        case tileExit: showNotice("*More to come*"); return Next::creditsRoll;
+        case tileBoss:
+            showNotice("*A boss will be programed in later*");
+            tile = tileFloor;
+            break;
+        // The door stays; passing it, or standing on it while keys is not 1,
+        // uses up a key, and keys may fall below 0.
+        case tileOneWayDoor: store(game.keys, game.keys - 1); break;
+        default: break;
+    }
+    return Next::drawStep;
+}
+
+Next tileStep() {
+    if (game.keys != 1 && firstTilePass()) return Next::startBattle;
+    return secondTilePass();
+}
+
+}  // namespace game
