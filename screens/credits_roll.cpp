@@ -1,0 +1,70 @@
+// The end of the game: the credits glide up the screen in yellow, then the
+// game waits for one key and ends.
+#include "game/next.h"
+#include "platform/platform.h"
+#include "screens/credit_lines.h"
+
+namespace game {
+
+namespace {
+
+constexpr float secondsPerDay = 86400.0f;
+
+// The time-of-day clock goes back to 0 at midnight. A reading below the
+// frame's start has wrapped (or the clock was set back) and counts from the
+// next day, so the wait still ends instead of lasting a whole day.
+void waitUntilFrameEnds(float frameStart, float frameDelay) {
+    for (;;) {
+        float now = platform::timerSeconds();
+        if (now < frameStart) now += secondsPerDay;
+        if (!(now < frameStart + frameDelay)) return;
+        // Shows the frame while it waits, one display refresh at a time,
+        // rather than spinning on the clock.
+        platform::holdFrame();
+    }
+}
+
+int creditColumn(const std::string& line, int column) {
+    int c = column;
+    if (column == -1) c = static_cast<int>(platform::roundHalfEven((40.0 - line.size()) / 2.0));
+    return c == 0 ? 1 : c;
+}
+
+}  // namespace
+
+void scrollCredits(int lineCount, int lineColour, int column, float frameDelay, int startOffset) {
+    int windowRow = 24 - startOffset;
+    int firstLine = 1;
+    for (int frame = 1; frame <= lineCount - 25; ++frame) {
+        windowRow = windowRow - 1;
+        if (windowRow < 1) windowRow = 1;
+        // The last line printed ends on row 24 and scrolls everything up a
+        // row, so the next frame prints each line exactly where it now stands.
+        int k = 0;
+        for (int j = 0; j <= 24 - windowRow; ++j) {
+            const std::string& s = creditLines[static_cast<std::size_t>(firstLine + j - 1)];
+            platform::setColor(lineColour);
+            platform::locate(windowRow + k, creditColumn(s, column));
+            platform::printText(s, true);
+            k = k + 1;
+        }
+        if (windowRow > 1)
+            firstLine = 1;
+        else
+            firstLine = firstLine + 1;
+        waitUntilFrameEnds(platform::timerSeconds(), frameDelay);
+    }
+}
+
+Next creditsRoll() {
+    platform::cls();
+    platform::setScreenMode(13);
+    platform::randomize(platform::timerSeconds());
+    loadCreditLines();
+    scrollCredits(69, 14, -1, 0.1f, 0);
+    // Keys typed during the roll stay unread; only a fresh key press ends it.
+    platform::sleepFor(0);
+    platform::endProgram();
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+// Escape in battle: ask once whether to quit. Only a lower-case "y" or "n"
+// is an answer; any other key is taken as leaving and rolls the credits.
+#include <string>
+
+#include "game/game_state.h"
+#include "game/next.h"
+#include "platform/platform.h"
+
+namespace game {
+
+Next quitConfirmation() {
+    platform::cls();
+    platform::setScreenMode(10);
+    platform::locate(12, 28);
+    platform::printText("DO YOU REALLY WANT TO QUIT?", true);
+    platform::locate(14, 35);
+    platform::printText("(y) OR (n)", true);
+
+    // A key typed ahead during the battle answers at once.
+    do {
+        game.keyText = platform::inkey();
+    } while (game.keyText.empty());
+    const std::string quitKey = game.keyText;
+
+    if (quitKey == "y") platform::endProgram();
+    if (quitKey == "n") {
+        // The battle is drawn again from the game state, which the question
+        // left untouched.
+        platform::cls();
+        platform::setScreenMode(13);
+        return Next::battleRedraw;
+    }
+    return Next::creditsRoll;
+}
+
+}  // namespace game
