@@ -1,0 +1,105 @@
+// Capturing a rectangle of the picture as an Image record and putting one
+// back, combined with what is on the screen. Both are direct loops over the
+// frame buffer: the death screen moves one image thousands of times a run.
+#include <cstring>
+
+#include "platform/core.h"
+#include "platform/platform.h"
+
+namespace platform {
+namespace {
+
+struct Canvas {
+    std::uint8_t* pixels;
+    int width;
+    int height;
+    std::uint8_t mask;  // the bits a pixel keeps: 8 in mode 13, the four levels in mode 10
+};
+
+Canvas graphicsCanvas() {
+    DisplayState& d = core().display;
+    if (d.mode == 13) return {d.video.data(), 320, 200, 0xFF};
+    if (d.mode == 10) return {d.levels.data(), mode10Width, mode10Height, 0x03};
+    fatalError("Illegal function call");
+}
+
+int readWord(const std::uint8_t* bytes) {
+    return bytes[0] | (bytes[1] << 8);
+}
+
+void writeWord(std::uint8_t* bytes, int value) {
+    bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+// Applies `combine` to every pixel of a w x h rectangle of the canvas.
+template <typename Combine>
+void combineRows(const Canvas& canvas, int x, int y, int w, int h, const std::uint8_t* image,
+                 Combine combine) {
+    for (int row = 0; row < h; ++row) {
+        std::uint8_t* screen = canvas.pixels + (y + row) * canvas.width + x;
+        const std::uint8_t* source = image + row * w;
+        for (int col = 0; col < w; ++col)
+            screen[col] =
+                static_cast<std::uint8_t>(combine(screen[col], source[col]) & canvas.mask);
+    }
+}
+
+}  // namespace
+
+void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> destination) {
+    const Canvas canvas = graphicsCanvas();
+    const int left = x1 < x2 ? x1 : x2;
+    const int top = y1 < y2 ? y1 : y2;
+    const int right = x1 < x2 ? x2 : x1;
+    const int bottom = y1 < y2 ? y2 : y1;
+    // Only what is on the screen can be captured.
+    if (left < 0 || top < 0 || right >= canvas.width || bottom >= canvas.height)
+        fatalError("Illegal function call");
+    const int w = right - left + 1;
+    const int h = bottom - top + 1;
+    if (destination.size() < static_cast<std::size_t>(4 + w * h))
+        fatalError("Illegal function call");
+
+    std::uint8_t* out = destination.data();
+    writeWord(out, 8 * w);
+    writeWord(out + 2, h);
+    out += 4;
+    for (int row = 0; row < h; ++row, out += w)
+        std::memcpy(out, canvas.pixels + (top + row) * canvas.width + left,
+                    static_cast<std::size_t>(w));
+}
+
+void putImage(int x, int y, std::span<const std::uint8_t> image, PutAction action) {
+    const Canvas canvas = graphicsCanvas();
+    if (image.size() < 4) fatalError("Illegal function call");
+    const int w = readWord(image.data()) / 8;
+    const int h = readWord(image.data() + 2);
+    if (image.size() < static_cast<std::size_t>(4 + w * h)) fatalError("Illegal function call");
+    // No clipping: the whole image must lie on the screen.
+    if (x < 0 || y < 0 || x > canvas.width - w || y > canvas.height - h)
+        fatalError("Illegal function call");
+
+    const std::uint8_t* pixels = image.data() + 4;
+    switch (action) {
+        case PutAction::orPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](unsigned s, unsigned p) { return s | p; });
+            break;
+        case PutAction::andPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](unsigned s, unsigned p) { return s & p; });
+            break;
+        case PutAction::presetPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](unsigned, unsigned p) { return ~p; });
+            break;
+        case PutAction::psetPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](unsigned, unsigned p) { return p; });
+            break;
+        case PutAction::xorPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](unsigned s, unsigned p) { return s ^ p; });
+            break;
+        default: fatalError("Illegal function call");
+    }
+    ++core().display.version;
+}
+
+}  // namespace platform
