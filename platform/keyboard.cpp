@@ -1,0 +1,65 @@
+// The type-ahead buffer: key-down events from the host become key strings
+// queued in order; inkey takes them from the front.
+#include <string>
+
+#include "platform/core.h"
+
+namespace platform {
+
+namespace {
+
+void pushKey(KeyboardState& keyboard, const std::string& keyString) {
+    // A full buffer drops the new key, as a PC keyboard buffer does.
+    if (keyboard.count >= keyBufferCapacity) return;
+    keyboard.ring[(keyboard.head + keyboard.count) % keyBufferCapacity] = keyString;
+    ++keyboard.count;
+}
+
+bool popKey(KeyboardState& keyboard, std::string& keyString) {
+    if (keyboard.count == 0) return false;
+    keyString = std::move(keyboard.ring[keyboard.head]);
+    keyboard.ring[keyboard.head].clear();
+    keyboard.head = (keyboard.head + 1) % keyBufferCapacity;
+    --keyboard.count;
+    return true;
+}
+
+}  // namespace
+
+void pumpEvents(double deadline, WaitKind kind) {
+    Core& c = core();
+    if (c.host == nullptr) return;
+    c.events.clear();
+    c.host->waitEvents(deadline, kind, c.events);
+    for (const HostEvent& event : c.events) {
+        if (event.kind == HostEvent::Kind::quit) {
+            c.events.clear();
+            throw ProgramEnd{0};
+        }
+        // Every key-down ends a sleepFor, modifiers and repeats included; only
+        // keys with a key string are typed into the buffer.
+        ++c.keyboard.keyDowns;
+        if (!event.keyString.empty()) pushKey(c.keyboard, event.keyString);
+    }
+    c.events.clear();
+}
+
+std::string inkey() {
+    Core& c = core();
+    std::string keyString;
+    if (c.host != nullptr) {
+        // Collect what has arrived without letting any time pass.
+        pumpEvents(c.host->monotonicSeconds(), WaitKind::timed);
+        if (popKey(c.keyboard, keyString)) return keyString;
+        const std::uint64_t presentedBefore = c.present.presentedVersion;
+        presentIfChanged();
+        // A game that polls inkey with nothing new on the screen sleeps in the
+        // host's event wait for a moment instead of spinning.
+        if (c.present.presentedVersion == presentedBefore && c.keyboard.count == 0)
+            pumpEvents(c.host->monotonicSeconds() + 0.25, WaitKind::forKey);
+    }
+    popKey(c.keyboard, keyString);
+    return keyString;
+}
+
+}  // namespace platform

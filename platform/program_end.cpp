@@ -1,0 +1,70 @@
+// How the program ends: quietly with endProgram, or through the fatal-error
+// screen that the player reads before pressing a key.
+#include <string>
+
+#include "platform/core.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int startMode = 0;  // the text mode the machine was in at start
+constexpr double pauseBeforeKeyWait = 0.3;
+
+// Set while the fatal-error screen runs: an error raised by the screen itself
+// must end the program instead of starting the screen again.
+bool fatalScreenShowing = false;
+
+struct FatalScreenGuard {
+    FatalScreenGuard() { fatalScreenShowing = true; }
+    ~FatalScreenGuard() { fatalScreenShowing = false; }
+    FatalScreenGuard(const FatalScreenGuard&) = delete;
+    FatalScreenGuard& operator=(const FatalScreenGuard&) = delete;
+};
+
+void clearKeyboardBuffer(KeyboardState& keyboard) {
+    for (std::string& keyString : keyboard.ring) keyString.clear();
+    keyboard.head = 0;
+    keyboard.count = 0;
+}
+
+// Gives the player time to read the screen, then waits for a fresh key.
+void awaitAcknowledgement(Host& host) {
+    presentIfChanged();
+    const double pauseEnd = host.monotonicSeconds() + pauseBeforeKeyWait;
+    while (host.monotonicSeconds() < pauseEnd) pumpEvents(pauseEnd, WaitKind::timed);
+    // Keys typed before the error are not taken as the answer.
+    clearKeyboardBuffer(core().keyboard);
+    sleepFor(0);
+    printText("", true);
+}
+
+}  // namespace
+
+void endProgram() {
+    setScreenMode(startMode);
+    throw ProgramEnd{0};
+}
+
+void fatalError(std::string_view message) {
+    if (fatalScreenShowing) throw ProgramEnd{1};
+    FatalScreenGuard guard;
+    Core& c = core();
+    c.fatalMessage = std::string(message);
+
+    if (c.display.cursorCol != 1) printText("", true);
+    printText(std::string(message) + " in Dusk.Keepers", true);
+    printText("", true);
+    printText("Hit any key to return to system", false);
+    if (c.host != nullptr) {
+        try {
+            awaitAcknowledgement(*c.host);
+        } catch (const ProgramEnd&) {
+            // Closing the window during the wait still ends the run as a failure.
+        }
+    }
+    setScreenMode(startMode);
+    throw ProgramEnd{1};
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// The game's one random generator: a 24-bit linear congruential sequence,
+// reseeded from the clock at fixed points of the game.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t modulusMask = 0xFFFFFF;  // 2^24 - 1
+constexpr std::uint64_t multiplier = 0xFD43FD;
+constexpr std::uint64_t increment = 0xC39EC3;
+
+}  // namespace
+
+void randomize(double seed) {
+    const auto bits = std::bit_cast<std::uint64_t>(seed);
+    const auto upper = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
+    const auto top = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
+    // The low byte carries over from the draws before: two seeds from the
+    // same clock reading still give different sequences.
+    std::uint32_t& x = core().random.x;
+    x = ((x & 0xFF) | ((upper ^ top) << 8)) & modulusMask;
+}
+
+float rnd() {
+    std::uint32_t& x = core().random.x;
+    x = static_cast<std::uint32_t>((x * multiplier + increment) & modulusMask);
+    return static_cast<float>(x) / 16777216.0f;
+}
+
+int randomBelow(int k) {
+    // In double precision the product of a 24-bit fraction and k is exact, so
+    // the result never reaches k, however close rnd() comes to 1.
+    return static_cast<int>(std::floor(static_cast<double>(rnd()) * k));
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// The Script entry points that run the game itself. Kept apart from the rest
+// of the harness so that the platform's own tests link without the screens.
+#include "game/game_state.h"
+#include "game/next.h"
+#include "tests/support/script.h"
+
+namespace test {
+
+namespace {
+
+// Every run starts from a fresh record, as a new process would.
+void resetGameState() { game::game = game::GameState{}; }
+
+}  // namespace
+
+Script Script::newGame() { return newGame(Options{}); }
+
+Script Script::newGame(Options options) {
+    resetGameState();
+    return start([] { return game::runGame(); }, options);
+}
+
+Script Script::from(game::Next entry, std::function<void()> prepare) {
+    return from(entry, std::move(prepare), Options{});
+}
+
+Script Script::from(game::Next entry, std::function<void()> prepare, Options options) {
+    resetGameState();
+    return start(
+        [entry, prepare = std::move(prepare)] {
+            try {
+                game::startUp();
+                if (prepare) prepare();
+                for (game::Next next = entry;;) next = game::run(next);
+            } catch (const platform::ProgramEnd& end) {
+                return end.exitCode;
+            }
+        },
+        options);
+}
+
+game::GameState& Script::game() { return game::game; }
+
+}  // namespace test
