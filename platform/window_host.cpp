@@ -1,0 +1,272 @@
+// The desktop window the game is played in: the host that shows the frames,
+// delivers the keys and tells the time. The only file that opens SDL's window
+// and waits in its event queue; window_presenter.cpp draws the frames into it.
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <thread>
+
+#include "platform/core.h"
+#include "platform/window.h"
+#include "platform/window_keys.h"
+#include "platform/window_presenter.h"
+#include "platform/window_scaling.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char windowTitle[] = "Dusk.Keepers";
+constexpr int preferredWidth = 1280;
+constexpr int preferredHeight = 960;
+constexpr double defaultRefreshRate = 60.0;
+// How long a printable key-down waits for its text input when the text did
+// not come in the same batch (an input method may deliver it a little later).
+constexpr Uint32 textInputGraceMs = 30;
+
+// SIGINT and SIGTERM: the handler may only do async-signal-safe things, so it
+// sets a flag and writes a byte into a pipe; a watcher thread reads the pipe
+// and posts an event that wakes the window's event wait.
+std::atomic<bool> stopRequested{false};
+int signalPipe[2] = {-1, -1};
+constexpr char wakeByte = 1;
+constexpr char shutDownByte = 0;
+
+extern "C" void onStopSignal(int) {
+    stopRequested.store(true);
+    const int savedErrno = errno;
+    const char byte = wakeByte;
+    [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+[[noreturn]] void windowFailure(const char* what) {
+    std::fprintf(stderr, "Dusk.Keepers: %s: %s\n", what, SDL_GetError());
+    SDL_Quit();
+    std::exit(1);
+}
+
+// The opening size: 1280 x 960, or the largest 4:3 size the desktop's usable
+// area holds when that is smaller.
+void openingSize(int& width, int& height) {
+    width = preferredWidth;
+    height = preferredHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    if (usable.w >= preferredWidth && usable.h >= preferredHeight) return;
+    const PixelRect fitting = displayArea(usable.w, usable.h);
+    if (fitting.width > 0 && fitting.height > 0) {
+        width = fitting.width;
+        height = fitting.height;
+    }
+}
+
+}  // namespace
+
+struct WindowSession::Window final : Host {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<FramePresenter> presenter;
+
+    KeyTranslator keys;
+    bool quitSeen = false;
+    Uint32 wakeEventType = 0;
+    std::thread signalWatcher;
+
+    Uint64 counterStart = 0;
+    double counterPeriod = 0;
+
+    Window() {
+        // The signals are this host's own, so that they end the run through
+        // the same path as closing the window.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) windowFailure("cannot start the video");
+        counterStart = SDL_GetPerformanceCounter();
+        counterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+        wakeEventType = SDL_RegisterEvents(1);
+        startSignalWatch();
+
+        int width = 0, height = 0;
+        openingSize(width, height);
+        window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window == nullptr) windowFailure("cannot open the window");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+        if (renderer == nullptr) windowFailure("cannot draw into the window");
+        presenter = std::make_unique<FramePresenter>(renderer);
+        SDL_StartTextInput();
+        presenter->redraw();
+    }
+
+    ~Window() override {
+        presenter.reset();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        stopSignalWatch();
+        SDL_Quit();
+    }
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // ---- Signals ----
+
+    void startSignalWatch() {
+        if (pipe2(signalPipe, O_CLOEXEC) != 0) return;
+        signalWatcher = std::thread([type = wakeEventType] {
+            char byte = 0;
+            for (;;) {
+                const ssize_t got = read(signalPipe[0], &byte, 1);
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0 || byte == shutDownByte) return;
+                SDL_Event wake{};
+                wake.type = type;
+                SDL_PushEvent(&wake);
+            }
+        });
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+    }
+
+    void stopSignalWatch() {
+        if (!signalWatcher.joinable()) return;
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        const char byte = shutDownByte;
+        [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
+        signalWatcher.join();
+        close(signalPipe[0]);
+        close(signalPipe[1]);
+        signalPipe[0] = signalPipe[1] = -1;
+    }
+
+    // ---- Host ----
+
+    double monotonicSeconds() override {
+        return static_cast<double>(SDL_GetPerformanceCounter() - counterStart) * counterPeriod;
+    }
+
+    double secondsSinceMidnight() override {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        tm local{};
+        localtime_r(&now.tv_sec, &local);
+        const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
+                               std::min(local.tm_sec, 59) + now.tv_nsec * 1e-9;
+        return std::min(seconds, std::nextafter(86400.0, 0.0));
+    }
+
+    double refreshRate() override {
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            return mode.refresh_rate;
+        return defaultRefreshRate;
+    }
+
+    void waitEvents(double deadline, WaitKind, std::vector<HostEvent>& events) override {
+        const std::size_t before = events.size();
+        for (;;) {
+            if (quitSeen || stopRequested.load()) {
+                quitSeen = true;
+                events.push_back({HostEvent::Kind::quit, {}});
+                return;
+            }
+            SDL_Event event;
+            int got = 0;
+            if (deadline == waitForever) {
+                got = SDL_WaitEvent(&event);
+            } else {
+                const double remaining = deadline - monotonicSeconds();
+                // Rounded up, so that a wait never ends a hair before its
+                // deadline and comes straight back for a zero-length wait.
+                const double ms = std::ceil(std::max(0.0, remaining) * 1000.0);
+                got = ms <= 0 ? SDL_PollEvent(&event)
+                              : SDL_WaitEventTimeout(&event, static_cast<int>(std::min(ms, 1e9)));
+            }
+            if (got) {
+                handle(event, events);
+                while (SDL_PollEvent(&event)) handle(event, events);
+            }
+            if (keys.holding()) awaitHeldText(events);
+            if (quitSeen) continue;
+            if (events.size() > before) return;
+            if (deadline != waitForever && monotonicSeconds() >= deadline) return;
+        }
+    }
+
+    void present(const RgbFrame& frame) override { presenter->show(frame); }
+
+    // ---- Events ----
+
+    void handle(const SDL_Event& event, std::vector<HostEvent>& events) {
+        switch (event.type) {
+            case SDL_QUIT: quitSeen = true; return;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: quitSeen = true; return;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: presenter->redraw(); return;
+                    default: return;
+                }
+            case SDL_RENDER_TARGETS_RESET: presenter->redraw(); return;
+            case SDL_RENDER_DEVICE_RESET: presenter->rebuild(); return;
+            default: break;
+        }
+        if (event.type == wakeEventType) {
+            quitSeen = quitSeen || stopRequested.load();
+            return;
+        }
+        if (keys.feed(event, events)) toggleFullScreen();
+    }
+
+    // A printable key-down at the end of a batch: give its text a moment to
+    // arrive, then deliver the key-down with or without it.
+    void awaitHeldText(std::vector<HostEvent>& events) {
+        const Uint32 start = SDL_GetTicks();
+        SDL_Event event;
+        while (keys.holding() && !quitSeen) {
+            const Uint32 waited = SDL_GetTicks() - start;
+            if (waited >= textInputGraceMs) break;
+            if (!SDL_WaitEventTimeout(&event, static_cast<int>(textInputGraceMs - waited))) break;
+            handle(event, events);
+        }
+        keys.flush(events);
+    }
+
+    void toggleFullScreen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        presenter->redraw();
+    }
+};
+
+WindowSession::WindowSession() : window(std::make_unique<Window>()) {
+    resetCore(window.get());
+}
+
+WindowSession::~WindowSession() {
+    core().host = nullptr;
+    window.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+#include "platform/window_keys.h"
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+std::string extendedKey(int scanCode) {
+    return std::string{'\0', static_cast<char>(scanCode)};
+}
+
+std::string oneCharacter(int code) {
+    return std::string(1, static_cast<char>(code));
+}
+
+// The keypad's own keys: the digit or sign with Num Lock on, the cursor
+// block's key string with it off (Home, Up, Page Up, ...; 5 has none).
+bool keypadMeaning(const SDL_Keysym& key, KeyDownMeaning& meaning) {
+    struct KeypadKey {
+        SDL_Scancode scancode;
+        char character;
+        int cursorScanCode;  // 0: nothing without Num Lock
+    };
+    static constexpr KeypadKey keypad[] = {
+        {SDL_SCANCODE_KP_7, '7', 71},      {SDL_SCANCODE_KP_8, '8', 72},
+        {SDL_SCANCODE_KP_9, '9', 73},      {SDL_SCANCODE_KP_4, '4', 75},
+        {SDL_SCANCODE_KP_5, '5', 0},       {SDL_SCANCODE_KP_6, '6', 77},
+        {SDL_SCANCODE_KP_1, '1', 79},      {SDL_SCANCODE_KP_2, '2', 80},
+        {SDL_SCANCODE_KP_3, '3', 81},      {SDL_SCANCODE_KP_0, '0', 82},
+        {SDL_SCANCODE_KP_PERIOD, '.', 83},
+    };
+    for (const KeypadKey& k : keypad) {
+        if (key.scancode != k.scancode) continue;
+        // The text input that comes with Num Lock on wins over this guess, so
+        // a Num Lock state the window has not caught up with still types digits.
+        meaning.kind = KeyDownMeaning::Kind::awaitsText;
+        if (key.mod & KMOD_NUM)
+            meaning.keyString = oneCharacter(k.character);
+        else
+            meaning.keyString = k.cursorScanCode ? extendedKey(k.cursorScanCode) : std::string{};
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+KeyDownMeaning meaningOfKeyDown(const SDL_Keysym& key) {
+    using Kind = KeyDownMeaning::Kind;
+    const bool alt = key.mod & KMOD_ALT;
+    const bool ctrl = key.mod & KMOD_CTRL;
+
+    switch (key.sym) {
+        case SDLK_RETURN:
+        case SDLK_RETURN2:
+        case SDLK_KP_ENTER:
+            if (alt) return {Kind::fullScreenToggle, {}};
+            return {Kind::key, "\r"};
+        case SDLK_ESCAPE: return {Kind::key, "\x1B"};
+        case SDLK_BACKSPACE: return {Kind::key, "\b"};
+        case SDLK_TAB: return {Kind::key, "\t"};
+        case SDLK_UP: return {Kind::key, extendedKey(72)};
+        case SDLK_DOWN: return {Kind::key, extendedKey(80)};
+        case SDLK_LEFT: return {Kind::key, extendedKey(75)};
+        case SDLK_RIGHT: return {Kind::key, extendedKey(77)};
+        case SDLK_HOME: return {Kind::key, extendedKey(71)};
+        case SDLK_END: return {Kind::key, extendedKey(79)};
+        case SDLK_PAGEUP: return {Kind::key, extendedKey(73)};
+        case SDLK_PAGEDOWN: return {Kind::key, extendedKey(81)};
+        case SDLK_INSERT: return {Kind::key, extendedKey(82)};
+        case SDLK_DELETE: return {Kind::key, extendedKey(83)};
+        case SDLK_F11: return {Kind::key, extendedKey(133)};
+        case SDLK_F12: return {Kind::key, extendedKey(134)};
+        default: break;
+    }
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10)
+        return {Kind::key, extendedKey(59 + static_cast<int>(key.sym - SDLK_F1))};
+
+    KeyDownMeaning meaning;
+    if (keypadMeaning(key, meaning)) return meaning;
+    switch (key.scancode) {
+        case SDL_SCANCODE_KP_DIVIDE: return {Kind::awaitsText, "/"};
+        case SDL_SCANCODE_KP_MULTIPLY: return {Kind::awaitsText, "*"};
+        case SDL_SCANCODE_KP_MINUS: return {Kind::awaitsText, "-"};
+        case SDL_SCANCODE_KP_PLUS: return {Kind::awaitsText, "+"};
+        default: break;
+    }
+
+    // Keys without a character of their own (Shift, Ctrl, Alt, Caps Lock,
+    // F13, Menu, ...) still end a wait, with nothing for the buffer.
+    const bool character = (key.sym & SDLK_SCANCODE_MASK) == 0 && key.sym >= 32 && key.sym != 127;
+    if (!character) return {Kind::key, {}};
+
+    if (ctrl && key.sym >= 'a' && key.sym <= 'z')
+        return {Kind::key, oneCharacter(key.sym - 'a' + 1)};
+
+    // What the key types when no text input comes: the key's own character,
+    // letters in upper case when Shift or Caps Lock (not both) is in force.
+    char32_t typed = static_cast<char32_t>(key.sym);
+    if (typed >= 'a' && typed <= 'z' &&
+        (((key.mod & KMOD_SHIFT) != 0) != ((key.mod & KMOD_CAPS) != 0)))
+        typed = typed - 'a' + 'A';
+    const int code = unicodeToCp437(typed);
+    return {Kind::awaitsText, code > 0 ? oneCharacter(code) : std::string{}};
+}
+
+std::vector<std::string> keyStringsOfText(std::string_view utf8) {
+    std::vector<std::string> strings;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        int extra = 0;
+        char32_t u = lead;
+        if (lead >= 0xF0 && lead < 0xF8) {
+            extra = 3;
+            u = lead & 0x07;
+        } else if (lead >= 0xE0) {
+            extra = lead < 0xF0 ? 2 : -1;
+            u = lead & 0x0F;
+        } else if (lead >= 0xC0) {
+            extra = 1;
+            u = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            extra = -1;  // a continuation byte without its lead
+        }
+        bool valid = extra >= 0;
+        std::size_t length = 1;
+        for (int k = 1; valid && k <= extra; ++k) {
+            if (i + static_cast<std::size_t>(k) >= utf8.size()) {
+                valid = false;
+                break;
+            }
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            u = (u << 6) | (next & 0x3F);
+            length = static_cast<std::size_t>(k) + 1;
+        }
+        i += length;
+        // Control characters are keys of their own (Enter, Tab), never text.
+        const int code = valid && u >= 0x20 ? unicodeToCp437(u) : -1;
+        strings.push_back(code > 0 ? oneCharacter(code) : std::string{});
+    }
+    return strings;
+}
+
+bool KeyTranslator::feed(const SDL_Event& event, std::vector<HostEvent>& out) {
+    if (event.type == SDL_TEXTINPUT) {
+        std::vector<std::string> strings = keyStringsOfText(event.text.text);
+        std::size_t first = 0;
+        if (held && !strings.empty()) {
+            out.push_back({HostEvent::Kind::keyDown, std::move(strings[0])});
+            held = false;
+            first = 1;
+        }
+        for (std::size_t k = first; k < strings.size(); ++k)
+            out.push_back({HostEvent::Kind::keyDown, std::move(strings[k])});
+        return false;
+    }
+    if (event.type != SDL_KEYDOWN) return false;
+
+    flush(out);
+    KeyDownMeaning meaning = meaningOfKeyDown(event.key.keysym);
+    switch (meaning.kind) {
+        case KeyDownMeaning::Kind::fullScreenToggle: return event.key.repeat == 0;
+        case KeyDownMeaning::Kind::key:
+            out.push_back({HostEvent::Kind::keyDown, std::move(meaning.keyString)});
+            return false;
+        case KeyDownMeaning::Kind::awaitsText:
+            held = true;
+            heldKeyString = std::move(meaning.keyString);
+            return false;
+    }
+    return false;
+}
+
+void KeyTranslator::flush(std::vector<HostEvent>& out) {
+    if (!held) return;
+    held = false;
+    out.push_back({HostEvent::Kind::keyDown, std::move(heldKeyString)});
+    heldKeyString.clear();
+}
+
+}  // namespace platform
