@@ -1,0 +1,240 @@
+// Memory-image files loaded into the three slots of the picture buffer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/platform.h"
+#include "tests/support/screen_reader.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint8_t untouched = 0xAB;
+
+// Each test runs in a fresh directory of its own, which it leaves again.
+class Pictures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetCore(nullptr);
+        core().pictureBuffer.fill(untouched);
+        home = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "pictures-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        fs::current_path(directory);
+    }
+    void TearDown() override {
+        fs::current_path(home);
+        fs::remove_all(directory);
+    }
+
+    fs::path home;
+    fs::path directory;
+};
+
+template <typename Action>
+std::string fatalMessageOf(Action action) {
+    try {
+        action();
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.exitCode, 1);
+        return core().fatalMessage;
+    }
+    return "(no fatal error)";
+}
+
+// A memory-image file: tag, segment, offset, the length field, then `data`.
+std::vector<std::uint8_t> pictureFile(const std::vector<std::uint8_t>& data,
+                                      std::uint8_t tag = 0xFD, int segment = 0xA000,
+                                      int length = -1) {
+    if (length < 0) length = static_cast<int>(data.size());
+    std::vector<std::uint8_t> file(7 + data.size());
+    file[0] = tag;
+    file[1] = static_cast<std::uint8_t>(segment & 0xFF);
+    file[2] = static_cast<std::uint8_t>(segment >> 8);
+    file[3] = 0;
+    file[4] = 0;
+    file[5] = static_cast<std::uint8_t>(length & 0xFF);
+    file[6] = static_cast<std::uint8_t>(length >> 8);
+    std::copy(data.begin(), data.end(), file.begin() + 7);
+    return file;
+}
+
+void writeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// Data bytes that differ from their neighbours and from the untouched mark.
+std::vector<std::uint8_t> dataOf(int n) {
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        data[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i % 97);
+    return data;
+}
+
+// A 20 x 24 image, like the game's pictures.
+std::vector<std::uint8_t> imageData() {
+    std::vector<std::uint8_t> data = dataOf(4 + 20 * 24);
+    data[0] = 160;
+    data[1] = 0;
+    data[2] = 24;
+    data[3] = 0;
+    return data;
+}
+
+bool bufferUntouched(int from, int to) {
+    const auto& buffer = core().pictureBuffer;
+    return std::all_of(buffer.begin() + from, buffer.begin() + to,
+                       [](std::uint8_t b) { return b == untouched; });
+}
+
+struct LoadCase {
+    const char* name;
+    int byteOffset;
+    std::vector<std::uint8_t> file;
+    std::vector<std::uint8_t> data;  // what lands in the buffer at byteOffset
+};
+
+class LoadingPictures : public Pictures, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadingPictures, CopyTheDataAndNothingElse) {
+    const LoadCase& c = GetParam();
+    writeFile("picture.gfx", c.file);
+    loadPictureFile("picture.gfx", c.byteOffset);
+
+    const auto& buffer = core().pictureBuffer;
+    EXPECT_TRUE(std::equal(c.data.begin(), c.data.end(), buffer.begin() + c.byteOffset));
+    const int end = c.byteOffset + static_cast<int>(c.data.size());
+    EXPECT_TRUE(bufferUntouched(0, c.byteOffset));
+    EXPECT_TRUE(bufferUntouched(end, pictureBufferBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadingPictures,
+    ::testing::Values(
+        LoadCase{"ShieldSlot", 0, pictureFile(imageData()), imageData()},
+        LoadCase{"SwordSlot", 10004, pictureFile(imageData()), imageData()},
+        LoadCase{"MagicSlot", 20008, pictureFile(imageData()), imageData()},
+        LoadCase{"AnySegment", 10004, pictureFile(imageData(), 0xFD, 0x1234), imageData()},
+        LoadCase{"AnyTag", 0, pictureFile(imageData(), 0x00), imageData()},
+        LoadCase{"AWholeSlot", 10004, pictureFile(dataOf(10004)), dataOf(10004)},
+        LoadCase{"TheLastSlotToTheEnd", 20008, pictureFile(dataOf(10004)), dataOf(10004)},
+        LoadCase{"ToTheEndOfTheSlotFromInsideIt", 10, pictureFile(dataOf(9994)), dataOf(9994)},
+        LoadCase{"NoData", 10004, pictureFile({}), {}},
+        // Bytes after the data, such as an end-of-file mark, are not loaded.
+        LoadCase{"TrailingBytesIgnored", 0, pictureFile(dataOf(10), 0xFD, 0, 6), dataOf(6)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    int byteOffset;
+    std::vector<std::uint8_t> file;
+};
+
+class RefusedPictures : public Pictures, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedPictures, LeaveTheWholeBufferAsItWas) {
+    const RefusalCase& c = GetParam();
+    writeFile("picture.gfx", c.file);
+    EXPECT_EQ(fatalMessageOf([&] { loadPictureFile("picture.gfx", c.byteOffset); }),
+              "Bad picture file");
+    EXPECT_TRUE(bufferUntouched(0, pictureBufferBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusedPictures,
+    ::testing::Values(RefusalCase{"LongerThanTheSlot", 0, pictureFile(dataOf(10005))},
+                      RefusalCase{"LongerThanTheLastSlot", 20008, pictureFile(dataOf(10005))},
+                      RefusalCase{"RunningIntoTheNextSlot", 10, pictureFile(dataOf(9995))},
+                      RefusalCase{"ShorterThanItsHeaderSays", 10004,
+                                  pictureFile(dataOf(300), 0xFD, 0xA000, 500)},
+                      RefusalCase{"LongFieldWithoutData", 0, pictureFile({}, 0xFD, 0, 65535)},
+                      RefusalCase{"ShorterThanAHeader", 0, {0xFD, 0x00, 0xA0}},
+                      RefusalCase{"Empty", 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Pictures, AMissingFileIsNotFound) {
+    EXPECT_EQ(fatalMessageOf([] { loadPictureFile("sword.gfx", 10004); }), "File not found");
+    EXPECT_TRUE(bufferUntouched(0, pictureBufferBytes));
+}
+
+TEST_F(Pictures, ADirectoryIsNotAPicture) {
+    fs::create_directory("magic.gfx");
+    EXPECT_EQ(fatalMessageOf([] { loadPictureFile("magic.gfx", 20008); }), "File not found");
+}
+
+TEST_F(Pictures, TheFileIsLookedForInTheCurrentDirectory) {
+    fs::create_directory("elsewhere");
+    writeFile("elsewhere/sheild.gfx", pictureFile(imageData()));
+    EXPECT_EQ(fatalMessageOf([] { loadPictureFile("sheild.gfx", 0); }), "File not found");
+
+    resetCore(nullptr);
+    fs::current_path("elsewhere");
+    loadPictureFile("sheild.gfx", 0);
+    EXPECT_EQ(core().pictureBuffer[0], 160);
+}
+
+TEST_F(Pictures, OffsetsOutsideTheBufferAreErrors) {
+    writeFile("picture.gfx", pictureFile(dataOf(4)));
+    for (int offset : {-1, pictureBufferBytes, 40000}) {
+        resetCore(nullptr);
+        EXPECT_EQ(fatalMessageOf([&] { loadPictureFile("picture.gfx", offset); }),
+                  "Illegal function call")
+            << offset;
+        resetCore(nullptr);
+        EXPECT_EQ(fatalMessageOf([&] { (void)pictureAt(offset); }), "Illegal function call")
+            << offset;
+    }
+}
+
+TEST_F(Pictures, ALoadReplacesWhatTheSlotHeld) {
+    writeFile("a.gfx", pictureFile(std::vector<std::uint8_t>(50, 1)));
+    writeFile("b.gfx", pictureFile(std::vector<std::uint8_t>(20, 2)));
+    loadPictureFile("a.gfx", 10004);
+    loadPictureFile("b.gfx", 10004);
+    const auto& buffer = core().pictureBuffer;
+    EXPECT_EQ(buffer[10004], 2);
+    EXPECT_EQ(buffer[10004 + 19], 2);
+    EXPECT_EQ(buffer[10004 + 20], 1);  // beyond the new data the old bytes stay
+}
+
+TEST_F(Pictures, ALoadedPictureIsPutFromItsSlot) {
+    writeFile("sword.gfx", pictureFile(imageData()));
+    loadPictureFile("sword.gfx", 10004);
+    const std::span<const std::uint8_t> picture = pictureAt(10004);
+    EXPECT_EQ(picture.size(), static_cast<std::size_t>(pictureBufferBytes - 10004));
+    EXPECT_EQ(picture.data(), core().pictureBuffer.data() + 10004);
+
+    setScreenMode(13);
+    putImage(100, 50, picture, PutAction::xorPixels);
+    const std::vector<std::uint8_t> data = imageData();
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(pixelAt(100 + x, 50 + y), data[static_cast<std::size_t>(4 + 20 * y + x)]);
+}
+
+TEST_F(Pictures, AnImageThatRunsPastTheBufferIsAnError) {
+    // A header near the end of the buffer that promises 16 x 16 pixels.
+    auto& buffer = core().pictureBuffer;
+    const int at = pictureBufferBytes - 10;
+    buffer[at] = 128;
+    buffer[at + 1] = 0;
+    buffer[at + 2] = 16;
+    buffer[at + 3] = 0;
+    setScreenMode(13);
+    EXPECT_EQ(fatalMessageOf([&] { putImage(0, 0, pictureAt(at), PutAction::xorPixels); }),
+              "Illegal function call");
+}
+
+}  // namespace
