@@ -1,0 +1,40 @@
+// The battle command loop: the scene, then the player's command key.
+#include "battle/battle_drawing.h"
+#include "game/game_state.h"
+#include "game/next.h"
+#include "platform/platform.h"
+
+namespace game {
+
+Next battleRedraw() {
+    // The screen is empty here, so the boxes' scroll moves only the player's box.
+    drawStatsBoxes();
+    drawBattleGround();
+    drawBattleScene();
+    return Next::battleKeyWait;
+}
+
+Next battleKeyWait() {
+    for (;;) {
+        game.keyText = platform::inkey();
+        // Escape leaves the battle on the screen behind the quit question.
+        if (game.keyText == platform::key::escape) return Next::quitConfirmation;
+        if (!game.keyText.empty()) break;
+    }
+    game.commandKey = game.keyText;
+
+    if (game.commandKey == platform::key::down) {
+        // Flight: no reward, no penalty, and straight into a new roll.
+        platform::cls();
+        platform::setScreenMode(10);
+        return Next::rollEncounter;
+    }
+    if (game.commandKey == platform::key::left) return Next::artsMenu;
+    if (game.commandKey == platform::key::up) return Next::magicMenu;
+    if (game.commandKey == platform::key::right) return Next::playerAttack;
+
+    platform::cls();
+    return Next::battleRedraw;
+}
+
+}  // namespace game

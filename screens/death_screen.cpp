@@ -1,0 +1,45 @@
+// The death screen: "*YOUR DEAD*" in red, a red band, and the picture melting
+// downwards until the program ends.
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "screens/side_screens.h"
+
+namespace game {
+
+namespace {
+
+constexpr int meltPasses = 3000;
+// The melt has no pause of its own; showing every 16th pass for one display
+// refresh plays the 3000 passes over about three seconds at 60 Hz.
+constexpr int passesPerFrame = 16;
+
+}  // namespace
+
+void deathScreen() {
+    platform::setScreenMode(13);
+    platform::setColor(4);
+    platform::cls();
+    platform::locate(10, 15);
+    platform::printText("*YOUR DEAD*", true);
+    platform::sleepFor(2);
+    platform::setColor(4);
+    platform::drawLine(1, 1, 320, 50, 4, platform::Shape::filledBox);
+
+    // 3501 words: room for the 49 x 49 square and its header.
+    std::array<std::uint8_t, 7002> meltStore{};
+    for (int meltPass = 1; meltPass <= meltPasses; ++meltPass) {
+        // Reseeded before every square: while the clock stands still the same
+        // few squares come up again and again, which draws long drips.
+        platform::randomize(platform::timerSeconds());
+        const int meltX = platform::randomBelow(271);
+        const int meltY = platform::randomBelow(150);
+        platform::getImage(meltX, meltY, meltX + 48, meltY + 48, meltStore);
+        // ORed back one pixel lower: red spreads down into black, never back.
+        platform::putImage(meltX, meltY + 1, meltStore, platform::PutAction::orPixels);
+        if (meltPass % passesPerFrame == 0) platform::holdFrame();
+    }
+}
+
+}  // namespace game
