@@ -21,7 +21,9 @@ void printCharacters(std::string_view text) {
     for (char ch : text) printText(std::string_view(&ch, 1), false);
 }
 
-void endLine() { printText("", true); }
+void endLine() {
+    printText("", true);
+}
 
 // The next key of the buffer, waiting (and presenting) until one arrives.
 // Without a host nothing more can arrive: the answer ends there.
@@ -81,7 +83,9 @@ struct Answer {
     std::int16_t value = 0;
 };
 
-bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool isDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
 // Reads the line as one decimal number, the fraction rounded to the even
 // neighbour on a tie. Works on the digits themselves, so that no answer is
@@ -114,8 +118,8 @@ Answer readNumber(std::string_view line) {
     }
     if (!fraction.empty()) {
         const bool aboveHalf =
-            fraction[0] > '5' ||
-            (fraction[0] == '5' && fraction.substr(1).find_first_not_of('0') != std::string_view::npos);
+            fraction[0] > '5' || (fraction[0] == '5' && fraction.substr(1).find_first_not_of('0') !=
+                                                            std::string_view::npos);
         const bool exactlyHalf = fraction[0] == '5' && !aboveHalf;
         if (aboveHalf || (exactlyHalf && magnitude % 2 == 1)) ++magnitude;
     }

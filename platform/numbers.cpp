@@ -11,7 +11,9 @@ std::int16_t saturate16(long long value) {
     return static_cast<std::int16_t>(value);
 }
 
-long long intFloor(double value) { return static_cast<long long>(std::floor(value)); }
+long long intFloor(double value) {
+    return static_cast<long long>(std::floor(value));
+}
 
 long long roundHalfEven(double value) {
     const double below = std::floor(value);

@@ -17,7 +17,9 @@ double refreshInterval(Host& host) {
     return 1.0 / (rate > 0.0 ? rate : 60.0);
 }
 
-long long tickAt(double seconds) { return static_cast<long long>(std::floor(seconds * ticksPerSecond)); }
+long long tickAt(double seconds) {
+    return static_cast<long long>(std::floor(seconds * ticksPerSecond));
+}
 
 // The first moment at which the system tick reaches `tick`; exact, so that a
 // wait until then never wakes one rounding error short of it.
@@ -47,7 +49,9 @@ void present(bool onlyIfChanged) {
 
 }  // namespace
 
-void presentIfChanged() { present(true); }
+void presentIfChanged() {
+    present(true);
+}
 
 void holdFrame() {
     Core& c = core();

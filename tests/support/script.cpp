@@ -25,7 +25,9 @@ Script& Script::operator=(Script&& other) noexcept {
     return *this;
 }
 
-Script::~Script() { stop(); }
+Script::~Script() {
+    stop();
+}
 
 void Script::stop() {
     if (!session_) return;
@@ -40,13 +42,16 @@ Script Script::start(std::function<int()> body, Options options) {
     auto session = std::make_unique<Session>(options.startTimeOfDay);
     platform::resetCore(&session->host);
     ScriptHost* host = &session->host;
-    session->gameThread = std::thread([host, body = std::move(body)] { host->runGameThread(body); });
+    session->gameThread =
+        std::thread([host, body = std::move(body)] { host->runGameThread(body); });
     Script script(std::move(session));
     script.settle();
     return script;
 }
 
-Script Script::run(std::function<void()> body) { return run(std::move(body), Options{}); }
+Script Script::run(std::function<void()> body) {
+    return run(std::move(body), Options{});
+}
 
 Script Script::run(std::function<void()> body, Options options) {
     return start(
@@ -86,7 +91,9 @@ void Script::quit() {
     settle();
 }
 
-void Script::queue(std::string_view keyString) { queueAfter(0.0, keyString); }
+void Script::queue(std::string_view keyString) {
+    queueAfter(0.0, keyString);
+}
 
 void Script::queueAfter(double seconds, std::string_view keyString) {
     session_->host.schedule(now() + seconds,
@@ -106,12 +113,26 @@ void Script::advance(double seconds) {
     settle();
 }
 
-bool Script::ended() const { return session_->host.ended(); }
-int Script::exitCode() const { return session_->host.exitCode(); }
-double Script::now() const { return session_->host.now(); }
-int Script::presents() const { return session_->host.presents(); }
-const platform::RgbFrame& Script::lastFrame() const { return session_->host.lastFrame(); }
-platform::Core& Script::core() { return platform::core(); }
-ScriptHost& Script::host() { return session_->host; }
+bool Script::ended() const {
+    return session_->host.ended();
+}
+int Script::exitCode() const {
+    return session_->host.exitCode();
+}
+double Script::now() const {
+    return session_->host.now();
+}
+int Script::presents() const {
+    return session_->host.presents();
+}
+const platform::RgbFrame& Script::lastFrame() const {
+    return session_->host.lastFrame();
+}
+platform::Core& Script::core() {
+    return platform::core();
+}
+ScriptHost& Script::host() {
+    return session_->host;
+}
 
 }  // namespace test

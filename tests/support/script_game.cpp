@@ -9,11 +9,15 @@ namespace test {
 namespace {
 
 // Every run starts from a fresh record, as a new process would.
-void resetGameState() { game::game = game::GameState{}; }
+void resetGameState() {
+    game::game = game::GameState{};
+}
 
 }  // namespace
 
-Script Script::newGame() { return newGame(Options{}); }
+Script Script::newGame() {
+    return newGame(Options{});
+}
 
 Script Script::newGame(Options options) {
     resetGameState();
@@ -39,6 +43,8 @@ Script Script::from(game::Next entry, std::function<void()> prepare, Options opt
         options);
 }
 
-game::GameState& Script::game() { return game::game; }
+game::GameState& Script::game() {
+    return game::game;
+}
 
 }  // namespace test

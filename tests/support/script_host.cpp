@@ -22,7 +22,7 @@ struct AbortRun {
 
 // A game under test idles within milliseconds of virtual time; these bounds
 // only catch one that never waits for a key again.
-constexpr double longestRun = 600.0;   // virtual seconds between two idles
+constexpr double longestRun = 600.0;  // virtual seconds between two idles
 constexpr std::uint64_t mostHostCalls = 5'000'000;
 constexpr auto longestWallWait = std::chrono::seconds(120);
 
@@ -140,8 +140,7 @@ void ScriptHost::resume() {
     if (!turnChanged_.wait_for(lock, longestWallWait, [&] { return turn_ == Turn::test; })) {
         // The game thread spins without ever calling the host: it cannot be
         // stopped, and the test cannot safely go on beside it.
-        std::fputs("script host: the game ran for two minutes without waiting or ending\n",
-                   stderr);
+        std::fputs("script host: the game ran for two minutes without waiting or ending\n", stderr);
         std::fflush(stderr);
         std::_Exit(124);
     }

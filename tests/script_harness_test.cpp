@@ -1,0 +1,194 @@
+// The scripted host and its harness: virtual time, idling, handing over
+// between the test and the game, and what happens when a game misbehaves.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "game/game_state.h"
+#include "game/next.h"
+#include "platform/core.h"
+#include "platform/platform.h"
+#include "tests/support/script.h"
+
+namespace {
+
+using platform::core;
+namespace key = platform::key;
+using test::Script;
+
+TEST(ScriptHarness, RunsUntilTheGameIdlesAndHandsOverAtEveryKey) {
+    std::string typed;
+    Script s = Script::run([&] {
+        for (;;) {
+            platform::sleepFor(0);
+            const std::string k = platform::inkey();
+            if (k == "\r") return;
+            typed += k;
+        }
+    });
+    EXPECT_FALSE(s.ended());
+    s.press("a");
+    EXPECT_EQ(typed, "a") << "press runs the game through the key";
+    s.type("bc");
+    EXPECT_EQ(typed, "abc");
+    s.press("\r");
+    EXPECT_TRUE(s.ended());
+    EXPECT_EQ(s.exitCode(), 0);
+    s.press("d");  // after the end nothing runs any more
+    EXPECT_EQ(typed, "abc");
+}
+
+TEST(ScriptHarness, PausesTakeNoWallTimeAndKeysArriveWhenScheduled) {
+    std::vector<double> wokeAt;
+    Script s = Script::run([&] {
+        platform::sleepFor(0);
+        for (int i = 0; i < 3; ++i) {
+            platform::sleepFor(300);
+            wokeAt.push_back(core().host->monotonicSeconds());
+        }
+    });
+    s.queueAfter(10.0, "x");
+    s.queueAfter(20.0, "y");
+    s.pressModifier();
+    ASSERT_TRUE(s.ended());
+    ASSERT_EQ(wokeAt.size(), 3u);
+    EXPECT_DOUBLE_EQ(wokeAt[0], 10.0);
+    EXPECT_DOUBLE_EQ(wokeAt[1], 20.0);
+    EXPECT_GT(wokeAt[2], 300.0) << "five minutes of virtual time";
+}
+
+TEST(ScriptHarness, AdvanceLetsTimePassWhileTheGameWaitsForAKey) {
+    int polls = 0;
+    Script s = Script::run([&] {
+        while (platform::inkey().empty()) ++polls;
+    });
+    const int pollsBefore = polls;
+    s.advance(1.0);
+    EXPECT_DOUBLE_EQ(s.now(), 1.0);
+    EXPECT_GE(polls - pollsBefore, 4) << "the polling game woke at its own deadlines";
+    EXPECT_LE(polls - pollsBefore, 5);
+    s.settle();
+    EXPECT_DOUBLE_EQ(s.now(), 1.0) << "settling lets no time pass";
+    EXPECT_FALSE(s.ended());
+}
+
+TEST(ScriptHarness, TheClockStartsAtTheChosenTimeOfDay) {
+    float startedAt = 0;
+    Script s = Script::run([&] { startedAt = platform::timerSeconds(); }, {.startTimeOfDay = 3600});
+    EXPECT_EQ(startedAt, 3600.0f);
+}
+
+TEST(ScriptHarness, EveryScriptStartsFromAFreshPlatform) {
+    {
+        Script dirty = Script::run([] {
+            platform::setScreenMode(13);
+            platform::rnd();
+            platform::sleepFor(0);
+        });
+        dirty.queue("a");
+        dirty.queue("b");
+        dirty.settle();
+        ASSERT_TRUE(dirty.ended());
+        ASSERT_EQ(core().keyboard.count, 2);
+    }
+    EXPECT_EQ(core().host, nullptr) << "no pointer to a host that is gone";
+    Script fresh = Script::run([] {});
+    EXPECT_EQ(core().keyboard.count, 0);
+    EXPECT_EQ(core().keyboard.keyDowns, 0u);
+    EXPECT_EQ(core().random.x, 327680u);
+    EXPECT_EQ(core().display.mode, 0);
+    EXPECT_EQ(core().display.cellChars[0], 0x20);
+    EXPECT_EQ(core().display.cellAttributes[0], 7);
+    EXPECT_EQ(core().fatalMessage, "");
+}
+
+struct Unwound {
+    bool* flag;
+    ~Unwound() { *flag = true; }
+};
+
+TEST(ScriptHarness, DestroyingTheScriptStopsAWaitingGame) {
+    bool unwound = false, finished = false;
+    {
+        Script s = Script::run([&] {
+            Unwound guard{&unwound};
+            platform::sleepFor(0);
+            finished = true;
+        });
+        EXPECT_FALSE(s.ended());
+    }
+    EXPECT_TRUE(unwound) << "the game thread unwound its stack";
+    EXPECT_FALSE(finished);
+}
+
+TEST(ScriptHarness, AnUncaughtExceptionOnTheGameThreadFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Script s = Script::run([] { throw std::runtime_error("the dungeon collapsed"); });
+            EXPECT_TRUE(s.ended());
+        },
+        "the dungeon collapsed");
+}
+
+TEST(ScriptHarness, AGameThatNeverIdlesIsStoppedAndFailsTheTest) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Script s = Script::run([] {
+                for (;;) platform::sleepFor(1);
+            });
+        },
+        "neither waited for a key nor ended");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Script s = Script::run([] {
+                for (;;) platform::timerSeconds();
+            });
+        },
+        "neither waited for a key nor ended");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Script s = Script::run([] {
+                for (;;) platform::pumpEvents(0.0, platform::WaitKind::timed);
+            });
+        },
+        "neither waited for a key nor ended");
+}
+
+TEST(ScriptHarness, ScriptsMoveWithoutLosingTheirGame) {
+    std::string got;
+    Script s = Script::run([&] {
+        platform::sleepFor(0);
+        got = platform::inkey();
+    });
+    Script moved = std::move(s);
+    moved.press("m");
+    EXPECT_TRUE(moved.ended());
+    EXPECT_EQ(got, "m");
+    moved = Script::run([] { platform::sleepFor(0); });  // the old one is stopped first
+    EXPECT_FALSE(moved.ended());
+}
+
+TEST(ScriptHarness, NewGameWaitsOnTheMapAndEscapeEndsIt) {
+    Script s = Script::newGame();
+    ASSERT_FALSE(s.ended());
+    EXPECT_EQ(core().display.mode, 10);
+    EXPECT_GE(s.presents(), 1);
+    s.press(key::escape);
+    ASSERT_TRUE(s.ended());
+    EXPECT_EQ(s.exitCode(), 0);
+}
+
+TEST(ScriptHarness, FromRunsPrepareAfterStartUpOnTheGameThread) {
+    int modeSeenByPrepare = -1;
+    Script s = Script::from(game::Next::drawStep, [&] {
+        modeSeenByPrepare = core().display.mode;
+        game::game.gold = 1234;
+    });
+    EXPECT_EQ(modeSeenByPrepare, 10) << "start-up has run first";
+    EXPECT_FALSE(s.ended());
+    EXPECT_EQ(s.game().gold, 1234);
+}
+
+}  // namespace
