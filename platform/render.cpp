@@ -33,10 +33,11 @@ void renderMode13(const DisplayState& d, RgbFrame& out) {
 
 void renderMode10(const DisplayState& d, RgbFrame& out) {
     sizeFrame(out, mode10Width, mode10Height);
-    const std::uint32_t colours[4] = {mode10LevelColour(0), mode10LevelColour(1),
-                                      mode10LevelColour(2), mode10LevelColour(3)};
+    // A table over every byte value keeps the loop a plain lookup, as in mode 13.
+    std::uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = mode10LevelColour(i & 3);
     std::uint32_t* pixel = out.pixels.data();
-    for (std::size_t i = 0; i < d.levels.size(); ++i) pixel[i] = colours[d.levels[i] & 3];
+    for (std::size_t i = 0; i < d.levels.size(); ++i) pixel[i] = colours[d.levels[i]];
 }
 
 void renderMode0(const DisplayState& d, RgbFrame& out) {
