@@ -72,8 +72,8 @@ void expectPictureAfterFrame(int f) {
         }
         EXPECT_EQ(rowText(row), expected) << "row " << row << " after frame " << f;
         for (int col = 1; col <= 40; ++col) {
-            if (expected[static_cast<std::size_t>(col - 1)] != ' ')
-                EXPECT_EQ(cellColour(row, col), 14) << "yellow at row " << row << ", col " << col;
+            if (expected[static_cast<std::size_t>(col - 1)] == ' ') continue;
+            EXPECT_EQ(cellColour(row, col), 14) << "yellow at row " << row << ", col " << col;
         }
     }
     EXPECT_EQ(rowText(24), blankRow) << "after frame " << f;
