@@ -1,0 +1,151 @@
+// Start-up: the record of a new game, the dungeon map it holds, and the
+// generator left unseeded so that every run meets the same first rolls.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "game/game_state.h"
+#include "game/map_rows.h"
+#include "game/next.h"
+#include "platform/core.h"
+#include "platform/platform.h"
+#include "tests/support/script.h"
+
+namespace {
+
+using game::Next;
+
+std::string_view rowOf(const game::MapGrid& grid, int row) {
+    const auto& r = grid[static_cast<std::size_t>(row - 1)];
+    return {r.data(), r.size()};
+}
+
+char cellOf(const game::MapGrid& grid, int row, int col) {
+    return grid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+}
+
+TEST(StartUp, GivesTheValuesOfANewGameAndEntersTheMapAtTheDrawStep) {
+    test::Script s = test::Script::newGame();
+    const game::GameState& g = s.game();
+    EXPECT_FALSE(s.ended());
+    EXPECT_EQ(s.core().display.mode, 10);
+    EXPECT_EQ(g.playerRow, 2);
+    EXPECT_EQ(g.playerCol, 2);
+    EXPECT_EQ(g.prevRow, 0);
+    EXPECT_EQ(g.prevCol, 0);
+    EXPECT_EQ(g.keys, 1);
+    EXPECT_EQ(g.gold, 0);
+    EXPECT_EQ(g.hp, 10);
+    EXPECT_EQ(g.mp, 5);
+    EXPECT_EQ(g.tp, 5);
+    EXPECT_EQ(g.level, 1);
+    EXPECT_EQ(g.exp, 0);
+    EXPECT_EQ(g.encounterRoll, 0);
+    // The menu entries keep their exact lengths: the battle menus overwrite
+    // them in place, and the arts entry ends in two blanks.
+    EXPECT_EQ(g.artMenuEntry2, "2) ??????Combo  ");
+    EXPECT_EQ(g.artMenuEntry2.size(), 16u);
+    EXPECT_EQ(g.magicMenuEntry2, "2) ????      MP 7");
+    EXPECT_EQ(g.magicMenuEntry3, "3) ????????  MP10");
+}
+
+TEST(StartUp, FillsTheMapWithTheStartingRows) {
+    platform::resetCore(nullptr);
+    game::startUp();
+    const auto& rows = game::startingMapRows();
+    for (int r = 1; r <= game::mapRows; ++r) {
+        SCOPED_TRACE("row " + std::to_string(r));
+        EXPECT_EQ(rows[static_cast<std::size_t>(r - 1)].size(), 80u);
+        EXPECT_EQ(rowOf(game::game.mapGrid, r), rows[static_cast<std::size_t>(r - 1)]);
+    }
+}
+
+// The places the tile rules and the walk through the dungeon depend on.
+TEST(StartUp, MapHoldsItsDoorsChestKeyAndExitWhereTheDungeonNeedsThem) {
+    platform::resetCore(nullptr);
+    game::startUp();
+    const game::MapGrid& m = game::game.mapGrid;
+    struct Place {
+        int row, col;
+        char tile;
+    };
+    const Place places[] = {
+        {2, 2, game::tileFloor},
+        {1, 1, game::tileWall},
+        {12, 10, game::tileDoor},
+        {18, 2, game::tileDoor},
+        {20, 2, game::tileDoor},
+        {20, 9, game::tileDoor},
+        {21, 2, game::tileChest},
+        {21, 9, game::tileKey},
+        {11, 32, game::tileOneWayDoor},
+        {12, 32, game::tileOneWayDoor},
+        {12, 65, game::tileExit},
+        {11, 65, game::tileWall},
+        {13, 65, game::tileWall},
+        {22, 65, game::tileWall},
+        {12, 66, game::tileFloor},
+        {1, 67, '\xC9'},
+        {1, 80, '\xBB'},
+        {6, 67, '\xCC'},
+        {9, 80, '\xB9'},
+        {22, 67, '\xC8'},
+        {22, 80, '\xBC'},
+        {10, 80, '\xBA'},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE("row " + std::to_string(p.row) + ", column " + std::to_string(p.col));
+        EXPECT_EQ(cellOf(m, p.row, p.col), p.tile);
+    }
+    // The hero is drawn over the map, never stored in it.
+    for (const auto& row : m)
+        for (char c : row) EXPECT_NE(c, game::playerGlyph);
+}
+
+// Rows with the same text are still separate rows: a door opened in one must
+// not show up in another.
+TEST(StartUp, RowsWithTheSameTextAreIndependent) {
+    platform::resetCore(nullptr);
+    game::startUp();
+    game::game.mapGrid[3][1] = game::tileOpenDoor;  // row 4
+    EXPECT_EQ(cellOf(game::game.mapGrid, 5, 2), game::tileFloor);
+    EXPECT_EQ(cellOf(game::game.mapGrid, 7, 2), game::tileFloor);
+    EXPECT_EQ(cellOf(game::game.mapGrid, 15, 2), game::tileFloor);
+    EXPECT_EQ(game::startingMapRows()[3][1], game::tileFloor);
+}
+
+// A new game forgets everything: the map, the hero and the battle fields.
+TEST(StartUp, ResetsWhatAnEarlierGameLeftInTheRecord) {
+    platform::resetCore(nullptr);
+    game::game.mapGrid[11][9] = game::tileOpenDoor;
+    game::game.mapGrid[20][1] = game::tileFloor;
+    game::game.keys = -4;
+    game::game.gold = 950;
+    game::game.level = 6;
+    game::game.keyText = "x";
+    game::game.encounterRoll = 2;
+    game::game.enemyHp = 7;
+    game::game.magicMenuEntry2 = "2) Heal        MP 7";
+    game::game.imgTree = {1, 2, 3};
+    EXPECT_EQ(game::startUp(), Next::drawStep);
+    EXPECT_EQ(cellOf(game::game.mapGrid, 12, 10), game::tileDoor);
+    EXPECT_EQ(cellOf(game::game.mapGrid, 21, 2), game::tileChest);
+    EXPECT_EQ(game::game.keys, 1);
+    EXPECT_EQ(game::game.gold, 0);
+    EXPECT_EQ(game::game.level, 1);
+    EXPECT_EQ(game::game.keyText, "");
+    EXPECT_EQ(game::game.encounterRoll, 0);
+    EXPECT_EQ(game::game.enemyHp, 0);
+    EXPECT_EQ(game::game.magicMenuEntry2, "2) ????      MP 7");
+}
+
+TEST(StartUp, LeavesTheGeneratorUnseededAndTheMapModeSet) {
+    platform::resetCore(nullptr);
+    game::startUp();
+    EXPECT_EQ(platform::core().random.x, 327680u);
+    EXPECT_EQ(platform::core().display.mode, 10);
+    EXPECT_EQ(platform::core().display.width, 80);
+}
+
+}  // namespace
