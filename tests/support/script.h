@@ -55,7 +55,9 @@ public:
     void queueModifierAfter(double seconds);
     void queueQuitAfter(double seconds);
     void advance(double seconds);  // lets virtual time pass without keys
-    void settle();                 // runs until the game idles or ends
+    // Runs until the game idles or ends. A game that goes ten virtual minutes
+    // (or five million host calls) without either is stopped: the test fails.
+    void settle();
 
     // ---- What the game has done ----
     bool ended() const;
