@@ -1,0 +1,325 @@
+// What the real window shows, read back the way a player sees it.
+//
+//   dusk-e2e-screen decode SHOT.ppm [X Y W H]
+//       Prints the 25 text rows (UTF-8, trailing blanks dropped) of the mode-10
+//       picture inside the window at X, Y of size W x H in the screenshot
+//       (default: the whole screenshot is the window).
+//   dusk-e2e-screen close WINDOW_ID
+//       Asks the window to close, as a window manager's close button does.
+//   dusk-e2e-screen start-up EXPECTED.txt PROGRAM
+//       Starts PROGRAM and reports, in seconds from the launch, when its
+//       window appeared, when it first showed anything but black, and when it
+//       showed the screen of EXPECTED.txt; then leaves the program running.
+//
+// The decoder knows nothing of the program's drawing code: it finds the 4:3
+// area in the window itself, samples the centre of each of the 640 x 350
+// source pixels, and matches each 8 x 14 cell against the ROM glyphs.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/glyphs.h"
+
+namespace {
+
+constexpr int sourceWidth = 640;
+constexpr int sourceHeight = 350;
+constexpr int columns = 80;
+constexpr int rows = 25;
+constexpr int cellWidth = 8;
+constexpr int cellHeight = 14;
+constexpr int litLevel = 0x40;  // any channel above this is a lit pixel
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
+    std::uint32_t at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+bool lit(std::uint32_t rgb) {
+    return ((rgb >> 16) & 0xFF) > litLevel || ((rgb >> 8) & 0xFF) > litLevel ||
+           (rgb & 0xFF) > litLevel;
+}
+
+// A binary PPM screenshot, 8 or 16 bits per sample.
+bool readPpm(const char* path, Picture& picture) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> picture.width >> picture.height >> maxValue;
+    if (!in || magic != "P6" || (maxValue != 255 && maxValue != 65535) || picture.width <= 0 ||
+        picture.height <= 0)
+        return false;
+    in.get();  // the one whitespace byte before the samples
+    const std::size_t sampleBytes = maxValue == 255 ? 1 : 2;
+    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
+    std::vector<unsigned char> bytes(count * 3 * sampleBytes);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in) return false;
+    picture.pixels.resize(count);
+    auto sample = [&](std::size_t i) {
+        return std::uint32_t{bytes[i * sampleBytes]};
+    };  // high byte first
+    for (std::size_t i = 0; i < count; ++i)
+        picture.pixels[i] = (sample(3 * i) << 16) | (sample(3 * i + 1) << 8) | sample(3 * i + 2);
+    return true;
+}
+
+// The largest 4:3 rectangle centred in the window: where a PC monitor's
+// picture would be.
+Rect fourByThree(const Rect& window) {
+    Rect area = window;
+    if (window.width * 3 >= window.height * 4) {
+        area.width = (window.height * 4 + 1) / 3;
+        area.x += (window.width - area.width) / 2;
+    } else {
+        area.height = (window.width * 3 + 2) / 4;
+        area.y += (window.height - area.height) / 2;
+    }
+    return area;
+}
+
+// Each cell's 14 rows of 8 bits, leftmost pixel in the highest bit, to the
+// code page 437 code whose glyph it is. Glyphs that look the same (the blank
+// of 0, 32 and 255) read as the printable one.
+const std::map<std::array<std::uint8_t, cellHeight>, int>& glyphCodes() {
+    static const std::map<std::array<std::uint8_t, cellHeight>, int> codes = [] {
+        std::map<std::array<std::uint8_t, cellHeight>, int> m;
+        for (int i = 0; i < 256; ++i) {
+            const int code = (i + 32) % 256;  // 32..255 first, then 0..31
+            std::array<std::uint8_t, cellHeight> rowsOfBits{};
+            std::memcpy(rowsOfBits.data(),
+                        platform::glyphs::ega8x14(static_cast<unsigned char>(code)), cellHeight);
+            m.emplace(rowsOfBits, code);
+        }
+        return m;
+    }();
+    return codes;
+}
+
+void appendUtf8(std::string& out, char32_t u) {
+    if (u < 0x80) {
+        out += static_cast<char>(u);
+    } else if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+// The text of the mode-10 screen shown in `window` of `picture`; a cell that
+// is no glyph reads as U+FFFD.
+std::string decodeText(const Picture& picture, const Rect& window) {
+    const Rect area = fourByThree(window);
+    auto sourceLit = [&](int sx, int sy) {
+        const int x = area.x + static_cast<int>((sx + 0.5) * area.width / sourceWidth);
+        const int y = area.y + static_cast<int>((sy + 0.5) * area.height / sourceHeight);
+        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return false;
+        return lit(picture.at(x, y));
+    };
+    const auto& codes = glyphCodes();
+    std::string text;
+    for (int row = 0; row < rows; ++row) {
+        std::string line;
+        for (int col = 0; col < columns; ++col) {
+            std::array<std::uint8_t, cellHeight> bits{};
+            for (int y = 0; y < cellHeight; ++y)
+                for (int x = 0; x < cellWidth; ++x)
+                    if (sourceLit(col * cellWidth + x, row * cellHeight + y))
+                        bits[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
+            const auto found = codes.find(bits);
+            char32_t u = U'\uFFFD';
+            if (found != codes.end())
+                u = found->second == 0
+                        ? U' '
+                        : platform::cp437ToUnicode[static_cast<std::size_t>(found->second)];
+            appendUtf8(line, u);
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+// ---- X11 ----
+
+Window findWindow(Display* display, const char* name) {
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        char* title = nullptr;
+        if (XFetchName(display, children[i], &title) && title != nullptr) {
+            if (std::strcmp(title, name) == 0) found = children[i];
+            XFree(title);
+        }
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+bool grabWindow(Display* display, Window window, Picture& picture) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return false;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    picture.width = attributes.width;
+    picture.height = attributes.height;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.pixels[static_cast<std::size_t>(y) * picture.width + x] =
+                static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+    return true;
+}
+
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+int closeWindow(const char* windowId) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::cerr << "cannot open the display\n";
+        return 2;
+    }
+    const Window window = std::strtoul(windowId, nullptr, 0);
+    const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    Atom* supported = nullptr;
+    int count = 0;
+    bool takesDelete = false;
+    if (XGetWMProtocols(display, window, &supported, &count)) {
+        for (int i = 0; i < count; ++i) takesDelete = takesDelete || supported[i] == deleteWindow;
+        XFree(supported);
+    }
+    if (!takesDelete) {
+        std::cerr << "the window does not take WM_DELETE_WINDOW\n";
+        XCloseDisplay(display);
+        return 1;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
+std::string readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int timeStartUp(const char* expectedPath, const char* program) {
+    const std::string expected = readFile(expectedPath);
+    if (expected.empty()) {
+        std::cerr << "cannot read " << expectedPath << "\n";
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::cerr << "cannot open the display\n";
+        return 2;
+    }
+    XSetErrorHandler(ignoreXErrors);  // the window may go away between two calls
+    using Clock = std::chrono::steady_clock;
+    const auto launched = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto since = [&] { return std::chrono::duration<double>(Clock::now() - launched).count(); };
+    std::printf("pid %d\n", static_cast<int>(pid));
+    double windowAt = -1, lightAt = -1, mapAt = -1;
+    Window window = 0;
+    Picture picture;
+    while (since() < 60 && mapAt < 0) {
+        if (window == 0) {
+            window = findWindow(display, "Dusk.Keepers");
+            if (window != 0) windowAt = since();
+        }
+        if (window != 0 && grabWindow(display, window, picture)) {
+            bool anyLit = false;
+            for (std::uint32_t p : picture.pixels) anyLit = anyLit || (p & 0xFFFFFF) != 0;
+            if (anyLit && lightAt < 0) lightAt = since();
+            if (anyLit && decodeText(picture, {0, 0, picture.width, picture.height}) == expected)
+                mapAt = since();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(window == 0 ? 2 : 5));
+    }
+    std::printf("window %.3f\nfirst_light %.3f\nmap %.3f\n", windowAt, lightAt, mapAt);
+    XCloseDisplay(display);
+    return mapAt < 0 ? 1 : 0;
+}
+
+int usage() {
+    std::cerr << "usage: dusk-e2e-screen decode SHOT.ppm [X Y W H] | close WINDOW_ID |"
+                 " start-up EXPECTED.txt PROGRAM\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string command = argv[1];
+    if (command == "decode") {
+        Picture shot;
+        if (!readPpm(argv[2], shot)) {
+            std::cerr << "cannot read the screenshot " << argv[2] << "\n";
+            return 2;
+        }
+        Rect window{0, 0, shot.width, shot.height};
+        if (argc == 7)
+            window = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                      std::atoi(argv[6])};
+        else if (argc != 3)
+            return usage();
+        std::cout << decodeText(shot, window);
+        return 0;
+    }
+    if (command == "close" && argc == 3) return closeWindow(argv[2]);
+    if (command == "start-up" && argc == 4) return timeStartUp(argv[2], argv[3]);
+    return usage();
+}
