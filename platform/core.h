@@ -65,6 +65,9 @@ struct PresentState {
     double lastPresentAt = -std::numeric_limits<double>::infinity();
     std::uint64_t presentedVersion = std::numeric_limits<std::uint64_t>::max();
     RgbFrame frame;  // reused every present: no allocation per frame
+    // The picture's version at the last clock reading: a game that reads the
+    // clock again without drawing anything in between is waiting for time.
+    std::uint64_t versionAtClockRead = std::numeric_limits<std::uint64_t>::max();
 };
 
 struct Core {

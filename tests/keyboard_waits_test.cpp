@@ -245,8 +245,32 @@ TEST(Clock, TimerGoesBackToZeroAtMidnight) {
         {86399.995});
     ASSERT_EQ(readings.size(), 12u);
     EXPECT_EQ(readings.front(), 86399.99f);
-    EXPECT_EQ(readings.back(), 0.0f);
-    for (float r : readings) EXPECT_TRUE(r == 86399.99f || r == 0.0f) << r;
+    EXPECT_LT(readings.back(), 0.1f);
+    // Just before midnight, then from 0 upwards: never anything in between.
+    for (float r : readings) EXPECT_TRUE(r == 86399.99f || r < 0.1f) << r;
+}
+
+TEST(Clock, ReadingTheClockWithoutDrawingSleepsInsteadOfSpinning) {
+    int readings = 0;
+    Script s = Script::run([&] {
+        const float start = platform::timerSeconds();
+        while (platform::timerSeconds() < start + 0.1f) ++readings;
+    });
+    // A busy loop would read the clock about a hundred times in 0.1 s of a
+    // clock that moves 1 ms per reading; pausing between readings takes far fewer.
+    EXPECT_GT(readings, 5);
+    EXPECT_LT(readings, 40);
+}
+
+TEST(Clock, ALoopThatReadsTheClockShowsWhatItDrew) {
+    Script s = Script::run([] {
+        platform::setScreenMode(13);
+        platform::printText("frame", true);
+        const float start = platform::timerSeconds();
+        while (platform::timerSeconds() < start + 0.1f) {
+        }
+    });
+    EXPECT_GE(s.presents(), 1);
 }
 
 }  // namespace
