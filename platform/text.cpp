@@ -1,6 +1,7 @@
 // Printing text and numbers at the cursor: one cell per byte, the fit test
 // that moves an item which does not fit to the next line, and the scroll of
 // the text window when a line ends on its last row or below it.
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -13,36 +14,32 @@ namespace {
 
 constexpr std::uint8_t blankAttribute = 7;
 
+// Eight pixels of a glyph row at once: each bit of the row widened to a byte
+// of 0xFF, so a row is painted with one mask and one 8-byte store.
+struct RowMasks {
+    std::uint64_t mask[256];
+    constexpr RowMasks() : mask{} {
+        for (unsigned bits = 0; bits < 256; ++bits) {
+            std::uint64_t m = 0;
+            for (unsigned x = 0; x < 8; ++x)
+                if (bits & (0x80u >> x))
+                    m |= std::uint64_t{0xFF} << (8 * x);  // x = byte x in memory
+            mask[bits] = m;
+        }
+    }
+};
+constexpr RowMasks rowMasks;
+static_assert(std::endian::native == std::endian::little, "row masks are laid out byte by byte");
+
 // Copies one glyph into a graphics cell: its pixels in `colour`, the rest of
 // the cell black, so text erases whatever was drawn under it.
 template <typename Row>
 void paintCell(std::uint8_t* topLeft, int stride, const Row* glyph, int cellHeight,
                std::uint8_t colour) {
+    const std::uint64_t fill = colour * std::uint64_t{0x0101010101010101};
     for (int y = 0; y < cellHeight; ++y) {
-        std::uint8_t* pixel = topLeft + y * stride;
-        const unsigned bits = glyph[y];
-        for (int x = 0; x < 8; ++x) pixel[x] = (bits & (0x80u >> x)) ? colour : 0;
-    }
-}
-
-void drawCell(DisplayState& d, unsigned char code) {
-    const int row = d.cursorRow - 1;
-    const int col = d.cursorCol - 1;
-    switch (d.mode) {
-        case 13:
-            paintCell(d.video.data() + (row * 8) * 320 + col * 8, 320, glyphs::bios8x8(code), 8,
-                      static_cast<std::uint8_t>(d.textColour));
-            break;
-        case 10:
-            paintCell(d.levels.data() + (row * 14) * mode10Width + col * 8, mode10Width,
-                      glyphs::ega8x14(code), 14, static_cast<std::uint8_t>(d.textColour & 3));
-            break;
-        default: {
-            const auto cell = static_cast<std::size_t>(row * textColumns + col);
-            d.cellChars[cell] = code;
-            d.cellAttributes[cell] = static_cast<std::uint8_t>(d.textColour);
-            break;
-        }
+        const std::uint64_t pixels = rowMasks.mask[glyph[y] & 0xFFu] & fill;
+        std::memcpy(topLeft + y * stride, &pixels, sizeof pixels);
     }
 }
 
@@ -89,11 +86,37 @@ void endLine(DisplayState& d) {
     d.cursorRow = d.windowBottom;
 }
 
-void drawCharacter(DisplayState& d, unsigned char code) {
-    if (d.cursorCol > d.width) endLine(d);  // the wrap deferred from the last character
-    drawCell(d, code);
-    ++d.cursorCol;
+// Draws as many of `text`'s bytes as fit on the cursor's row, from the cursor
+// on, in one pass over the row's cells; returns how many it drew. Exactly as
+// drawing them one by one, without deciding the mode for every character.
+std::size_t drawRun(DisplayState& d, std::string_view text) {
+    if (d.cursorCol > d.width) endLine(d);
+    const auto room = static_cast<std::size_t>(d.width - d.cursorCol + 1);
+    const std::size_t count = text.size() < room ? text.size() : room;
+    const int row = d.cursorRow - 1;
+    const int col = d.cursorCol - 1;
+    if (d.mode == 13 || d.mode == 10) {
+        const bool mode13 = d.mode == 13;
+        const int stride = mode13 ? 320 : mode10Width;
+        const int cellHeight = mode13 ? 8 : 14;
+        std::uint8_t* cell =
+            (mode13 ? d.video.data() : d.levels.data()) + row * cellHeight * stride + col * 8;
+        const auto colour = static_cast<std::uint8_t>(mode13 ? d.textColour : d.textColour & 3);
+        for (std::size_t i = 0; i < count; ++i, cell += 8) {
+            const auto code = static_cast<unsigned char>(text[i]);
+            paintCell(cell, stride, mode13 ? glyphs::bios8x8(code) : glyphs::ega8x14(code),
+                      cellHeight, colour);
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto cellIndex = static_cast<std::size_t>(row * textColumns + col) + i;
+            d.cellChars[cellIndex] = static_cast<unsigned char>(text[i]);
+            d.cellAttributes[cellIndex] = static_cast<std::uint8_t>(d.textColour);
+        }
+    }
+    d.cursorCol += static_cast<int>(count);
     ++d.version;
+    return count;
 }
 
 }  // namespace
@@ -102,7 +125,7 @@ void printText(std::string_view codePage437, bool endLineAfter) {
     DisplayState& d = core().display;
     const auto remaining = static_cast<std::size_t>(d.width - d.cursorCol + 1);
     if (codePage437.size() > remaining && d.cursorCol != 1) endLine(d);
-    for (char c : codePage437) drawCharacter(d, static_cast<unsigned char>(c));
+    while (!codePage437.empty()) codePage437.remove_prefix(drawRun(d, codePage437));
     if (endLineAfter) endLine(d);
 }
 
