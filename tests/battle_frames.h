@@ -44,11 +44,9 @@ public:
     }
 
     double monotonicSeconds() override { return now; }
-    double secondsSinceMidnight() override {
-        const double timeOfDay = std::fmod(startTimeOfDay_ + now, 86400.0);
-        now += 0.001;  // so that a loop reading the clock sees it move
-        return timeOfDay;
-    }
+    // Reading the clock takes no time, as on a real machine: the melt's
+    // 3000 readings must not stretch its pacing.
+    double secondsSinceMidnight() override { return std::fmod(startTimeOfDay_ + now, 86400.0); }
     void waitEvents(double deadline, platform::WaitKind kind,
                     std::vector<platform::HostEvent>& events) override {
         if (!keys_.empty() &&
