@@ -67,7 +67,7 @@ export DISPLAY=":$(head -n1 "$work/display")"
 wait_for_file "$game_pid_file" 10 || fail "the game did not start"
 game_pid=$(cat "$game_pid_file")
 
-window=$(timeout 30 xdotool search --sync --name '^Dusk\.Keepers$' | head -n1)
+window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name '^Dusk\.Keepers$' | head -n1)
 [ -n "$window" ] || fail "no window titled Dusk.Keepers appeared"
 
 # The text the window shows now, one line per text row.
@@ -114,7 +114,8 @@ case $case_name in
     expect_screen after_right_arrow.txt
     ;;
   escape_ends)
-    xdotool key --window "$window" Escape
+    # The game ends on the key-down, so the key-up may find no window.
+    xdotool key --window "$window" Escape 2>/dev/null
     expect_exit 10 "Escape"
     ;;
   window_close_ends)

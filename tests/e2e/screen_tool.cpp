@@ -9,7 +9,8 @@
 //   dusk-e2e-screen start-up EXPECTED.txt PROGRAM
 //       Starts PROGRAM and reports, in seconds from the launch, when its
 //       window appeared, when it first showed anything but black, and when it
-//       showed the screen of EXPECTED.txt; then leaves the program running.
+//       showed the screen of EXPECTED.txt; then waits for the program to
+//       end and reports its exit code.
 //
 // The decoder knows nothing of the program's drawing code: it finds the 4:3
 // area in the window itself, samples the centre of each of the 640 x 350
@@ -17,6 +18,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -171,16 +173,29 @@ std::string decodeText(const Picture& picture, const Rect& window) {
 
 // ---- X11 ----
 
-Window findWindow(Display* display, const char* name) {
+// The top-level window titled `name` that belongs to process `pid`.
+Window findWindow(Display* display, const char* name, pid_t pid) {
+    const Atom wmPid = XInternAtom(display, "_NET_WM_PID", False);
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
     if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         char* title = nullptr;
-        if (XFetchName(display, children[i], &title) && title != nullptr) {
-            if (std::strcmp(title, name) == 0) found = children[i];
-            XFree(title);
+        if (!XFetchName(display, children[i], &title) || title == nullptr) continue;
+        const bool named = std::strcmp(title, name) == 0;
+        XFree(title);
+        if (!named) continue;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &value) == Success &&
+            value != nullptr) {
+            if (format == 32 && items == 1 && *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid))
+                found = children[i];
+            XFree(value);
         }
     }
     if (children != nullptr) XFree(children);
@@ -271,12 +286,13 @@ int timeStartUp(const char* expectedPath, const char* program) {
     }
     auto since = [&] { return std::chrono::duration<double>(Clock::now() - launched).count(); };
     std::printf("pid %d\n", static_cast<int>(pid));
+    std::fflush(stdout);
     double windowAt = -1, lightAt = -1, mapAt = -1;
     Window window = 0;
     Picture picture;
     while (since() < 60 && mapAt < 0) {
         if (window == 0) {
-            window = findWindow(display, "Dusk.Keepers");
+            window = findWindow(display, "Dusk.Keepers", pid);
             if (window != 0) windowAt = since();
         }
         if (window != 0 && grabWindow(display, window, picture)) {
@@ -289,7 +305,13 @@ int timeStartUp(const char* expectedPath, const char* program) {
         std::this_thread::sleep_for(std::chrono::milliseconds(window == 0 ? 2 : 5));
     }
     std::printf("window %.3f\nfirst_light %.3f\nmap %.3f\n", windowAt, lightAt, mapAt);
+    std::fflush(stdout);
     XCloseDisplay(display);
+    // Stays the program's parent, so that its exit code is known and it
+    // leaves no zombie behind.
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::printf("exit %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
     return mapAt < 0 ? 1 : 0;
 }
 
