@@ -1,0 +1,34 @@
+// The flame animation of Power up and FireWall: a colour ramp in the low
+// palette entries and lit pixels smeared upward through the frame buffer.
+#pragma once
+
+#include "game/game_state.h"
+
+namespace game {
+
+// Where the flames burn: x from xStart down to xEnd, y from yStart down to 60.
+struct FlameRegion {
+    int xStart;
+    int xEnd;
+    int yStart;
+};
+
+// An image the spell toggles onto the picture after every pass.
+struct FlameImage {
+    const Image* image;
+    int x;
+    int y;
+};
+
+// Loads the fire ramp into palette entries 0..63.
+void loadFirePalette();
+
+// One pass: every lit pixel of the region writes itself, 0 to 4 steps darker,
+// into the pixel above; the rows are worked from the bottom up.
+void flamePass(FlameRegion region);
+
+// Runs passes until a key is waiting and takes that key. With
+// rollFireWallDamage, the FireWall's damage is rolled anew on every pass.
+void flameEffect(FlameRegion region, FlameImage first, FlameImage second, bool rollFireWallDamage);
+
+}  // namespace game

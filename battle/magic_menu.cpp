@@ -1,0 +1,134 @@
+// The magic menu: opened with the up arrow, printed from the bottom row over
+// the battle scene, and answered with the number of a spell.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "game/game_state.h"
+#include "game/next.h"
+#include "platform/platform.h"
+
+namespace game {
+
+namespace {
+
+// Two halves of 17 cells; each line is printed on row 24 and scrolls the
+// picture up, so the frame ends up on rows 15 to 23.
+constexpr std::array<std::string_view, 9> frameLines = {
+    "╔═════════════════╦═════════════════╗"_cp437, "║                 ║                 ║"_cp437,
+    "║                 ║                 ║"_cp437, "║                 ║                 ║"_cp437,
+    "║                 ║                 ║"_cp437, "║                 ║                 ║"_cp437,
+    "║                 ║                 ║"_cp437, "║                 ║                 ║"_cp437,
+    "╚═════════════════╩═════════════════╝"_cp437,
+};
+
+constexpr std::string_view healEntry = "1) Heal      MP 2";
+constexpr std::string_view powerUpEntry = "2) Power up  MP 7";
+constexpr std::string_view fireWallEntry = "3) FireWall  MP10";
+
+// The spells offered: Heal alone at level 1, all three at level 5, Heal and
+// Power up at every other level.
+enum class Form { a, b, c };
+
+Form formFor(int level) {
+    if (level == 1) return Form::a;
+    if (level == 5) return Form::c;
+    return Form::b;
+}
+
+// The learned name goes over the hidden one character by character; the
+// entry keeps its length.
+void learn(std::string& entry, std::string_view learned) {
+    std::size_t n = std::min(entry.size(), learned.size());
+    entry.replace(0, n, learned.substr(0, n));
+}
+
+void printAt(int row, int column, std::string_view text) {
+    platform::locate(row, column);
+    platform::printText(text, true);
+}
+
+Next moreMpNeeded() {
+    printAt(11, 10, "*More MP is needed*");
+    platform::sleepFor(1);
+    platform::cls();
+    return Next::battleRedraw;
+}
+
+// A number the form does not take. Forms B and C hold the menu until a key
+// is pressed; form A goes straight back.
+Next notOffered(Form form) {
+    if (form != Form::a) platform::sleepFor(0);
+    platform::cls();
+    return Next::battleRedraw;
+}
+
+Next pay(int cost, Next spell) {
+    platform::store(game.mp, game.mp - cost);
+    return spell;
+}
+
+}  // namespace
+
+Next magicMenu() {
+    Form form = formFor(game.level);
+
+    for (std::string_view line : frameLines) platform::printText(line, true);
+
+    switch (form) {
+        case Form::a:
+            printAt(16, 2, healEntry);
+            printAt(17, 2, game.magicMenuEntry2);
+            break;
+        case Form::b:
+            printAt(18, 2, game.magicMenuEntry3);
+            printAt(16, 20, "Heal's up to 10");
+            printAt(17, 20, "Add's 50 HP");
+            printAt(16, 2, healEntry);
+            learn(game.magicMenuEntry2, powerUpEntry);
+            printAt(17, 2, game.magicMenuEntry2);
+            break;
+        case Form::c:
+            learn(game.magicMenuEntry3, fireWallEntry);
+            printAt(18, 2, game.magicMenuEntry3);
+            printAt(18, 20, "Creates a FireWal");
+            printAt(16, 20, "Heal's up to 10");
+            printAt(17, 20, "Add's 50 HP");
+            printAt(16, 2, healEntry);
+            learn(game.magicMenuEntry2, powerUpEntry);
+            printAt(17, 2, game.magicMenuEntry2);
+            break;
+    }
+
+    platform::locate(24, 1);
+    game.magicChoice = platform::inputNumber("Please choose a magic");
+    const int choice = game.magicChoice;
+    const int mp = game.mp;
+
+    // The costs are tested before the number: with fewer than 2 MP every
+    // answer, offered or not, is told that more MP is needed.
+    switch (form) {
+        case Form::a:
+            if (mp < 2) return moreMpNeeded();
+            if (choice == 1) return pay(2, Next::castHeal);
+            return notOffered(form);
+        case Form::b:
+            if (choice == 2 && mp < 7) return moreMpNeeded();
+            if (mp < 2) return moreMpNeeded();
+            if (choice == 2) return pay(7, Next::castPowerUp);
+            if (choice == 1) return pay(2, Next::castHeal);
+            return notOffered(form);
+        case Form::c:
+            if (choice == 2 && mp < 7) return moreMpNeeded();
+            if (choice == 3 && mp < 10) return moreMpNeeded();
+            if (mp < 2) return moreMpNeeded();
+            if (choice == 3) return pay(10, Next::castFireWall);
+            if (choice == 2) return pay(7, Next::castPowerUp);
+            if (choice == 1) return pay(2, Next::castHeal);
+            return notOffered(form);
+    }
+    return notOffered(form);
+}
+
+}  // namespace game

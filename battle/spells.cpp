@@ -1,0 +1,89 @@
+// The three spells: the pose sequence that opens each, then its effect.
+// No spell gives the enemy a turn.
+#include "battle/battle_drawing.h"
+#include "battle/flame_effect.h"
+#include "game/game_state.h"
+#include "game/next.h"
+#include "platform/platform.h"
+
+namespace game {
+
+namespace {
+
+void sceneFrame() {
+    platform::cls();
+    drawBattleGround();
+}
+
+// The hero turns to the player and raises his arms; the fourth pose and its
+// wait are the spell's own.
+void spellWindUp(const Image& fourthPose, int x, int y, int seconds) {
+    sceneFrame();
+    drawXor(25, 82, game.imgHeroSide);
+    drawEnemy();
+    drawTree();
+    platform::sleepFor(1);
+
+    sceneFrame();
+    drawEnemy();
+    drawTree();
+    drawXor(25, 82, game.imgHeroFront);
+    platform::sleepFor(1);
+
+    sceneFrame();
+    drawEnemy();
+    drawTree();
+    drawXor(25, 76, game.imgHeroCheer);
+    platform::sleepFor(1);
+
+    sceneFrame();
+    drawEnemy();
+    drawTree();
+    drawXor(x, y, fourthPose);
+    platform::sleepFor(seconds);
+
+    platform::cls();
+}
+
+// Leaving mode 13 and coming back is what puts the default palette back
+// after the fire ramp.
+void restorePalette() {
+    platform::setScreenMode(10);
+    platform::cls();
+    platform::setScreenMode(13);
+}
+
+}  // namespace
+
+Next castHeal() {
+    spellWindUp(game.imgHeroGlow, 20, 76, 2);
+    // Heal only lifts a badly hurt hero to 10; above that the MP are spent for nothing.
+    if (game.hp >= 1 && game.hp <= 9) game.hp = 10;
+    return Next::battleRedraw;
+}
+
+Next castPowerUp() {
+    spellWindUp(game.imgHeroGlow, 20, 76, 1);
+    flameEffect({150, 10, 100}, {&game.imgHeroGlow, 25, 76}, {&game.imgEnemy, 150, 82}, false);
+    platform::cls();
+    platform::store(game.hp, game.hp + 50);
+    platform::cls();
+    restorePalette();
+    return Next::battleRedraw;
+}
+
+Next castFireWall() {
+    spellWindUp(game.imgHeroUppercut, 25, 82, 1);
+    flameEffect({319, 50, 200}, {&game.imgEnemy, 150, 82}, {&game.imgHeroUppercut, 25, 82}, true);
+    platform::store(game.enemyHp, game.enemyHp - game.fireWallDamage);
+    // The cursor is still home from the wind-up's last clear: the damage
+    // shows in the top-left corner over the flames.
+    platform::printNumber(game.fireWallDamage, false);
+    platform::printText("Damage", true);
+    platform::sleepFor(1);
+    platform::cls();
+    restorePalette();
+    return game.enemyHp <= 0 ? Next::victoryScreen : Next::battleRedraw;
+}
+
+}  // namespace game

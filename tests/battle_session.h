@@ -1,0 +1,154 @@
+// Battles for the tests of magic, arts and victory: the hero set up on the
+// game thread before the battle starts, and a log of what chosen text rows
+// showed at every present, for messages that stand only during a pause.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/game_state.h"
+#include "game/next.h"
+#include "platform/core.h"
+#include "platform/host.h"
+#include "platform/platform.h"
+#include "tests/support/screen_reader.h"
+#include "tests/support/script.h"
+
+namespace test {
+
+// What the hero brings into the battle.
+struct Hero {
+    int level = 1;
+    int hp = 10;
+    int mp = 5;
+    int tp = 5;
+    int exp = 0;
+    int gold = 0;
+};
+
+inline void setHero(const Hero& hero) {
+    game::game.level = static_cast<game::i16>(hero.level);
+    game::game.hp = static_cast<game::i16>(hero.hp);
+    game::game.mp = static_cast<game::i16>(hero.mp);
+    game::game.tp = static_cast<game::i16>(hero.tp);
+    game::game.exp = static_cast<game::i16>(hero.exp);
+    game::game.gold = static_cast<game::i16>(hero.gold);
+}
+
+// Sits between the platform and the scripted host. At every present it
+// notes the text of the watched rows and the value of the watched pixel, so
+// a test can see what a pause showed after the game has gone on.
+class ScreenLog final : public platform::Host {
+public:
+    struct Shot {
+        double time;
+        std::vector<std::string> rows;  // in the order of watchRows
+        int pixel;
+    };
+
+    ~ScreenLog() override {
+        // The scripted host behind it is gone by now as well.
+        if (platform::core().host == this) platform::core().host = nullptr;
+    }
+
+    // On the game thread: puts the log in front of the host now in use.
+    void install() {
+        inner_ = platform::core().host;
+        platform::core().host = this;
+    }
+
+    // The test changes these only while the game is idle.
+    std::vector<int> watchRows = {1, 11, 12, 17};
+    int watchX = -1;
+    int watchY = -1;
+    std::vector<Shot> shots;
+
+    // Whether `text` stood on `row` from `column` at some present.
+    bool showed(int row, int column, std::string_view text) const {
+        const auto at = std::find(watchRows.begin(), watchRows.end(), row);
+        if (at == watchRows.end()) return false;
+        const auto i = static_cast<std::size_t>(at - watchRows.begin());
+        return std::any_of(shots.begin(), shots.end(), [&](const Shot& shot) {
+            return shot.rows[i].compare(static_cast<std::size_t>(column - 1), text.size(), text) ==
+                   0;
+        });
+    }
+
+    double monotonicSeconds() override { return inner_->monotonicSeconds(); }
+    double secondsSinceMidnight() override { return inner_->secondsSinceMidnight(); }
+    void waitEvents(double deadline, platform::WaitKind kind,
+                    std::vector<platform::HostEvent>& events) override {
+        inner_->waitEvents(deadline, kind, events);
+    }
+    double refreshRate() override { return inner_->refreshRate(); }
+    void present(const platform::RgbFrame& frame) override {
+        Shot shot{inner_->monotonicSeconds(), {}, -1};
+        for (int row : watchRows) shot.rows.push_back(rowText(row));
+        if (watchX >= 0) shot.pixel = pixelAt(watchX, watchY);
+        shots.push_back(std::move(shot));
+        inner_->present(frame);
+    }
+
+private:
+    platform::Host* inner_ = nullptr;
+};
+
+// A session whose log outlives the game that writes into it.
+struct Session {
+    std::unique_ptr<ScreenLog> log;
+    Script script;
+};
+
+// startUp, the hero, then the game from `entry` (startBattle by default).
+inline Session sessionFrom(game::Next entry, Hero hero, std::function<void()> prepare = {}) {
+    auto log = std::make_unique<ScreenLog>();
+    ScreenLog* raw = log.get();
+    Script script = Script::from(entry, [raw, hero, prepare] {
+        raw->install();
+        setHero(hero);
+        if (prepare) prepare();
+    });
+    return Session{std::move(log), std::move(script)};
+}
+
+// A battle just started, its command loop waiting for the first key.
+inline Session battleWith(Hero hero, std::function<void()> prepare = {}) {
+    return sessionFrom(game::Next::startBattle, hero, std::move(prepare));
+}
+
+// What `draw` takes from the generator, the generator left as it was.
+template <class Draw>
+auto peekRolls(Draw draw) {
+    platform::Core& c = platform::core();
+    const std::uint32_t saved = c.random.x;
+    auto result = draw();
+    c.random.x = saved;
+    return result;
+}
+
+// A generator state whose next `rolls` encounter rolls all come out as
+// `wanted` (true: a battle each time, false: none).
+inline std::uint32_t generatorWithEncounters(int rolls, bool wanted) {
+    platform::Core& c = platform::core();
+    const std::uint32_t saved = c.random.x;
+    std::uint32_t found = 0;
+    for (std::uint32_t seed = 1;; ++seed) {
+        c.random.x = seed;
+        bool all = true;
+        for (int i = 0; i < rolls && all; ++i) all = (platform::randomBelow(13) == 2) == wanted;
+        if (all) {
+            found = seed;
+            break;
+        }
+    }
+    c.random.x = saved;
+    return found;
+}
+
+}  // namespace test
