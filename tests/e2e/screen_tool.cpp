@@ -190,10 +190,11 @@ Window findWindow(Display* display, const char* name, pid_t pid) {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* value = nullptr;
-        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &value) == Success &&
+        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &value) == Success &&
             value != nullptr) {
-            if (format == 32 && items == 1 && *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid))
+            if (format == 32 && items == 1 &&
+                *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(pid))
                 found = children[i];
             XFree(value);
         }
