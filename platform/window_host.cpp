@@ -193,6 +193,7 @@ struct WindowSession::Window final : Host {
             int got = 0;
             if (deadline == waitForever) {
                 got = SDL_WaitEvent(&event);
+                if (!got) SDL_Delay(10);  // a failing queue must not turn into a busy loop
             } else {
                 const double remaining = deadline - monotonicSeconds();
                 // Rounded up, so that a wait never ends a hair before its

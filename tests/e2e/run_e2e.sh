@@ -97,12 +97,13 @@ expect_screen() {
 
 # Waits for the game to end and checks its exit code and how long it took.
 expect_exit() {
-  local within=$1 started=$SECONDS
+  local within=$1 started=$EPOCHREALTIME
   wait_for_file "$game_rc_file" "$within" || fail "the game was still running ${within} s after $2"
   local rc
   rc=$(cat "$game_rc_file")
   [ "$rc" = 0 ] || fail "the game ended with exit code $rc after $2, not 0"
-  echo "the game ended with exit code 0 within $((SECONDS - started)) s after $2"
+  awk -v a="$started" -v b="$EPOCHREALTIME" -v what="$2" \
+    'BEGIN {printf "the game ended with exit code 0, %.2f s after %s\n", b - a, what}'
 }
 
 expect_screen new_game_map.txt
