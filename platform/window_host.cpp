@@ -124,6 +124,8 @@ struct WindowSession::Window final : Host {
 
     void startSignalWatch() {
         if (pipe2(signalPipe, O_CLOEXEC) != 0) return;
+        // A burst of signals must never block the handler on a full pipe.
+        fcntl(signalPipe[1], F_SETFL, fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
         signalWatcher = std::thread([type = wakeEventType] {
             char byte = 0;
             for (;;) {
