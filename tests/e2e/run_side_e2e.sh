@@ -196,7 +196,7 @@ case $case_name in
     expect_screen quit_question.txt 10
     press Y
     expect_screen credits_end.txt 13
-    sleep 1
+    sleep 1  # past the last frame's tenth of a second, into the closing wait
     take_shot && shot_text 13 >"$work/seen.txt"
     cmp -s "$work/seen.txt" "$expected_dir/credits_end.txt" || fail "the credits did not stay"
     press space
@@ -219,6 +219,9 @@ case $case_name in
       sleep 0.2
     done
     echo "fled from $battles_fled battles on the way"
+    # The last frame shows the final picture for a tenth of a second before
+    # the closing wait begins; a key inside that tenth belongs to the roll.
+    sleep 1
     press Return
     expect_exit 5 "a key after the credits"
     ;;
