@@ -17,10 +17,9 @@ void waitUntilFrameEnds(float frameStart, float frameDelay) {
     for (;;) {
         float now = platform::timerSeconds();
         if (now < frameStart) now += secondsPerDay;
+        // Reading the clock again without drawing shows the frame and lets the
+        // game sleep until the clock can have moved: no core is spun here.
         if (!(now < frameStart + frameDelay)) return;
-        // Shows the frame while it waits, one display refresh at a time,
-        // rather than spinning on the clock.
-        platform::holdFrame();
     }
 }
 
