@@ -41,9 +41,9 @@ field() { awk -v k="$1" '$1 == k {print $2}' "$2"; }
 # Ends the game through Escape and waits for the start-up tool to report its exit.
 end_game() {
   local window
-  window=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^Dusk\.Keepers$' | head -n1)
+  window=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^Dusk\.Keepers$' | tail -n1 || true)
   # The key-up may find the window already gone: the game ends on the key-down.
-  [ -n "$window" ] && xdotool key --window "$window" Escape 2>/dev/null
+  [ -n "$window" ] && xdotool key --window "$window" Escape 2>/dev/null || true
   wait "$tool_pid" || true
   echo "  exit code after Escape: $(field exit "$work/start-up.txt")"
   game_pid=

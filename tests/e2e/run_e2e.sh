@@ -67,12 +67,18 @@ export DISPLAY=":$(head -n1 "$work/display")"
 wait_for_file "$game_pid_file" 10 || fail "the game did not start"
 game_pid=$(cat "$game_pid_file")
 
-window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name '^Dusk\.Keepers$' | head -n1)
-[ -n "$window" ] || fail "no window titled Dusk.Keepers appeared"
+# The game's window. Looked up anew each time: while the program sets up its
+# renderer, the first window it opens may be replaced by another.
+game_window() {
+  timeout 30 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name '^Dusk\.Keepers$' |
+    tail -n1
+}
+[ -n "$(game_window)" ] || fail "no window titled Dusk.Keepers appeared"
 
 # The text the window shows now, one line per text row.
 screen_text() {
-  local geometry
+  local geometry window
+  window=$(game_window)
   geometry=$(xdotool getwindowgeometry --shell "$window") || return 1
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$geometry"
@@ -107,6 +113,7 @@ expect_exit() {
 }
 
 expect_screen new_game_map.txt
+window=$(game_window)
 case $case_name in
   new_game_map)
     ;;

@@ -292,11 +292,14 @@ int timeStartUp(const char* expectedPath, const char* program) {
     Window window = 0;
     Picture picture;
     while (since() < 60 && mapAt < 0) {
+        // Looked up again until a picture comes: the window may be made anew
+        // while the program sets up its renderer.
         if (window == 0) {
             window = findWindow(display, "Dusk.Keepers", pid);
-            if (window != 0) windowAt = since();
+            if (window != 0 && windowAt < 0) windowAt = since();
         }
-        if (window != 0 && grabWindow(display, window, picture)) {
+        if (window != 0 && !grabWindow(display, window, picture)) window = 0;
+        if (window != 0) {
             bool anyLit = false;
             for (std::uint32_t p : picture.pixels) anyLit = anyLit || (p & 0xFFFFFF) != 0;
             if (anyLit && lightAt < 0) lightAt = since();
