@@ -27,9 +27,7 @@ void drawStage() {
 void flashCycle(int x) {
     for (int drawing = 0; drawing < 3; ++drawing) {
         drawXor(x, 82, game.imgHeroFront);
-        drawBattleGround();
-        drawTree();
-        drawEnemy();
+        drawStage();
         platform::holdFrame();
         cls();
     }
