@@ -24,7 +24,7 @@
 
 namespace {
 
-struct FontSpec {
+struct FontCells {
     const char* path;
     int pixelsPerEm;
     int cellWidth;
@@ -41,58 +41,58 @@ struct FontSpec {
 // One cell: cellHeight rows, the leftmost pixel in the highest of cellWidth bits.
 using Cell = std::vector<std::uint32_t>;
 
-Cell rasterize(FT_Face face, const FontSpec& spec, char32_t codePoint, int code) {
-    Cell cell(static_cast<std::size_t>(spec.cellHeight), 0);
+Cell rasterize(FT_Face face, const FontCells& font, char32_t codePoint, int code) {
+    Cell cell(static_cast<std::size_t>(font.cellHeight), 0);
     if (codePoint == 0) return cell;  // code 0 shows nothing
 
     FT_UInt index = FT_Get_Char_Index(face, codePoint);
     if (index == 0) {
         char text[96];
-        std::snprintf(text, sizeof text, "%s has no glyph for code %d (U+%04X)", spec.path, code,
+        std::snprintf(text, sizeof text, "%s has no glyph for code %d (U+%04X)", font.path, code,
                       static_cast<unsigned>(codePoint));
         fail(text);
     }
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
-        fail(std::string("cannot render a glyph of ") + spec.path);
+        fail(std::string("cannot render a glyph of ") + font.path);
 
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows > 0)
-        fail(std::string("not a monochrome bitmap from ") + spec.path);
+        fail(std::string("not a monochrome bitmap from ") + font.path);
 
     // The ascender in whole pixels at this size: the distance from the top of
     // the cell to the baseline.
     const long ascender =
-        (static_cast<long>(face->ascender) * spec.pixelsPerEm + face->units_per_EM / 2) /
+        (static_cast<long>(face->ascender) * font.pixelsPerEm + face->units_per_EM / 2) /
         face->units_per_EM;
 
     for (unsigned r = 0; r < bitmap.rows; ++r) {
         const long y = ascender - slot->bitmap_top + static_cast<long>(r);
-        if (y < 0 || y >= spec.cellHeight) continue;
+        if (y < 0 || y >= font.cellHeight) continue;
         const unsigned char* row = bitmap.buffer + static_cast<long>(r) * bitmap.pitch;
         for (unsigned c = 0; c < bitmap.width; ++c) {
             if ((row[c / 8] & (0x80u >> (c % 8))) == 0) continue;
             const long x = slot->bitmap_left + static_cast<long>(c);
-            if (x < 0 || x >= spec.cellWidth) continue;
-            cell[static_cast<std::size_t>(y)] |= 1u << (spec.cellWidth - 1 - x);
+            if (x < 0 || x >= font.cellWidth) continue;
+            cell[static_cast<std::size_t>(y)] |= 1u << (font.cellWidth - 1 - x);
         }
     }
     return cell;
 }
 
-void writeFont(FT_Library library, const FontSpec& spec, std::ostringstream& out) {
+void writeFont(FT_Library library, const FontCells& font, std::ostringstream& out) {
     FT_Face face = nullptr;
-    if (FT_New_Face(library, spec.path, 0, &face) != 0)
-        fail(std::string("cannot open font ") + spec.path);
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(spec.pixelsPerEm)) != 0)
-        fail(std::string("cannot size font ") + spec.path);
+    if (FT_New_Face(library, font.path, 0, &face) != 0)
+        fail(std::string("cannot open font ") + font.path);
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.pixelsPerEm)) != 0)
+        fail(std::string("cannot size font ") + font.path);
 
-    out << "// " << spec.cellWidth << " x " << spec.cellHeight << " cells\n";
-    out << "constexpr " << spec.rowType << " " << spec.arrayName << "[256][" << spec.cellHeight
+    out << "// " << font.cellWidth << " x " << font.cellHeight << " cells\n";
+    out << "constexpr " << font.rowType << " " << font.arrayName << "[256][" << font.cellHeight
         << "] = {\n";
     for (int code = 0; code < 256; ++code) {
         const Cell cell =
-            rasterize(face, spec, platform::cp437ToUnicode[static_cast<std::size_t>(code)], code);
+            rasterize(face, font, platform::cp437ToUnicode[static_cast<std::size_t>(code)], code);
         out << "    {";
         for (std::size_t r = 0; r < cell.size(); ++r) {
             char hex[16];
@@ -110,7 +110,7 @@ void writeFont(FT_Library library, const FontSpec& spec, std::ostringstream& out
 int main(int argc, char** argv) {
     if (argc != 5) fail("usage: rasterize-glyphs BIOS.ttf EGA8.ttf VGA9.ttf out.inc");
 
-    const FontSpec fonts[] = {
+    const FontCells fonts[] = {
         {argv[1], 8, 8, 8, "bios8x8Rows", "std::uint8_t"},
         {argv[2], 16, 8, 14, "ega8x14Rows", "std::uint8_t"},
         {argv[3], 16, 9, 16, "vga9x16Rows", "std::uint16_t"},
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     std::ostringstream out;
     out << "// Generated at build time by rasterize-glyphs from the PC ROM fonts; do not edit.\n"
            "// Fonts: CC BY-SA 4.0.\n\n";
-    for (const FontSpec& spec : fonts) writeFont(library, spec, out);
+    for (const FontCells& font : fonts) writeFont(library, font, out);
     FT_Done_FreeType(library);
 
     // Written in one go, so that an interrupted build leaves no half table.
