@@ -15,20 +15,10 @@ namespace {
 
 using platform::core;
 namespace key = platform::key;
+using test::cells;
+using test::expectCommandLoop;
 using test::Hero;
 using test::Session;
-
-const std::string blankRow(40, ' ');
-
-std::string cells(int row, int column, std::size_t length) {
-    return rowText(row).substr(static_cast<std::size_t>(column - 1), length);
-}
-
-void expectCommandLoop() {
-    EXPECT_EQ(cells(19, 1, 8), std::string("╔══════╗"_cp437));
-    EXPECT_EQ(cells(19, 30, 8), std::string("╔══════╗"_cp437));
-    EXPECT_EQ(rowText(24), blankRow);
-}
 
 // The menu as it stands while it asks for the combo number.
 void expectArtsMenu(std::string_view entry2) {

@@ -3,6 +3,8 @@
 // showed at every present, for messages that stand only during a pause.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -149,6 +151,21 @@ inline std::uint32_t generatorWithEncounters(int rolls, bool wanted) {
     }
     c.random.x = saved;
     return found;
+}
+
+// `length` cells of text row `row` from `column` on.
+inline std::string cells(int row, int column, std::size_t length) {
+    return rowText(row).substr(static_cast<std::size_t>(column - 1), length);
+}
+
+// The battle's command loop is waiting: both boxes on rows 19 to 23, row 24
+// empty, the cursor where the menus print from.
+inline void expectCommandLoop() {
+    EXPECT_EQ(cells(19, 1, 8), std::string("╔══════╗"_cp437));
+    EXPECT_EQ(cells(19, 30, 8), std::string("╔══════╗"_cp437));
+    EXPECT_EQ(rowText(24), std::string(40, ' '));
+    EXPECT_EQ(platform::core().display.cursorRow, 24);
+    EXPECT_EQ(platform::core().display.cursorCol, 1);
 }
 
 }  // namespace test

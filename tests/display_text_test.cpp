@@ -5,6 +5,7 @@
 
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
 
 using namespace platform;
@@ -18,17 +19,7 @@ protected:
     std::pair<int, int> cursor() { return {display().cursorRow, display().cursorCol}; }
 };
 
-// The message of the fatal error `action` raises, or a note that it raised none.
-template <typename Action>
-std::string fatalMessageOf(Action action) {
-    try {
-        action();
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitCode, 1);
-        return core().fatalMessage;
-    }
-    return "(no fatal error)";
-}
+using test::fatalMessageOf;
 
 std::string repeated(char c, int n) {
     return std::string(static_cast<std::size_t>(n), c);

@@ -9,6 +9,7 @@
 
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
 
 using namespace platform;
@@ -24,16 +25,7 @@ protected:
     DisplayState& display() { return core().display; }
 };
 
-template <typename Action>
-std::string fatalMessageOf(Action action) {
-    try {
-        action();
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitCode, 1);
-        return core().fatalMessage;
-    }
-    return "(no fatal error)";
-}
+using test::fatalMessageOf;
 
 // The pixels of colour `colour` in the rectangle, as a count.
 int countColour(int x1, int y1, int x2, int y2, int colour) {

@@ -16,24 +16,10 @@ namespace {
 
 using platform::core;
 namespace key = platform::key;
+using test::cells;
+using test::expectCommandLoop;
 using test::Hero;
 using test::Session;
-
-const std::string blankRow(40, ' ');
-
-std::string cells(int row, int column, std::size_t length) {
-    return rowText(row).substr(static_cast<std::size_t>(column - 1), length);
-}
-
-// The battle's command loop is waiting: both boxes on rows 19 to 23, row 24
-// empty, the cursor where the menus print from.
-void expectCommandLoop() {
-    EXPECT_EQ(cells(19, 1, 8), std::string("╔══════╗"_cp437));
-    EXPECT_EQ(cells(19, 30, 8), std::string("╔══════╗"_cp437));
-    EXPECT_EQ(rowText(24), blankRow);
-    EXPECT_EQ(core().display.cursorRow, 24);
-    EXPECT_EQ(core().display.cursorCol, 1);
-}
 
 constexpr std::string_view top = "╔═════════════════╦═════════════════╗"_cp437;
 constexpr std::string_view inner = "║                 ║                 ║"_cp437;

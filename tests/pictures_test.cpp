@@ -11,6 +11,7 @@
 
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
 
 using namespace platform;
@@ -41,16 +42,7 @@ protected:
     fs::path directory;
 };
 
-template <typename Action>
-std::string fatalMessageOf(Action action) {
-    try {
-        action();
-    } catch (const ProgramEnd& end) {
-        EXPECT_EQ(end.exitCode, 1);
-        return core().fatalMessage;
-    }
-    return "(no fatal error)";
-}
+using test::fatalMessageOf;
 
 // A memory-image file: tag, segment, offset, the length field, then `data`.
 std::vector<std::uint8_t> pictureFile(const std::vector<std::uint8_t>& data,

@@ -16,6 +16,7 @@ namespace {
 
 using platform::core;
 namespace key = platform::key;
+using test::cells;
 using test::Hero;
 using test::Session;
 
@@ -23,10 +24,6 @@ std::string padded(std::string_view text) {
     std::string row(text);
     row.resize(40, ' ');
     return row;
-}
-
-std::string cells(int row, int column, std::size_t length) {
-    return rowText(row).substr(static_cast<std::size_t>(column - 1), length);
 }
 
 std::string number(int n) {
