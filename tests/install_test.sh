@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix (with a blank in its name), checks
+# that every file is where a desktop expects it, then starts the installed
+# game through a link to its launcher from an unrelated directory on a
+# virtual X server: its window must appear, the game must run in the folder
+# of its picture files, and Escape must end it with exit code 0.
+#
+#   install_test.sh BUILD_DIR
+#
+# Exit code 0 passed, 1 failed, 77 skipped (a tool is not installed).
+set -uo pipefail
+
+build=$1
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: '$tool' is not installed (tools/install-deps.sh installs xvfb and xdotool)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+prefix="$work/games prefix"
+xvfb_pid=
+game_pid=
+
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*"
+  if [ -s "$work/game.log" ]; then echo "--- the game's output:"; cat "$work/game.log"; fi
+  exit 1
+}
+
+# ---- The installed files ----
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  fail "cmake --install failed: $(cat "$work/install.log")"
+
+launcher="$prefix/bin/dusk-keepers"
+program="$prefix/libexec/dusk-keepers/dusk-keepers"
+data="$prefix/share/dusk-keepers"
+[ -x "$launcher" ] || fail "no launcher at bin/dusk-keepers"
+[ -x "$program" ] && [ -f "$program" ] || fail "no program at libexec/dusk-keepers/dusk-keepers"
+for picture in sword sheild magic; do
+  cmp -s "$data/$picture.gfx" "$build/$picture.gfx" ||
+    fail "share/dusk-keepers/$picture.gfx is missing or differs from the build's"
+done
+desktop="$prefix/share/applications/dusk-keepers.desktop"
+grep -qx 'Exec=dusk-keepers' "$desktop" || fail "the desktop entry does not start dusk-keepers"
+grep -qx 'Icon=dusk-keepers' "$desktop" || fail "the desktop entry names no icon"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+  desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
+fi
+for size in 64 128; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/dusk-keepers.png"
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  # The PNG signature, then the IHDR chunk's width and height.
+  header=$(od -An -tx1 -N24 "$icon" | tr -d ' \n')
+  printf -v expected_size '%08x%08x' "$size" "$size"
+  [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "the ${size}x${size} icon is no PNG"
+  [ "${header:32:16}" = "$expected_size" ] || fail "the ${size}x${size} icon has another size"
+done
+man_page="$prefix/share/man/man6/dusk-keepers.6"
+[ -f "$man_page" ] || fail "no man page in share/man/man6"
+if command -v groff >/dev/null 2>&1; then
+  warnings=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1)
+  [ -z "$warnings" ] || fail "the man page does not format cleanly: $warnings"
+fi
+
+# ---- A virtual X server on a display number it picks itself ----
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# ---- The installed game, through a link, from a directory of its own ----
+mkdir -p "$work/elsewhere" "$work/links"
+ln -s "$launcher" "$work/links/dusk-keepers"
+cd "$work/elsewhere" || fail "cannot enter a directory of its own"
+"$work/links/dusk-keepers" >"$work/game.log" 2>&1 &
+game_pid=$!
+
+window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$game_pid" \
+  --name '^Dusk\.Keepers$' | head -n1)
+[ -n "$window" ] || fail "no window titled Dusk.Keepers appeared"
+
+# The launcher has become the game itself, in the folder of the pictures.
+[ "$(readlink "/proc/$game_pid/exe")" = "$(readlink -f "$program")" ] ||
+  fail "the running program is $(readlink "/proc/$game_pid/exe"), not the installed one"
+[ "$(readlink "/proc/$game_pid/cwd")" = "$(readlink -f "$data")" ] ||
+  fail "the game runs in $(readlink "/proc/$game_pid/cwd"), not in share/dusk-keepers"
+
+# The game ends on the key-down, so the key-up may find no window.
+xdotool key --window "$window" Escape 2>/dev/null
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game was still running 10 s after Escape"
+wait "$game_pid"
+rc=$?
+game_pid=
+[ "$rc" = 0 ] || fail "the installed game ended with exit code $rc after Escape, not 0"
+echo "PASSED: installed into '$prefix', started from '$work/elsewhere', ended with 0"
