@@ -1,9 +1,19 @@
-# The two set-up commands: `make play` and `make test`.
+# The two set-up commands: `make play` and `make test`. Beside them:
+# `make fuzz`, `make soak`, `make bench` and `make install`.
 BUILD ?= build
 STAMP := $(BUILD)/.deps-installed
 DEPS_SCRIPT := tools/install-deps.sh
+SANITIZED_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 180
+SOAK_KEYS ?= 1000000
+PREFIX ?= /usr/local
 
-.PHONY: play test build bench clean format
+# Any sanitizer report ends the test that made it, and so fails the run.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: play test test-sanitized build fuzz soak bench install clean format
 
 # Installs packages only when the script (or the list in it) is newer than the stamp.
 $(STAMP): $(DEPS_SCRIPT)
@@ -21,12 +31,40 @@ play: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+	@$(MAKE) --no-print-directory test-sanitized
+
+# The unit and scenario tests once more, every target built with the address
+# and undefined-behaviour sanitizers. The tests of the real window (label e2e)
+# run in the plain build only.
+$(SANITIZED_BUILD)/build.ninja: $(STAMP) CMakeLists.txt
+	cmake -S . -B $(SANITIZED_BUILD) -G Ninja -DDUSK_SANITIZE=ON
+
+test-sanitized: $(SANITIZED_BUILD)/build.ninja
+	cmake --build $(SANITIZED_BUILD)
+	cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$$(nproc) -LE e2e
+
+# Each fuzz target for FUZZ_SECONDS (clang's libFuzzer, sanitizers on).
+$(FUZZ_BUILD)/build.ninja: $(STAMP) CMakeLists.txt fuzz/CMakeLists.txt
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+	  -DDUSK_SANITIZE=ON -DDUSK_FUZZ=ON
+
+fuzz: $(FUZZ_BUILD)/build.ninja
+	cmake --build $(FUZZ_BUILD) --target fuzz-targets
+	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The soak test at full size: SOAK_KEYS random keys across whole games.
+soak: build
+	cd $(BUILD) && SOAK_KEYS=$(SOAK_KEYS) ./soak_test
 
 bench: build
-	@if [ -x $(BUILD)/bench/dusk-bench ]; then $(BUILD)/bench/dusk-bench; else echo "benchmarks not built"; fi
+	bench/run_benchmarks.sh $(BUILD)
+
+# Into PREFIX (DESTDIR is honoured for staging a package).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD)

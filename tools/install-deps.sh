@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev fonts-pc fonts-pc-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick python3
+  clang libclang-rt-14-dev desktop-file-utils groff-base
 )
 
 missing=()
