@@ -1,20 +1,24 @@
 // What the real window shows, read back the way a player sees it.
 //
-//   dusk-e2e-screen decode SHOT.ppm [X Y W H]
-//       Prints the 25 text rows (UTF-8, trailing blanks dropped) of the mode-10
-//       picture inside the window at X, Y of size W x H in the screenshot
-//       (default: the whole screenshot is the window).
+//   dusk-e2e-screen decode MODE SHOT.ppm [X Y W H]
+//       Prints the 25 text rows (UTF-8, trailing blanks dropped) of the picture
+//       inside the window at X, Y of size W x H in the screenshot (default: the
+//       whole screenshot is the window), read as display mode MODE:
+//       0  (80 x 25 cells of 9 x 16 on 720 x 400: the help page),
+//       10 (80 x 25 cells of 8 x 14 on 640 x 350: the map, the quit question),
+//       13 (40 x 25 cells of 8 x 8 on 320 x 200: battles, the credits).
 //   dusk-e2e-screen close WINDOW_ID
 //       Asks the window to close, as a window manager's close button does.
 //   dusk-e2e-screen start-up EXPECTED.txt PROGRAM
 //       Starts PROGRAM and reports, in seconds from the launch, when its
 //       window appeared, when it first showed anything but black, and when it
-//       showed the screen of EXPECTED.txt; then waits for the program to
-//       end and reports its exit code.
+//       showed the mode-10 screen of EXPECTED.txt; then waits for the program
+//       to end and reports its exit code.
 //
 // The decoder knows nothing of the program's drawing code: it finds the 4:3
-// area in the window itself, samples the centre of each of the 640 x 350
-// source pixels, and matches each 8 x 14 cell against the ROM glyphs.
+// area in the window itself, samples the centre of each source pixel of the
+// mode, and matches each cell against the ROM glyphs. A cell that is no glyph
+// (a picture, a half-drawn frame) reads as U+FFFD.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -40,12 +44,7 @@
 
 namespace {
 
-constexpr int sourceWidth = 640;
-constexpr int sourceHeight = 350;
-constexpr int columns = 80;
-constexpr int rows = 25;
-constexpr int cellWidth = 8;
-constexpr int cellHeight = 14;
+constexpr int textRows = 25;
 constexpr int litLevel = 0x40;  // any channel above this is a lit pixel
 
 struct Picture {
@@ -62,6 +61,33 @@ struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The text grid of one display mode.
+struct Mode {
+    int number;
+    int sourceWidth, sourceHeight;
+    int columns;
+    int cellWidth, cellHeight;
+};
+
+constexpr std::array<Mode, 3> modes{{
+    {0, 720, 400, 80, 9, 16},
+    {10, 640, 350, 80, 8, 14},
+    {13, 320, 200, 40, 8, 8},
+}};
+
+const Mode* findMode(const std::string& number) {
+    for (const Mode& mode : modes)
+        if (number == std::to_string(mode.number)) return &mode;
+    return nullptr;
+}
+
+const Mode& mapMode() {
+    return modes[1];
+}
+
+// One cell's rows of lit pixels, leftmost pixel in the highest used bit.
+using CellBits = std::array<std::uint16_t, 16>;
+
 bool lit(std::uint32_t rgb) {
     return ((rgb >> 16) & 0xFF) > litLevel || ((rgb >> 8) & 0xFF) > litLevel ||
            (rgb & 0xFF) > litLevel;
@@ -77,22 +103,22 @@ bool readPpm(const char* path, Picture& picture) {
         picture.height <= 0)
         return false;
     in.get();  // the one whitespace byte before the samples
-    const std::size_t sampleBytes = maxValue == 255 ? 1 : 2;
-    const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
-    std::vector<unsigned char> bytes(count * 3 * sampleBytes);
+    // 16-bit samples come most significant byte first; that byte is enough.
+    const std::size_t bytesPerSample = maxValue == 255 ? 1 : 2;
+    const std::size_t count =
+        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    std::vector<unsigned char> bytes(count * 3 * bytesPerSample);
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!in) return false;
+    auto sample = [&](std::size_t i) { return std::uint32_t{bytes[i * bytesPerSample]}; };
     picture.pixels.resize(count);
-    auto sample = [&](std::size_t i) {
-        return std::uint32_t{bytes[i * sampleBytes]};
-    };  // high byte first
     for (std::size_t i = 0; i < count; ++i)
         picture.pixels[i] = (sample(3 * i) << 16) | (sample(3 * i + 1) << 8) | sample(3 * i + 2);
     return true;
 }
 
 // The largest 4:3 rectangle centred in the window: where a PC monitor's
-// picture would be.
+// picture would be, in every mode.
 Rect fourByThree(const Rect& window) {
     Rect area = window;
     if (window.width * 3 >= window.height * 4) {
@@ -105,21 +131,30 @@ Rect fourByThree(const Rect& window) {
     return area;
 }
 
-// Each cell's 14 rows of 8 bits, leftmost pixel in the highest bit, to the
-// code page 437 code whose glyph it is. Glyphs that look the same (the blank
-// of 0, 32 and 255) read as the printable one.
-const std::map<std::array<std::uint8_t, cellHeight>, int>& glyphCodes() {
-    static const std::map<std::array<std::uint8_t, cellHeight>, int> codes = [] {
-        std::map<std::array<std::uint8_t, cellHeight>, int> m;
-        for (int i = 0; i < 256; ++i) {
-            const int code = (i + 32) % 256;  // 32..255 first, then 0..31
-            std::array<std::uint8_t, cellHeight> rowsOfBits{};
-            std::memcpy(rowsOfBits.data(),
-                        platform::glyphs::ega8x14(static_cast<unsigned char>(code)), cellHeight);
-            m.emplace(rowsOfBits, code);
-        }
-        return m;
-    }();
+CellBits glyphBits(const Mode& mode, int code) {
+    CellBits bits{};
+    const auto c = static_cast<unsigned char>(code);
+    if (mode.number == 0) {
+        const std::uint16_t* rows = platform::glyphs::vga9x16(c);
+        for (int y = 0; y < 16; ++y) bits[static_cast<std::size_t>(y)] = rows[y] & 0x1FF;
+    } else if (mode.number == 10) {
+        const std::uint8_t* rows = platform::glyphs::ega8x14(c);
+        for (int y = 0; y < 14; ++y) bits[static_cast<std::size_t>(y)] = rows[y];
+    } else {
+        const std::uint8_t* rows = platform::glyphs::bios8x8(c);
+        for (int y = 0; y < 8; ++y) bits[static_cast<std::size_t>(y)] = rows[y];
+    }
+    return bits;
+}
+
+// Glyph shapes to codes; where two codes look alike (the blank of 0, 32 and
+// 255) the printable one wins.
+std::map<CellBits, int> glyphCodes(const Mode& mode) {
+    std::map<CellBits, int> codes;
+    for (int i = 0; i < 256; ++i) {
+        const int code = (i + 32) % 256;  // 32..255 first, then 0..31
+        codes.emplace(glyphBits(mode, code), code);
+    }
     return codes;
 }
 
@@ -136,26 +171,27 @@ void appendUtf8(std::string& out, char32_t u) {
     }
 }
 
-// The text of the mode-10 screen shown in `window` of `picture`; a cell that
-// is no glyph reads as U+FFFD.
-std::string decodeText(const Picture& picture, const Rect& window) {
+// The text of the screen of `mode` shown in `window` of `picture`.
+std::string decodeText(const Picture& picture, const Rect& window, const Mode& mode) {
     const Rect area = fourByThree(window);
     auto sourceLit = [&](int sx, int sy) {
-        const int x = area.x + static_cast<int>((sx + 0.5) * area.width / sourceWidth);
-        const int y = area.y + static_cast<int>((sy + 0.5) * area.height / sourceHeight);
+        const int x = area.x + static_cast<int>((sx + 0.5) * area.width / mode.sourceWidth);
+        const int y = area.y + static_cast<int>((sy + 0.5) * area.height / mode.sourceHeight);
         if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return false;
         return lit(picture.at(x, y));
     };
-    const auto& codes = glyphCodes();
+    const std::map<CellBits, int> codes = glyphCodes(mode);
+    const int highBit = 1 << (mode.cellWidth - 1);
     std::string text;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < textRows; ++row) {
         std::string line;
-        for (int col = 0; col < columns; ++col) {
-            std::array<std::uint8_t, cellHeight> bits{};
-            for (int y = 0; y < cellHeight; ++y)
-                for (int x = 0; x < cellWidth; ++x)
-                    if (sourceLit(col * cellWidth + x, row * cellHeight + y))
-                        bits[static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(0x80 >> x);
+        for (int col = 0; col < mode.columns; ++col) {
+            CellBits bits{};
+            for (int y = 0; y < mode.cellHeight; ++y)
+                for (int x = 0; x < mode.cellWidth; ++x)
+                    if (sourceLit(col * mode.cellWidth + x, row * mode.cellHeight + y))
+                        bits[static_cast<std::size_t>(y)] |=
+                            static_cast<std::uint16_t>(highBit >> x);
             const auto found = codes.find(bits);
             char32_t u = U'\uFFFD';
             if (found != codes.end())
@@ -303,7 +339,8 @@ int timeStartUp(const char* expectedPath, const char* program) {
             bool anyLit = false;
             for (std::uint32_t p : picture.pixels) anyLit = anyLit || (p & 0xFFFFFF) != 0;
             if (anyLit && lightAt < 0) lightAt = since();
-            if (anyLit && decodeText(picture, {0, 0, picture.width, picture.height}) == expected)
+            if (anyLit &&
+                decodeText(picture, {0, 0, picture.width, picture.height}, mapMode()) == expected)
                 mapAt = since();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(window == 0 ? 2 : 5));
@@ -320,9 +357,24 @@ int timeStartUp(const char* expectedPath, const char* program) {
 }
 
 int usage() {
-    std::cerr << "usage: dusk-e2e-screen decode SHOT.ppm [X Y W H] | close WINDOW_ID |"
+    std::cerr << "usage: dusk-e2e-screen decode 0|10|13 SHOT.ppm [X Y W H] | close WINDOW_ID |"
                  " start-up EXPECTED.txt PROGRAM\n";
     return 2;
+}
+
+int decode(int argc, char** argv) {
+    const Mode* mode = argc >= 4 ? findMode(argv[2]) : nullptr;
+    if (mode == nullptr || (argc != 4 && argc != 8)) return usage();
+    Picture shot;
+    if (!readPpm(argv[3], shot)) {
+        std::cerr << "cannot read the screenshot " << argv[3] << "\n";
+        return 2;
+    }
+    Rect window{0, 0, shot.width, shot.height};
+    if (argc == 8)
+        window = {std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])};
+    std::cout << decodeText(shot, window, *mode);
+    return 0;
 }
 
 }  // namespace
@@ -330,21 +382,7 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string command = argv[1];
-    if (command == "decode") {
-        Picture shot;
-        if (!readPpm(argv[2], shot)) {
-            std::cerr << "cannot read the screenshot " << argv[2] << "\n";
-            return 2;
-        }
-        Rect window{0, 0, shot.width, shot.height};
-        if (argc == 7)
-            window = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
-                      std::atoi(argv[6])};
-        else if (argc != 3)
-            return usage();
-        std::cout << decodeText(shot, window);
-        return 0;
-    }
+    if (command == "decode") return decode(argc, argv);
     if (command == "close" && argc == 3) return closeWindow(argv[2]);
     if (command == "start-up" && argc == 4) return timeStartUp(argv[2], argv[3]);
     return usage();
