@@ -82,11 +82,18 @@ export DISPLAY
 wait_for_file "$game_pid_file" 10 || fail "the game did not start"
 game_pid=$(cat "$game_pid_file")
 
-# The game's window. Looked up anew each time: while the program sets up its
-# renderer, the first window it opens may be replaced by another.
+# The game's window, waited for up to 30 s. Looked up anew each time: while
+# the program sets up its renderer, the first window it opens may be replaced
+# by another, and a search that meets the old one going away fails.
 game_window() {
-  timeout 30 xdotool search --sync --all --onlyvisible --pid "$game_pid" --name '^Dusk\.Keepers$' |
-    tail -n1
+  local deadline=$((SECONDS + 30)) found
+  while :; do
+    found=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^Dusk\.Keepers$' 2>/dev/null |
+      tail -n1)
+    [ -n "$found" ] && echo "$found" && return 0
+    [ $SECONDS -ge $deadline ] || [ -e "$game_rc_file" ] && return 1
+    sleep 0.05
+  done
 }
 [ -n "$(game_window)" ] || fail "no window titled Dusk.Keepers appeared"
 
@@ -99,6 +106,7 @@ press() { xdotool key --window "$(game_window)" --delay 40 "$@" 2>/dev/null; }
 # One screenshot, kept in $work/shot.ppm. Its text in each display mode is
 # read once, when a check first asks for it.
 take_shot() {
+  [ -e "$game_rc_file" ] && fail "the game ended with exit code $(cat "$game_rc_file") too soon"
   rm -f "$work"/seen.*.txt
   # shellcheck disable=SC2034  # all that the geometry sets stays local
   local geometry X Y WIDTH HEIGHT SCREEN WINDOW
@@ -153,6 +161,13 @@ box_hp() {
 # Whether the battle waits for its command with the player's MP at $1 (one digit).
 battle_waits_with_mp() { battle_waits && at 13 21 1 "║MP $1  ║"; }
 
+# Whether the battle waits with the values of a new game in the player's box
+# and row 24 blank, as on the first battle screen.
+battle_waits_with_new_game_box() {
+  battle_waits && at 13 20 1 "║HP 10 ║" && at 13 21 1 "║MP 5  ║" && at 13 22 1 "║TP 5  ║" &&
+    [ -z "$(row 13 24)" ]
+}
+
 # Whether a strike is playing: its frames show no stats boxes at rest.
 strike_plays() { ! battle_waits; }
 
@@ -162,6 +177,30 @@ won_text="        *You've won the battle*"
 # or, when the enemy is beaten, on the victory screen.
 attack_over() {
   { battle_waits && [[ $(row 13 20) =~ ^║HP\ [789]\ ║ ]]; } || at 13 1 1 "$won_text"
+}
+
+# Whether the magic menu of level 1 waits for the spell's number: its frame
+# on rows 15 to 23 over the scrolled battle, Heal and the hidden second spell
+# in the left half, the prompt on row 24.
+magic_menu_of_level_1() {
+  at 13 15 1 "╔═════════════════╦═════════════════╗" &&
+    at 13 16 1 "║1) Heal      MP 2║                 ║" &&
+    at 13 17 1 "║2) ????      MP 7║                 ║" &&
+    at 13 18 1 "║                 ║                 ║" &&
+    at 13 23 1 "╚═════════════════╩═════════════════╝" &&
+    at 13 24 1 "Please choose a magic?"
+}
+
+# Whether the arts menu waits for the combo's number, with the second entry
+# $1 (16 cells): two compartments over one, the prompt on row 21.
+arts_menu_with() {
+  at 13 15 1 "╔════════════════╦══════════════════╗" &&
+    at 13 16 1 "║1) P.K. Combo   ║                  ║" &&
+    at 13 17 1 "║$1║                  ║" &&
+    at 13 19 1 "╠════════════════╩══════════════════╣" &&
+    at 13 20 1 "║Combo Number,                      ║" &&
+    at 13 21 1 "║or press (0) to find new arts?     ║" &&
+    at 13 23 1 "╚═══════════════════════════════════╝"
 }
 
 # Polls screenshots until the check (a command and its arguments) holds, for
@@ -346,8 +385,7 @@ case $case_name in
     # The first battle: both boxes on rows 19 to 23 with the new game's
     # values, row 24 blank.
     into_the_first_battle
-    at 13 20 1 "║HP 10 ║" && at 13 21 1 "║MP 5  ║" && at 13 22 1 "║TP 5  ║" &&
-      [ -z "$(row 13 24)" ] || fail "the first battle does not show the new game's box"
+    await 10 battle_waits_with_new_game_box || fail "the first battle does not show the new game's box"
     flee
     await_fleeing 30 hero_at 2 2 || fail "the map did not come back after the down arrow"
     echo "the map is back after fleeing from $battles_fled battles"
@@ -388,10 +426,7 @@ case $case_name in
   magic_and_arts)
     into_the_first_battle
     press Up
-    await 20 at 13 16 1 "║1) Heal      MP 2║" || fail "the up arrow did not open the magic menu"
-    at 13 15 1 "╔═════════════════╦═════════════════╗" && at 13 17 1 "║2) ????      MP 7║" &&
-      at 13 23 1 "╚═════════════════╩═════════════════╝" && at 13 24 1 "Please choose a magic?" ||
-      fail "the magic menu of level 1"
+    await 20 magic_menu_of_level_1 || fail "the up arrow did not open the magic menu of level 1"
     started=$SECONDS
     press 1 Return
     # Heal's four poses take 5 s; then the battle again, 2 MP spent.
@@ -400,18 +435,15 @@ case $case_name in
     at 13 20 1 "║HP 10 ║" || fail "Heal at full hit points changed them"
 
     press Left
-    await 20 at 13 16 1 "║1) P.K. Combo   ║" || fail "the left arrow did not open the arts menu"
-    at 13 17 1 "║2) ??????Combo  ║" && at 13 20 1 "║Combo Number," &&
-      at 13 21 1 "║or press (0) to find new arts? " || fail "the arts menu's first form"
+    await 20 arts_menu_with "2) ??????Combo  " || fail "the left arrow did not open the arts menu"
     press 0 Return
-    await 20 at 13 22 2 "Please enter numbers 0-5? " || fail "0 did not ask for new arts"
+    await 20 at 13 22 1 "║Please enter numbers 0-5?          ║" || fail "0 did not ask for new arts"
     press 2 5 3 Return
     # The message stands for one second only.
     await 5 at 13 12 10 "*New Art was found*" || fail "253 did not find the new art"
     await 30 battle_waits_with_mp 3 || fail "no battle after the new art"
     press Left
-    await 20 at 13 16 1 "║1) P.K. Combo   ║" || fail "the left arrow did not open the arts menu again"
-    at 13 17 1 "║2) PP.KK. Combo ║" || fail "the arts menu does not offer the new art"
+    await 20 arts_menu_with "2) PP.KK. Combo " || fail "the arts menu does not offer the new art"
     ;;
   *)
     fail "no such case: $case_name"
