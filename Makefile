@@ -10,7 +10,7 @@ SOAK_KEYS ?= 1000000
 PREFIX ?= /usr/local
 
 # Any sanitizer report ends the test that made it, and so fails the run.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: play test test-sanitized build fuzz soak bench install clean format
@@ -35,9 +35,12 @@ test: build
 
 # The unit and scenario tests once more, every target built with the address
 # and undefined-behaviour sanitizers. The tests of the real window (label e2e)
-# run in the plain build only.
+# run in the plain build only. -O1 with line tables only and no benchmarks
+# halve the build's time; the reports still name file and line.
 $(SANITIZED_BUILD)/build.ninja: $(STAMP) CMakeLists.txt
-	cmake -S . -B $(SANITIZED_BUILD) -G Ninja -DDUSK_SANITIZE=ON
+	cmake -S . -B $(SANITIZED_BUILD) -G Ninja -DDUSK_SANITIZE=ON \
+	  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 
 test-sanitized: $(SANITIZED_BUILD)/build.ninja
 	cmake --build $(SANITIZED_BUILD)
