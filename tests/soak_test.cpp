@@ -232,7 +232,7 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
     constexpr std::size_t deepestAllowed = 256 * 1024;
 
     RandomKeys keys(seed);
-    SoakHost probe;
+    SoakHost soakHost;
     SoakFigures figures;
     const auto started = std::chrono::steady_clock::now();
 
@@ -244,7 +244,7 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
         options.startTimeOfDay = keys.below(4) == 0 ? 86400.0 - keys.seconds(120.0) : 43200.0;
         startTimeOfDay = options.startTimeOfDay;
         Script script = Script::newGame(options);
-        probe.attach(script);
+        soakHost.attach(script);
         ++figures.games;
         const std::size_t heap = heapInUse();
         if (figures.games == 2) figures.heapAtWarmUp = heap;
@@ -256,9 +256,9 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
             << "game " << figures.games
             << " ended with a failure: " << platform::core().fatalMessage;
         // The first game that waited on the map sets the measure.
-        if (figures.firstGameMapDepth == 0) figures.firstGameMapDepth = probe.mapMaximum();
-        figures.mapDepth = std::max(figures.mapDepth, probe.mapMaximum());
-        figures.deepest = std::max(figures.deepest, probe.gameMaximum());
+        if (figures.firstGameMapDepth == 0) figures.firstGameMapDepth = soakHost.mapMaximum();
+        figures.mapDepth = std::max(figures.mapDepth, soakHost.mapMaximum());
+        figures.deepest = std::max(figures.deepest, soakHost.gameMaximum());
     };
 
     std::optional<Script> game(newGame());
@@ -284,7 +284,7 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
         if (::testing::Test::HasFailure()) break;
         if (game->ended()) {
             endGame(*game);
-            probe.detach();
+            soakHost.detach();
             game.reset();
             game.emplace(newGame());
             lastMode = game->core().display.mode;
@@ -306,7 +306,7 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
     }
     endGame(*game);
     game.reset();
-    probe.detach();
+    soakHost.detach();
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -318,12 +318,13 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
               << figures.mapDepth << " B at most; deepest wait " << figures.deepest << " B\n"
               << "soak: heap at the second game's start " << figures.heapAtWarmUp
               << " B, at later starts at most " << figures.heapMost << " B\n"
-              << "soak: " << probe.impatientKeys << " keys pressed after " << SoakHost::patience
-              << " s of animation without one; the longest other animation " << probe.longestQuiet
-              << " s\n";
+              << "soak: " << soakHost.impatientKeys << " keys pressed after " << SoakHost::patience
+              << " s of animation without one; the longest other animation "
+              << soakHost.longestQuiet << " s\n";
 
     EXPECT_GT(figures.games, 1) << "the keys never ended a game";
     EXPECT_GT(figures.battles, 0) << "the keys never reached a battle";
+    EXPECT_GT(figures.firstGameMapDepth, 0u) << "no wait on the map was measured";
     EXPECT_LE(figures.mapDepth, figures.firstGameMapDepth + stackSlack)
         << "the map waits deeper in the stack than in the first game";
     EXPECT_LE(figures.deepest, deepestAllowed);
