@@ -286,8 +286,9 @@ into_the_first_battle() {
     sleep 1
   done
   await 30 battle_waits && return 0
-  # Only a key lost on the way can bring us here; one at a time, the next
-  # ones cannot be lost, and they show what the game makes of them.
+  # A key lost on the way (a full buffer drops it) or a first battle that
+  # comes late brings us here: the next keys go one at a time, and the
+  # warning tells how many it took.
   local extra
   for extra in $(seq 10); do
     press x
