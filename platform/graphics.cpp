@@ -5,32 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/canvas.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 
 namespace platform {
 namespace {
-
-// The picture being drawn on: its pixels, size and the bits a pixel keeps.
-struct Canvas {
-    std::uint8_t* pixels;
-    int width;
-    int height;
-    std::uint8_t mask;
-
-    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-    void plot(int x, int y, int colour) const {
-        if (contains(x, y)) pixels[y * width + x] = static_cast<std::uint8_t>(colour) & mask;
-    }
-};
-
-// Pixel drawing exists only in the graphics modes.
-Canvas graphicsCanvas() {
-    DisplayState& d = core().display;
-    if (d.mode == 13) return {d.video.data(), 320, 200, 0xFF};
-    if (d.mode == 10) return {d.levels.data(), mode10Width, mode10Height, 0x03};
-    fatalError("Illegal function call");
-}
 
 void fillRect(const Canvas& canvas, int x1, int y1, int x2, int y2, int colour) {
     const int left = std::max(std::min(x1, x2), 0);

@@ -3,25 +3,12 @@
 // frame buffer: the death screen moves one image thousands of times a run.
 #include <cstring>
 
+#include "platform/canvas.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 
 namespace platform {
 namespace {
-
-struct Canvas {
-    std::uint8_t* pixels;
-    int width;
-    int height;
-    std::uint8_t mask;  // the bits a pixel keeps: 8 in mode 13, the four levels in mode 10
-};
-
-Canvas graphicsCanvas() {
-    DisplayState& d = core().display;
-    if (d.mode == 13) return {d.video.data(), 320, 200, 0xFF};
-    if (d.mode == 10) return {d.levels.data(), mode10Width, mode10Height, 0x03};
-    fatalError("Illegal function call");
-}
 
 int readWord(const std::uint8_t* bytes) {
     return bytes[0] | (bytes[1] << 8);
