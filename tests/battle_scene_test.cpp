@@ -455,9 +455,8 @@ TEST_P(BrokenPictures, EndTheGameOnTheErrorScreenWithExitCode1) {
 }
 
 std::vector<std::uint8_t> truncated() {
-    std::vector<std::uint8_t> file = pictureFile(4, 4, 7);
-    file.resize(file.size() - 5);
-    return file;
+    const std::vector<std::uint8_t> file = pictureFile(4, 4, 7);
+    return {file.begin(), file.end() - 5};  // five bytes short of what its header says
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenPictures,
