@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the real window on a virtual X server and prints the figures:
 # start-up time to the first frame and to the map screen, idle CPU at the map
-# over ten seconds, and peak memory. Run by hand after a build:
+# and in a battle's command loop over ten seconds each, and peak memory. Run by
+# hand after a build:
 #
 #   tools/measure_window.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
@@ -66,15 +67,30 @@ done
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
 switches() { awk '$1 ~ /ctxt_switches/ {s += $2} END {print s}' "/proc/$game_pid/status"; }
-sleep 1
-ticks_before=$(cpu_ticks)
-switches_before=$(switches)
-sleep "$idle_seconds"
-ticks_after=$(cpu_ticks)
-switches_after=$(switches)
-awk -v t=$((ticks_after - ticks_before)) -v hz="$ticks_per_second" -v s="$idle_seconds" \
-  'BEGIN {printf "Idle at the map over %d s: %.2f %% of one core (%d clock ticks of 1/%d s)\n", s, 100 * t / (hz * s), t, hz}'
-echo "  context switches of all its threads: $((switches_after - switches_before)) in $idle_seconds s"
+# CPU and context switches of the waiting game over idle_seconds, as `where`.
+measure_idle() {
+  local where=$1 ticks_before switches_before ticks_after switches_after
+  sleep 1
+  ticks_before=$(cpu_ticks)
+  switches_before=$(switches)
+  sleep "$idle_seconds"
+  ticks_after=$(cpu_ticks)
+  switches_after=$(switches)
+  awk -v t=$((ticks_after - ticks_before)) -v hz="$ticks_per_second" -v s="$idle_seconds" -v w="$where" \
+    'BEGIN {printf "Idle %s over %d s: %.2f %% of one core (%d clock ticks of 1/%d s)\n", w, s, 100 * t / (hz * s), t, hz}'
+  echo "  context switches of all its threads: $((switches_after - switches_before)) in $idle_seconds s"
+}
+measure_idle "at the map"
+
+# A new game's first battle comes with the 36th map key: the generator is not
+# seeded before it. Keys that match nothing keep the hero where he is.
+window=$(xdotool search --all --onlyvisible --pid "$game_pid" --name '^Dusk\.Keepers$' | tail -n1)
+for _ in $(seq 3); do
+  for _ in $(seq 12); do xdotool key --window "$window" x 2>/dev/null || true; done
+  sleep 1
+done
+sleep 2
+measure_idle "in the battle's command loop"
 echo "Peak memory (VmHWM): $(field VmHWM: "/proc/$game_pid/status") kB," \
   "threads: $(field Threads: "/proc/$game_pid/status")"
 end_game
