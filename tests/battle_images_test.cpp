@@ -30,6 +30,10 @@ struct ImageCase {
     std::set<int> colours;
 };
 
+void PrintTo(const ImageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const std::set<int> heroColours = {0, 1, 6, 7, 9, 14};
 
 // In build order.

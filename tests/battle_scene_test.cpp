@@ -132,6 +132,10 @@ struct BoxCase {
     std::string_view enemyHpLine, enemyMpLine, enemyTpLine;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BoxTexts : public SceneDrawing, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(BoxTexts, ShowTheValuesWithTheirOwnClosingBars) {
@@ -434,6 +438,10 @@ struct BrokenPicture {
     const char* file;
     std::vector<std::uint8_t> bytes;  // empty: the file is missing
 };
+
+void PrintTo(const BrokenPicture& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BrokenPictures : public PictureFiles, public ::testing::WithParamInterface<BrokenPicture> {};
 

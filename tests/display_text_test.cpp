@@ -43,6 +43,10 @@ struct ItemCase {
     int cursorRow, cursorCol;
 };
 
+void PrintTo(const ItemCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PrintedItems : public DisplayText, public ::testing::WithParamInterface<ItemCase> {};
 
 TEST_P(PrintedItems, LandWhereTheCursorRulesSay) {

@@ -43,6 +43,10 @@ struct TurnCase {
     int hpLeft;  // the hero's hit points after the blow
 };
 
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EnemyTurns : public ::testing::TestWithParam<TurnCase> {};
 
 TEST_P(EnemyTurns, TakeOneToThreeHpAndKillAtZeroOrBelow) {

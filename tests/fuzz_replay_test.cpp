@@ -24,6 +24,10 @@ struct Target {
     std::string (*check)(std::span<const std::uint8_t>);
 };
 
+void PrintTo(const Target& c, std::ostream* os) {
+    *os << c.name;
+}
+
 constexpr Target targets[] = {
     {"picture_load", fuzz::checkPictureLoad},
     {"input_number", fuzz::checkInputNumber},

@@ -55,6 +55,10 @@ struct BadSource {
     const char* line;  // the line the message names
 };
 
+void PrintTo(const BadSource& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadSources : public ::testing::TestWithParam<BadSource> {};
 
 TEST_P(BadSources, AreRefusedWithTheLineAtFault) {

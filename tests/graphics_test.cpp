@@ -103,6 +103,10 @@ struct LineCase {
     int total;                             // and how many it colours in all
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Lines : public Graphics, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(Lines, IncludeBothEndsAndAreCutOffAtTheEdge) {

@@ -98,6 +98,10 @@ struct LoadCase {
     std::vector<std::uint8_t> data;  // what lands in the buffer at byteOffset
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LoadingPictures : public Pictures, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadingPictures, CopyTheDataAndNothingElse) {
@@ -133,6 +137,10 @@ struct RefusalCase {
     int byteOffset;
     std::vector<std::uint8_t> file;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedPictures : public Pictures, public ::testing::WithParamInterface<RefusalCase> {};
 

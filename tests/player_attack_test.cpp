@@ -33,6 +33,10 @@ struct StrikeCase {
     game::i16 tp;
 };
 
+void PrintTo(const StrikeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // ---- The plain attack: 1..6 damage, then the enemy's turn unless it is won ----
 
 class AttackOutcomes : public ::testing::TestWithParam<StrikeCase> {};
@@ -84,6 +88,10 @@ struct RollEnd {
     std::uint32_t nextNumber;  // the generator's next state, 0 .. 2^24 - 1
     int damage;
 };
+
+void PrintTo(const RollEnd& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamageRolls : public ::testing::TestWithParam<RollEnd> {};
 
