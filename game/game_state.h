@@ -84,7 +84,11 @@ extern GameState game;
 
 // Experience at which the next level is reached, for levels 1..5.
 inline constexpr std::array<i16, 5> nextLevelExpTable = {10, 25, 125, 250, 350};
-inline bool hasNextLevel(int level) { return level >= 1 && level <= 5; }
-inline i16 nextLevelExp(int level) { return nextLevelExpTable[static_cast<std::size_t>(level - 1)]; }
+inline bool hasNextLevel(int level) {
+    return level >= 1 && level <= 5;
+}
+inline i16 nextLevelExp(int level) {
+    return nextLevelExpTable[static_cast<std::size_t>(level - 1)];
+}
 
 }  // namespace game

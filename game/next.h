@@ -7,22 +7,22 @@
 namespace game {
 
 enum class Next {
-    drawStep,          // explore: draw the map, read a key, dispatch
-    rollEncounter,     // explore: the encounter roll
-    tileStep,          // explore: the two tile passes
-    startBattle,       // battle entry
-    battleRedraw,      // battle command loop: redraw
-    battleKeyWait,     // battle command loop: key
-    playerAttack,      // right arrow
-    pkComboStrike,     // arts choice 1
-    enemyTurn,         // after a strike the enemy survived
-    magicMenu,         // up arrow
+    drawStep,       // explore: draw the map, read a key, dispatch
+    rollEncounter,  // explore: the encounter roll
+    tileStep,       // explore: the two tile passes
+    startBattle,    // battle entry
+    battleRedraw,   // battle command loop: redraw
+    battleKeyWait,  // battle command loop: key
+    playerAttack,   // right arrow
+    pkComboStrike,  // arts choice 1
+    enemyTurn,      // after a strike the enemy survived
+    magicMenu,      // up arrow
     castHeal,
     castPowerUp,
     castFireWall,
-    artsMenu,          // left arrow
-    findNewArts,       // arts choice 0
-    ppkkComboStrike,   // arts choice 2 in the second form
+    artsMenu,         // left arrow
+    findNewArts,      // arts choice 0
+    ppkkComboStrike,  // arts choice 2 in the second form
     victoryScreen,
     statGainScreen,
     quitConfirmation,  // Escape in battle

@@ -1,5 +1,4 @@
 #include "game/next.h"
-
 #include "platform/platform.h"
 
 namespace game {

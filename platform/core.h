@@ -14,8 +14,8 @@
 
 namespace platform {
 
-inline constexpr int videoBytes = 65536;   // the mode-13 frame buffer window
-inline constexpr int videoShown = 64000;   // 320 x 200 of it are the picture
+inline constexpr int videoBytes = 65536;  // the mode-13 frame buffer window
+inline constexpr int videoShown = 64000;  // 320 x 200 of it are the picture
 inline constexpr int mode10Width = 640;
 inline constexpr int mode10Height = 350;
 inline constexpr int textColumns = 80;
@@ -38,11 +38,11 @@ struct DisplayState {
     int lastX = 0;
     int lastY = 0;
 
-    std::array<std::uint8_t, videoBytes> video{};                             // mode 13
-    std::array<std::uint8_t, mode10Width * mode10Height> levels{};            // mode 10, 0..3
-    std::array<std::uint8_t, textColumns * textRows> cellChars{};            // mode 0
-    std::array<std::uint8_t, textColumns * textRows> cellAttributes{};       // mode 0
-    std::array<Rgb6, 256> palette{};                                          // mode 13
+    std::array<std::uint8_t, videoBytes> video{};                       // mode 13
+    std::array<std::uint8_t, mode10Width * mode10Height> levels{};      // mode 10, 0..3
+    std::array<std::uint8_t, textColumns * textRows> cellChars{};       // mode 0
+    std::array<std::uint8_t, textColumns * textRows> cellAttributes{};  // mode 0
+    std::array<Rgb6, 256> palette{};                                    // mode 13
 
     // Grows with every change that a viewer could see; presenting compares it.
     std::uint64_t version = 0;

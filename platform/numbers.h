@@ -11,7 +11,9 @@ namespace platform {
 // instead of wrapping round to the other sign.
 std::int16_t saturate16(long long value);
 
-inline void store(std::int16_t& field, long long value) { field = saturate16(value); }
+inline void store(std::int16_t& field, long long value) {
+    field = saturate16(value);
+}
 
 // INT(v): the greatest whole number not greater than v.
 long long intFloor(double value);

@@ -66,12 +66,12 @@ void holdFrame();
 
 // ---- Keyboard, waits, clock and numbers ----
 
-std::string inkey();        // never waits; empty when no key is waiting
+std::string inkey();         // never waits; empty when no key is waiting
 void sleepFor(int seconds);  // 0: until a key goes down; consumes nothing
 float timerSeconds();        // seconds since midnight, to hundredths
 void randomize(double seed);
-float rnd();                 // [0, 1), multiples of 2^-24
-int randomBelow(int k);      // INT(rnd() x k), in double precision: 0 .. k - 1
+float rnd();             // [0, 1), multiples of 2^-24
+int randomBelow(int k);  // INT(rnd() x k), in double precision: 0 .. k - 1
 std::int16_t inputNumber(std::string_view prompt);
 
 // Ends the program with exit code 0, restoring the display it started in.

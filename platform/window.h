@@ -7,7 +7,7 @@ namespace platform {
 
 class WindowSession {
 public:
-    WindowSession();  // opens the window and makes it the platform's host
+    WindowSession();   // opens the window and makes it the platform's host
     ~WindowSession();  // closes it and restores the desktop
     WindowSession(const WindowSession&) = delete;
     WindowSession& operator=(const WindowSession&) = delete;
