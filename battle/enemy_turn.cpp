@@ -13,7 +13,7 @@ namespace {
 void drawFaceOff(const Image& enemyPose) {
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawXor(150, 82, enemyPose);
 }
 
@@ -21,27 +21,27 @@ void drawFaceOff(const Image& enemyPose) {
 
 Next enemyTurn() {
     // The strike left the screen cleared.
-    drawFaceOff(game.imgEnemy);
+    drawFaceOff(state.imgEnemy);
     drawStatsBoxes();
     platform::sleepFor(2);
     platform::cls();
 
-    drawFaceOff(game.imgEnemyStrike);
+    drawFaceOff(state.imgEnemyStrike);
     platform::sleepFor(1);
     platform::cls();
 
-    platform::store(game.damage, platform::randomBelow(3) + 1);
-    platform::printNumber(game.damage, false);
-    platform::printText("Was afflicted", true);
-    platform::store(game.hp, game.hp - game.damage);
-    if (game.hp <= 0) {
+    platform::store(state.damage, platform::randomBelow(3) + 1);
+    platform::printNumber(state.damage);
+    platform::printLine("Was afflicted");
+    platform::store(state.hp, state.hp - state.damage);
+    if (state.hp <= 0) {
         deathScreen();
         platform::endProgram();
     }
 
     // The message stays above the scene; the lowered hp shows in the boxes
     // of the redraw that follows.
-    drawFaceOff(game.imgEnemy);
+    drawFaceOff(state.imgEnemy);
     platform::sleepFor(1);
     platform::cls();
     return Next::battleRedraw;

@@ -23,19 +23,19 @@ Next findNewArts() {
     platform::locate(22, 2);
     // Kept whatever it is: a wrong guess after the art was found makes the
     // next arts menu refuse the PP.KK. Combo again until 253 is typed anew.
-    game.artSearchNumber = platform::inputNumber("Please enter numbers 0-5");
-    if (game.artSearchNumber != hiddenArtNumber) {
+    state.artSearchNumber = platform::inputNumber("Please enter numbers 0-5");
+    if (state.artSearchNumber != hiddenArtNumber) {
         platform::cls();
         return Next::battleRedraw;
     }
 
     // 15 characters over the first 15 of the entry's 16; the last blank stays.
-    std::string& entry = game.artMenuEntry2;
+    std::string& entry = state.artMenuEntry2;
     std::size_t n = std::min(entry.size(), foundEntry.size());
     entry.replace(0, n, foundEntry.substr(0, n));
 
     platform::locate(12, 10);
-    platform::printText("*New Art was found*", true);
+    platform::printLine("*New Art was found*");
     platform::sleepFor(1);
     platform::cls();
     return Next::battleRedraw;

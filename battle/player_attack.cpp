@@ -26,7 +26,7 @@ void drawStage() {
 // their own; the refresh only makes sure the player sees them.
 void flashCycle(int x) {
     for (int drawing = 0; drawing < 3; ++drawing) {
-        drawXor(x, 82, game.imgHeroFront);
+        drawXor(x, 82, state.imgHeroFront);
         drawStage();
         platform::holdFrame();
         cls();
@@ -49,42 +49,42 @@ void strikeFrame(const Image& pose, int x) {
 }  // namespace
 
 void dashTrail() {
-    for (int x = 30; x <= 134; x += 8) drawXor(x, 82, game.imgHeroSide);
+    for (int x = 30; x <= 134; x += 8) drawXor(x, 82, state.imgHeroSide);
 }
 
 bool strikeHit(int range, int base, int pauseSeconds) {
-    platform::store(game.damage, platform::randomBelow(range) + base);
-    platform::printNumber(game.damage, false);
-    platform::printText("Damage", true);
-    platform::store(game.enemyHp, game.enemyHp - game.damage);
-    platform::printNumber(game.damage, false);
-    platform::printText("Damage", true);
+    platform::store(state.damage, platform::randomBelow(range) + base);
+    platform::printNumber(state.damage);
+    platform::printLine("Damage");
+    platform::store(state.enemyHp, state.enemyHp - state.damage);
+    platform::printNumber(state.damage);
+    platform::printLine("Damage");
     // The scroll pushes the first line out: one damage line stays in view.
     drawStatsBoxes();
     sleepFor(pauseSeconds);
     cls();
-    return game.enemyHp <= 0;
+    return state.enemyHp <= 0;
 }
 
 Next playerAttack() {
     cls();
     drawBattleGround();
     drawXor(163, 43, picSword());
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     drawTree();
     sleepFor(1);
 
     cls();
     drawBattleGround();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     drawTree();
     sleepFor(1);
 
     cls();
     drawBattleGround();
-    drawXor(25, 82, game.imgHeroFront);
+    drawXor(25, 82, state.imgHeroFront);
     drawTree();
     drawEnemy();
     sleepFor(1);
@@ -93,33 +93,33 @@ Next playerAttack() {
     // the frame above, leaving the ground alone for an instant.
     flashCycles(3, 25);
 
-    drawXor(139, 82, game.imgHeroFront);
+    drawXor(139, 82, state.imgHeroFront);
     drawStage();
     sleepFor(1);
     cls();
 
-    drawXor(139, 82, game.imgHeroSide);
+    drawXor(139, 82, state.imgHeroSide);
     drawStage();
     sleepFor(1);
     cls();
 
-    strikeFrame(game.imgHeroWindup, 139);
+    strikeFrame(state.imgHeroWindup, 139);
 
     drawStage();
-    drawXor(139, 82, game.imgHeroPunch);
+    drawXor(139, 82, state.imgHeroPunch);
     if (strikeHit(6, 1, 1)) return Next::victoryScreen;
 
     drawEnemy();
     drawTree();
     drawBattleGround();
-    drawXor(139, 82, game.imgHeroFront);
+    drawXor(139, 82, state.imgHeroFront);
     sleepFor(1);
     cls();
 
     drawTree();
     drawEnemy();
     drawBattleGround();
-    drawXor(139, 82, game.imgHeroFront);
+    drawXor(139, 82, state.imgHeroFront);
     sleepFor(1);
     cls();
 
@@ -132,30 +132,30 @@ Next pkComboStrike() {
     platform::setScreenMode(13);
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     sleepFor(1);
     cls();
 
-    strikeFrame(game.imgHeroUppercut, 25);
+    strikeFrame(state.imgHeroUppercut, 25);
 
     drawStage();
     dashTrail();
     sleepFor(1);
     cls();
 
-    strikeFrame(game.imgHeroSide, 139);
-    strikeFrame(game.imgHeroWindup, 139);
-    strikeFrame(game.imgHeroPunch, 139);
-    strikeFrame(game.imgHeroSide, 139);
-    strikeFrame(game.imgHeroKick, 139);
-    strikeFrame(game.imgHeroSide, 139);
+    strikeFrame(state.imgHeroSide, 139);
+    strikeFrame(state.imgHeroWindup, 139);
+    strikeFrame(state.imgHeroPunch, 139);
+    strikeFrame(state.imgHeroSide, 139);
+    strikeFrame(state.imgHeroKick, 139);
+    strikeFrame(state.imgHeroSide, 139);
 
     // The combo asks nothing of tp: it may go below 0.
-    platform::store(game.tp, game.tp - 2);
+    platform::store(state.tp, state.tp - 2);
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     if (strikeHit(10, 5, 2)) return Next::victoryScreen;
     return Next::enemyTurn;

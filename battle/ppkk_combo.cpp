@@ -22,9 +22,9 @@ void groundTreeEnemy() {
 }  // namespace
 
 Next ppkkComboStrike() {
-    if (game.tp < 4) {
+    if (state.tp < 4) {
         platform::locate(17, 10);
-        platform::printText("*More TP is needed*", true);
+        platform::printLine("*More TP is needed*");
         platform::sleepFor(1);
         platform::cls();
         return Next::battleRedraw;
@@ -34,13 +34,13 @@ Next ppkkComboStrike() {
     platform::setScreenMode(13);
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     platform::sleepFor(1);
 
     platform::cls();
     groundTreeEnemy();
-    drawXor(25, 82, game.imgHeroUppercut);
+    drawXor(25, 82, state.imgHeroUppercut);
     platform::sleepFor(1);
 
     platform::cls();
@@ -51,9 +51,9 @@ Next ppkkComboStrike() {
     // In front of the enemy: the P.K. Combo's punch and kick, then one more
     // punch and kick.
     const std::array<const Image*, 11> strikePoses = {
-        &game.imgHeroSide, &game.imgHeroWindup, &game.imgHeroPunch,  &game.imgHeroSide,
-        &game.imgHeroKick, &game.imgHeroSide,   &game.imgHeroWindup, &game.imgHeroPunch,
-        &game.imgHeroSide, &game.imgHeroKick,   &game.imgHeroSide,
+        &state.imgHeroSide, &state.imgHeroWindup, &state.imgHeroPunch,  &state.imgHeroSide,
+        &state.imgHeroKick, &state.imgHeroSide,   &state.imgHeroWindup, &state.imgHeroPunch,
+        &state.imgHeroSide, &state.imgHeroKick,   &state.imgHeroSide,
     };
     for (const Image* pose : strikePoses) {
         platform::cls();
@@ -63,10 +63,10 @@ Next ppkkComboStrike() {
     }
 
     platform::cls();
-    platform::store(game.tp, game.tp - 4);
+    platform::store(state.tp, state.tp - 4);
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
 
     // 10 to 28 damage, then a two-second look at it; the enemy gets no turn.

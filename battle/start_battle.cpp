@@ -19,9 +19,9 @@ Next startBattle() {
     platform::loadPictureFile("sheild.gfx", picShieldOffset);
     platform::loadPictureFile("magic.gfx", picMagicOffset);
 
-    platform::store(game.enemyHp, platform::randomBelow(10) + 2);
-    game.enemyMp = 10;
-    game.enemyTp = 0;
+    platform::store(state.enemyHp, platform::randomBelow(10) + 2);
+    state.enemyMp = 10;
+    state.enemyTp = 0;
 
     platform::cls();
     drawBattleGround();

@@ -22,8 +22,12 @@ void setScreenMode(int mode);  // 0, 10 or 13
 void cls();
 void locate(int row, int column);
 void setColor(int colour);
-void printText(std::string_view codePage437, bool endLine);
-void printNumber(int value, bool endLine);  // " 5 ", "-12 ", " 0 "
+// Text items leave the cursor behind them; the *Line forms then end the line
+// (on row 24 or 25 that scrolls the text window up by one row).
+void printText(std::string_view codePage437);
+void printLine(std::string_view codePage437);
+void printNumber(int value);  // " 5 ", "-12 ", " 0 "
+void printNumberLine(int value);
 
 // ---- Pixel graphics and images (mode 13 and 10; 0-based pixels) ----
 

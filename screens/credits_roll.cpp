@@ -44,7 +44,7 @@ void scrollCredits(int lineCount, int lineColour, int column, float frameDelay, 
             const std::string& s = creditLines[static_cast<std::size_t>(firstLine + j - 1)];
             platform::setColor(lineColour);
             platform::locate(windowRow + k, creditColumn(s, column));
-            platform::printText(s, true);
+            platform::printLine(s);
             k = k + 1;
         }
         if (windowRow > 1)

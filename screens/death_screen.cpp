@@ -22,7 +22,7 @@ void deathScreen() {
     platform::setColor(4);
     platform::cls();
     platform::locate(10, 15);
-    platform::printText("*YOUR DEAD*", true);
+    platform::printLine("*YOUR DEAD*");
     platform::sleepFor(2);
     platform::setColor(4);
     platform::drawLine(1, 1, 320, 50, 4, platform::Shape::filledBox);

@@ -49,7 +49,7 @@ void helpScreen() {
     platform::setScreenMode(0);
     for (int row = 1; row <= 19; ++row) {
         platform::locate(row, 7);
-        platform::printText(helpLines[static_cast<std::size_t>(row - 1)], true);
+        platform::printLine(helpLines[static_cast<std::size_t>(row - 1)]);
     }
 }
 

@@ -12,15 +12,15 @@ Next quitConfirmation() {
     platform::cls();
     platform::setScreenMode(10);
     platform::locate(12, 28);
-    platform::printText("DO YOU REALLY WANT TO QUIT?", true);
+    platform::printLine("DO YOU REALLY WANT TO QUIT?");
     platform::locate(14, 35);
-    platform::printText("(y) OR (n)", true);
+    platform::printLine("(y) OR (n)");
 
     // A key typed ahead during the battle answers at once.
     do {
-        game.keyText = platform::inkey();
-    } while (game.keyText.empty());
-    const std::string quitKey = game.keyText;
+        state.keyText = platform::inkey();
+    } while (state.keyText.empty());
+    const std::string quitKey = state.keyText;
 
     if (quitKey == "y") platform::endProgram();
     if (quitKey == "n") {

@@ -89,7 +89,7 @@ struct RunEnd {
 inline RunEnd runScreens(FrameRecorder& host, game::Next entry,
                          const std::function<void()>& prepare) {
     platform::resetCore(&host);
-    game::game = game::GameState{};
+    game::state = game::GameState{};
     RunEnd end;
     try {
         game::startUp();

@@ -82,7 +82,7 @@ class SceneDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::resetCore(nullptr);
-        game::game = game::GameState{};
+        game::state = game::GameState{};
         platform::setScreenMode(13);
     }
 };
@@ -140,7 +140,7 @@ class BoxTexts : public SceneDrawing, public ::testing::WithParamInterface<BoxCa
 
 TEST_P(BoxTexts, ShowTheValuesWithTheirOwnClosingBars) {
     const BoxCase& c = GetParam();
-    game::GameState& g = game::game;
+    game::GameState& g = game::state;
     g.hp = c.hp, g.mp = c.mp, g.tp = c.tp;
     g.enemyHp = c.enemyHp, g.enemyMp = c.enemyMp, g.enemyTp = c.enemyTp;
     game::drawStatsBoxes();
@@ -198,7 +198,7 @@ TEST_F(SceneDrawing, XorDrawsAnImageTwiceToTakeItOffAndCombinesOverlaps) {
     // The punch reaches into the enemy: where both have colour the screen
     // shows the two combined.
     platform::cls();
-    game::drawXor(139, 82, game::game.imgHeroPunch);
+    game::drawXor(139, 82, game::state.imgHeroPunch);
     game::drawEnemy();
     const game::PixelTable& punch = game::heroPunchTable;
     const game::PixelTable& enemy = game::enemyTable;
@@ -279,9 +279,9 @@ TEST(Battle, EveryBattleRollsAFreshEnemyWhateverTheLastOneLeft) {
                              80000.75, 85000.0, 86399.0}) {
         Script s = Script::from(Next::startBattle,
                                 [] {
-                                    game::game.enemyHp = -4;
-                                    game::game.enemyMp = 3;
-                                    game::game.enemyTp = 9;
+                                    game::state.enemyHp = -4;
+                                    game::state.enemyMp = 3;
+                                    game::state.enemyTp = 9;
                                 },
                                 {startTime});
         const game::GameState& g = s.game();

@@ -109,8 +109,8 @@ struct Ending {
 Ending walkOntoTheExit(std::string_view typedDuringTheRoll = {}) {
     Ending e{Script::from(game::Next::drawStep,
                           [] {
-                              game::game.playerRow = 12;
-                              game::game.playerCol = 64;
+                              game::state.playerRow = 12;
+                              game::state.playerCol = 64;
                           }),
              0};
     // "*More to come*" stands for one second before the roll begins.

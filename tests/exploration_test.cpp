@@ -43,7 +43,8 @@ std::uint32_t generatorAfter(int rolls) {
 }
 
 char& cell(int row, int col) {
-    return game::game.mapGrid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+    return game::state
+        .mapGrid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
 }
 
 int tileCode(char tile) {
@@ -53,9 +54,9 @@ int tileCode(char tile) {
 // A new game with the hero put at (row, col) carrying `keys`, at the draw step.
 Script heroAt(int row, int col, int keys, std::function<void()> more = {}) {
     return Script::from(Next::drawStep, [=] {
-        game::game.playerRow = static_cast<game::i16>(row);
-        game::game.playerCol = static_cast<game::i16>(col);
-        game::game.keys = static_cast<game::i16>(keys);
+        game::state.playerRow = static_cast<game::i16>(row);
+        game::state.playerCol = static_cast<game::i16>(col);
+        game::state.keys = static_cast<game::i16>(keys);
         if (more) more();
     });
 }
@@ -118,9 +119,9 @@ class OtherKeys : public ::testing::TestWithParam<OtherKeyCase> {};
 TEST_P(OtherKeys, LeaveTheHeroWhereHeIsButStillRollAndRedraw) {
     Script s = heroAt(5, 5, 1);
     platform::locate(5, 40);  // marks that only a redraw removes
-    platform::printText("Z", false);
+    platform::printText("Z");
     platform::locate(2, 68);
-    platform::printText("was found", false);
+    platform::printText("was found");
     s.press(GetParam().pressed);
     ASSERT_FALSE(s.ended());
     expectHeroAt(s, 5, 5);
@@ -174,7 +175,7 @@ TEST(Exploration, RollOfTwoStartsABattle) {
     for (std::size_t i = 0; i < firstRolls.size(); ++i) {
         SCOPED_TRACE("roll " + std::to_string(i + 1));
         const Next next = game::rollEncounter();
-        EXPECT_EQ(game::game.encounterRoll, firstRolls[i]);
+        EXPECT_EQ(game::state.encounterRoll, firstRolls[i]);
         EXPECT_EQ(next, firstRolls[i] == 2 ? Next::startBattle : Next::tileStep);
     }
 }
@@ -316,7 +317,7 @@ TEST(Exploration, ChestGivesFiftyGoldWhenKeysIsNotOne) {
 }
 
 TEST(Exploration, GoldStopsAtTheLargestStoredValue) {
-    Script s = heroAt(20, 2, 0, [] { game::game.gold = 32750; });
+    Script s = heroAt(20, 2, 0, [] { game::state.gold = 32750; });
     s.press(key::down);
     EXPECT_EQ(s.game().gold, 32767);
 }
@@ -490,16 +491,16 @@ TEST(Exploration, EnemyStartsABattleWhenKeysIsNotOne) {
         SCOPED_TRACE("keys " + std::to_string(c.keys));
         platform::resetCore(nullptr);
         game::startUp();
-        game::game.playerRow = 5;
-        game::game.playerCol = 6;
-        game::game.prevRow = 5;
-        game::game.prevCol = 5;
-        game::game.keys = static_cast<game::i16>(c.keys);
+        game::state.playerRow = 5;
+        game::state.playerCol = 6;
+        game::state.prevRow = 5;
+        game::state.prevCol = 5;
+        game::state.keys = static_cast<game::i16>(c.keys);
         cell(5, 6) = game::tileEnemy;
         EXPECT_EQ(game::tileStep(), c.next);
         EXPECT_EQ(cell(5, 6), c.tileAfter);
-        EXPECT_EQ(game::game.playerCol, 6);
-        EXPECT_EQ(game::game.keys, c.keys);
+        EXPECT_EQ(game::state.playerCol, 6);
+        EXPECT_EQ(game::state.keys, c.keys);
     }
 }
 
@@ -556,11 +557,11 @@ TEST_P(Messages, ShowDuringTheirOneSecondWait) {
     RecordingHost host;
     platform::resetCore(&host);
     game::startUp();
-    game::game.playerRow = 5;
-    game::game.playerCol = 6;
-    game::game.prevRow = 5;
-    game::game.prevCol = 5;
-    game::game.keys = static_cast<game::i16>(c.keys);
+    game::state.playerRow = 5;
+    game::state.playerCol = 6;
+    game::state.prevRow = 5;
+    game::state.prevCol = 5;
+    game::state.keys = static_cast<game::i16>(c.keys);
     cell(5, 6) = c.tile;
     game::drawMapScreen();
 

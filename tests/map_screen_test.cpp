@@ -132,7 +132,7 @@ protected:
         platform::resetCore(nullptr);
         game::startUp();
     }
-    game::GameState& g = game::game;
+    game::GameState& g = game::state;
 };
 
 struct PanelCase {

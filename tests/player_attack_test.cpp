@@ -102,8 +102,8 @@ TEST_P(DamageRolls, ReachBothEndsOfTheRange) {
     Script s = Script::from(c.strike, [&] {
         game::startBattle();
         platform::core().random.x = stateBefore(c.nextNumber);
-        game::game.enemyHp = 100;
-        game::game.hp = 50;
+        game::state.enemyHp = 100;
+        game::state.hp = 50;
     });
     EXPECT_EQ(s.game().enemyHp, 100 - c.damage);
 }
@@ -125,7 +125,7 @@ TEST_P(ComboOutcomes, SpendTwoTpAndWinAtZeroOrBelow) {
     int damage = 0;
     Script s = Script::from(Next::pkComboStrike, [&] {
         game::startBattle();
-        game::GameState& g = game::game;
+        game::GameState& g = game::state;
         damage = nextRoll(10) + 5;
         g.enemyHp = static_cast<game::i16>(damage + c.enemyHpLeft);
         g.level = c.level;
@@ -160,8 +160,8 @@ protected:
         const auto end = battle_frames::runScreens(recorder_, Next::battleKeyWait, [&] {
             game::startBattle();
             damage_ = nextRoll(6) + 1;
-            game::game.enemyHp = static_cast<game::i16>(damage_ + 40);
-            game::game.hp = 50;
+            game::state.enemyHp = static_cast<game::i16>(damage_ + 40);
+            game::state.hp = 50;
             recorder_.keyAt(recorder_.now, std::string(key::right));
         });
         ASSERT_TRUE(end.idle) << "the battle goes on after the enemy's turn";
@@ -271,7 +271,7 @@ TEST_F(AttackFrames, HeroStandsAtTheStrikingPlaceUntilTheEnemysTurn) {
 
 TEST(ComboFrames, DashTrailsFourteenCopiesTowardsTheEnemy) {
     platform::resetCore(nullptr);
-    game::game = game::GameState{};
+    game::state = game::GameState{};
     game::startUp();
     platform::setScreenMode(13);
     game::dashTrail();

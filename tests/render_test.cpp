@@ -84,11 +84,10 @@ TEST_F(Render, Mode0CellsUseTheVgaGlyphsAndTheAttributeColours) {
     setColor(0x1E);  // yellow on blue
     printText(
         "\xDB"
-        " A",
-        false);
+        " A");
     setColor(0x9C);  // the top bit does not brighten the background
     locate(25, 80);
-    printText(" ", false);
+    printText(" ");
     render();
 
     for (int y = 0; y < 16; ++y)

@@ -10,7 +10,7 @@ namespace {
 
 // Every run starts from a fresh record, as a new process would.
 void resetGameState() {
-    game::game = game::GameState{};
+    game::state = game::GameState{};
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ Script Script::from(game::Next entry, std::function<void()> prepare, Options opt
 }
 
 game::GameState& Script::game() {
-    return game::game;
+    return game::state;
 }
 
 }  // namespace test
