@@ -1,0 +1,224 @@
+// The pictures of the hot drawing loops, recorded. The flames, the melt's
+// capture and put, and the conversion of every mode to 32-bit pixels are
+// written for speed; these cases pin what they produce (the picture, the
+// frame and the generator's state) to what the plain per-pixel versions
+// produced, over many passes and many seeds. A digest that changes means the
+// picture or the sequence of random numbers changed.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "battle/flame_effect.h"
+#include "platform/core.h"
+#include "platform/platform.h"
+
+namespace {
+
+using platform::core;
+
+// 64-bit FNV-1a: any change of a byte or of their order changes it.
+struct Digest {
+    std::uint64_t value = 0xcbf29ce484222325ull;
+    void add(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        for (std::size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 0x100000001b3ull;
+    }
+    void add(std::uint32_t word) { add(&word, sizeof word); }
+};
+
+// The test's own numbers, apart from the game's generator.
+struct Noise {
+    std::uint64_t state;
+    std::uint32_t next() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<std::uint32_t>(state >> 16);
+    }
+    int below(int k) { return static_cast<int>(next() % static_cast<std::uint32_t>(k)); }
+};
+
+std::uint64_t pictureAndGenerator() {
+    Digest d;
+    d.add(core().display.video.data(), core().display.video.size());
+    d.add(core().display.levels.data(), core().display.levels.size());
+    d.add(core().random.x);
+    return d.value;
+}
+
+// ---- Flames ----
+
+struct FlameCase {
+    std::string name;
+    game::FlameRegion region;
+    std::uint64_t seed;
+    std::uint64_t digest;  // of the picture and the generator after the passes
+};
+
+void PrintTo(const FlameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FlameRecord : public ::testing::TestWithParam<FlameCase> {};
+
+// The battle's picture as the flames meet it: the ground line, lit blocks
+// where the figures stand, and scattered embers of every value.
+void prepareFlames(std::uint64_t seed) {
+    platform::resetCore(nullptr);
+    platform::setScreenMode(13);
+    game::loadFirePalette();
+    platform::drawLine(0, 101, 400, 101, 15, platform::Shape::box);
+    Noise noise{seed};
+    for (int block = 0; block < 3; ++block) {
+        const int x = noise.below(280), y = 60 + noise.below(120);
+        platform::drawLine(x, y, x + noise.below(40), y + noise.below(20), noise.below(256),
+                           platform::Shape::filledBox);
+    }
+    for (int ember = 0; ember < 400; ++ember)
+        platform::pset(noise.below(320), 55 + noise.below(145), noise.below(256));
+    platform::randomize(static_cast<double>(seed) * 0.37);
+}
+
+TEST_P(FlameRecord, ManyPassesGiveTheRecordedPictureAndGenerator) {
+    const FlameCase& c = GetParam();
+    prepareFlames(c.seed);
+    for (int pass = 0; pass < 120; ++pass) {
+        const std::uint64_t before = core().display.version;
+        const auto picture = core().display.video;
+        game::flamePass(c.region);
+        if (core().display.video != picture)
+            ASSERT_NE(core().display.version, before) << "a pass that changed the picture is seen";
+    }
+    EXPECT_EQ(pictureAndGenerator(), c.digest) << std::hex << pictureAndGenerator();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, FlameRecord,
+    ::testing::Values(FlameCase{"power_up_1", {150, 10, 100}, 1, 0xf190692655d72274ull},
+                      FlameCase{"power_up_2", {150, 10, 100}, 77, 0x18e382e46da71b10ull},
+                      FlameCase{"power_up_3", {150, 10, 100}, 90210, 0x20f7475100502666ull},
+                      FlameCase{"fire_wall_1", {319, 50, 200}, 1, 0x552e4f3e7688a5bull},
+                      FlameCase{"fire_wall_2", {319, 50, 200}, 4242, 0x291b157c5f787d6dull},
+                      FlameCase{"fire_wall_3", {319, 50, 200}, 31337, 0xdb8676177f7e1857ull},
+                      FlameCase{"narrow_odd_edges", {203, 197, 67}, 5, 0xbf7214d36eec5e1ull},
+                      FlameCase{"one_column", {0, 0, 199}, 6, 0x6d9cd99d469822deull}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FlameRecordDark, APassOverNothingLitChangesNothingAndDrawsNothing) {
+    platform::resetCore(nullptr);
+    platform::setScreenMode(13);
+    platform::pset(10, 50, 9);  // above the region's last row: never read
+    const auto video = core().display.video;
+    const std::uint64_t version = core().display.version;
+    const std::uint32_t generator = core().random.x;
+    game::flamePass({319, 0, 199});
+    EXPECT_EQ(core().display.video, video);
+    EXPECT_EQ(core().display.version, version) << "nothing to show anew";
+    EXPECT_EQ(core().random.x, generator);
+}
+
+// ---- The melt's capture and put, in both graphics modes and every action ----
+
+struct MeltCase {
+    std::string name;
+    int mode;
+    platform::PutAction action;
+    std::uint64_t digest;
+};
+
+void PrintTo(const MeltCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MeltRecord : public ::testing::TestWithParam<MeltCase> {};
+
+TEST_P(MeltRecord, ManyPassesGiveTheRecordedPicture) {
+    const MeltCase& c = GetParam();
+    platform::resetCore(nullptr);
+    platform::setScreenMode(c.mode);
+    const int width = c.mode == 13 ? 320 : 640;
+    const int height = c.mode == 13 ? 200 : 350;
+    Noise noise{static_cast<std::uint64_t>(c.mode) * 1000 + static_cast<int>(c.action) + 1};
+    platform::drawLine(1, 1, width, 50, 4, platform::Shape::filledBox);
+    for (int dot = 0; dot < 3000; ++dot)
+        platform::pset(noise.below(width), noise.below(height), noise.below(256));
+    std::vector<std::uint8_t> store(4 + 64 * 64);
+    for (int pass = 0; pass < 600; ++pass) {
+        // Squares as the death screen picks them, and odd sizes up to the edges.
+        platform::randomize(static_cast<double>(pass / 7) * 0.05);
+        const int w = pass % 3 == 0 ? 49 : 1 + noise.below(64);
+        const int h = pass % 3 == 0 ? 49 : 1 + noise.below(63);
+        const int x = platform::randomBelow(width - w + 1);
+        const int y = platform::randomBelow(height - h);
+        platform::getImage(x + w - 1, y + h - 1, x, y, store);  // corners in either order
+        platform::putImage(x, y + 1, store, c.action);
+    }
+    EXPECT_EQ(pictureAndGenerator(), c.digest) << std::hex << pictureAndGenerator();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, MeltRecord,
+    ::testing::Values(
+        MeltCase{"mode13_or", 13, platform::PutAction::orPixels, 0x12a4d286f35858e1ull},
+        MeltCase{"mode13_and", 13, platform::PutAction::andPixels, 0x8322b16bfaa566e0ull},
+        MeltCase{"mode13_preset", 13, platform::PutAction::presetPixels, 0xe389bca00e811ad8ull},
+        MeltCase{"mode13_pset", 13, platform::PutAction::psetPixels, 0x9b692e4be0408857ull},
+        MeltCase{"mode13_xor", 13, platform::PutAction::xorPixels, 0x825074e0948f5951ull},
+        MeltCase{"mode10_or", 10, platform::PutAction::orPixels, 0x22fb74612fa1d71aull},
+        MeltCase{"mode10_preset", 10, platform::PutAction::presetPixels, 0x296a20af14adecfeull},
+        MeltCase{"mode10_xor", 10, platform::PutAction::xorPixels, 0x9f21bf4a9353ed88ull}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- Frames in 32-bit pixels ----
+
+struct FrameCase {
+    std::string name;
+    int mode;
+    std::uint64_t seed;
+    std::uint64_t digest;  // of width, height and every pixel
+};
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FrameRecord : public ::testing::TestWithParam<FrameCase> {};
+
+// Every byte value in every buffer, not only those the drawing services
+// leave: the conversion must not depend on them being tidy.
+TEST_P(FrameRecord, EveryModeConvertsToTheRecordedFrame) {
+    const FrameCase& c = GetParam();
+    platform::resetCore(nullptr);
+    platform::setScreenMode(c.mode);
+    platform::DisplayState& d = core().display;
+    Noise noise{c.seed};
+    for (auto& byte : d.video) byte = static_cast<std::uint8_t>(noise.next());
+    for (auto& level : d.levels) level = static_cast<std::uint8_t>(noise.next());
+    for (auto& cell : d.cellChars) cell = static_cast<std::uint8_t>(noise.next());
+    for (auto& attribute : d.cellAttributes) attribute = static_cast<std::uint8_t>(noise.next());
+    for (auto& entry : d.palette)
+        entry = {static_cast<std::uint8_t>(noise.below(256)),
+                 static_cast<std::uint8_t>(noise.below(256)),
+                 static_cast<std::uint8_t>(noise.below(256))};
+    platform::RgbFrame frame;
+    platform::renderFrame(d, frame);
+    Digest digest;
+    digest.add(static_cast<std::uint32_t>(frame.width));
+    digest.add(static_cast<std::uint32_t>(frame.height));
+    digest.add(frame.pixels.data(), frame.pixels.size() * sizeof(std::uint32_t));
+    EXPECT_EQ(digest.value, c.digest) << std::hex << digest.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FrameRecord,
+                         ::testing::Values(FrameCase{"mode13_a", 13, 3, 0x9910a2ba94d0d5c4ull},
+                                           FrameCase{"mode13_b", 13, 99, 0x965b3799f4602af7ull},
+                                           FrameCase{"mode10_a", 10, 3, 0xf8d2433f5eeac44bull},
+                                           FrameCase{"mode10_b", 10, 99, 0x74416d3550bc831bull},
+                                           FrameCase{"mode0_a", 0, 3, 0xd0794a9b86a7a25aull},
+                                           FrameCase{"mode0_b", 0, 99, 0xb255ed966b2f0137ull}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
