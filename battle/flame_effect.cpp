@@ -3,6 +3,12 @@
 // display refresh, so the flames rise at the same speed on every machine.
 #include "battle/flame_effect.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstdint>
+
 #include "battle/battle_drawing.h"
 #include "platform/platform.h"
 
@@ -22,16 +28,47 @@ void loadFirePalette() {
         platform::setPaletteEntry(i, 34 * i / 10, 212 * i / 100, 4 * i / 10);
 }
 
+// Most of a region is dark on any pass: 16 bytes at a time are tested
+// together, and only the lit ones are worked, right to left as the rows are
+// read, so that the random numbers go to the same pixels in the same order.
 void flamePass(FlameRegion region) {
+    const platform::FrameBufferPass pass = platform::frameBufferPass();
+    // Every byte read and written lies in the frame buffer, as peekVideo and
+    // pokeVideo would demand.
+    const int rows = static_cast<int>(pass.video.size()) / screenWidth;
+    if (region.xEnd < 0 || region.xStart >= screenWidth || region.yStart >= rows)
+        platform::fatalError("Illegal function call");
+    std::uint32_t generator = pass.generator;
+    bool wrote = false;
+    // A lit pixel writes itself, 0 to 4 steps darker, into the pixel above.
+    auto burn = [&](const std::uint8_t* row, std::uint8_t* above, int x) {
+        const int v = row[x] - platform::randomBelow(generator, 5);
+        above[x] = static_cast<std::uint8_t>(v < 0 ? 0 : v);
+        wrote = true;
+    };
     for (int y = region.yStart; y >= flameTop; --y) {
-        for (int x = region.xStart; x >= region.xEnd; --x) {
-            int v = platform::peekVideo(screenWidth * y + x);
-            if (v == 0) continue;  // an extinct flame leaves what lies above it alone
-            v -= platform::randomBelow(5);
-            if (v < 0) v = 0;
-            platform::pokeVideo(screenWidth * (y - 1) + x, v);
+        const std::uint8_t* row = pass.video.data() + screenWidth * y;
+        std::uint8_t* above = pass.video.data() + screenWidth * (y - 1);
+        int x = region.xStart;
+#if defined(__SSE2__)
+        const __m128i dark = _mm_setzero_si128();
+        for (; x - 15 >= region.xEnd; x -= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 15));
+            // One bit per lit byte; bit 15 is the pixel at x.
+            unsigned lit =
+                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, dark))) & 0xFFFFu;
+            while (lit != 0) {
+                const int bit = 31 - __builtin_clz(lit);
+                burn(row, above, x - 15 + bit);
+                lit &= ~(1u << bit);
+            }
         }
+#endif
+        for (; x >= region.xEnd; --x)
+            if (row[x] != 0) burn(row, above, x);  // an extinct flame leaves what lies above it
     }
+    pass.generator = generator;
+    if (wrote) platform::frameBufferWritten();
 }
 
 void flameEffect(FlameRegion region, FlameImage first, FlameImage second, bool rollFireWallDamage) {

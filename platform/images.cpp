@@ -1,6 +1,11 @@
 // Capturing a rectangle of the picture as an Image record and putting one
 // back, combined with what is on the screen. Both are direct loops over the
 // frame buffer: the death screen moves one image thousands of times a run.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <cstdint>
 #include <cstring>
 
 #include "platform/canvas.h"
@@ -19,16 +24,87 @@ void writeWord(std::uint8_t* bytes, int value) {
     bytes[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-// Applies `combine` to every pixel of a w x h rectangle of the canvas.
+// The five ways of combining, each for one pixel and, where the processor
+// has them, for 16 pixels at once.
+struct OrPixels {
+    static unsigned one(unsigned s, unsigned p) { return s | p; }
+#if defined(__SSE2__)
+    static __m128i many(__m128i s, __m128i p) {
+        return _mm_or_si128(s, p);
+    }
+#endif
+};
+struct AndPixels {
+    static unsigned one(unsigned s, unsigned p) { return s & p; }
+#if defined(__SSE2__)
+    static __m128i many(__m128i s, __m128i p) {
+        return _mm_and_si128(s, p);
+    }
+#endif
+};
+struct PresetPixels {
+    static unsigned one(unsigned, unsigned p) { return ~p; }
+#if defined(__SSE2__)
+    static __m128i many(__m128i, __m128i p) {
+        return _mm_xor_si128(p, _mm_set1_epi8(-1));
+    }
+#endif
+};
+struct PsetPixels {
+    static unsigned one(unsigned, unsigned p) { return p; }
+#if defined(__SSE2__)
+    static __m128i many(__m128i, __m128i p) {
+        return p;
+    }
+#endif
+};
+struct XorPixels {
+    static unsigned one(unsigned s, unsigned p) { return s ^ p; }
+#if defined(__SSE2__)
+    static __m128i many(__m128i s, __m128i p) {
+        return _mm_xor_si128(s, p);
+    }
+#endif
+};
+
+// One row; with `apart`, 16 pixels at a time, as the image cannot be the row
+// it is combined with.
+template <typename Combine>
+void combineRow(std::uint8_t* screen, const std::uint8_t* source, int w, std::uint8_t mask,
+                bool apart) {
+    int col = 0;
+#if defined(__SSE2__)
+    if (apart) {
+        const __m128i keep = _mm_set1_epi8(static_cast<char>(mask));
+        for (; col + 16 <= w; col += 16) {
+            auto* to = reinterpret_cast<__m128i*>(screen + col);
+            const __m128i s = _mm_loadu_si128(to);
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + col));
+            _mm_storeu_si128(to, _mm_and_si128(Combine::many(s, p), keep));
+        }
+    }
+#else
+    (void)apart;
+#endif
+    for (; col < w; ++col)
+        screen[col] = static_cast<std::uint8_t>(Combine::one(screen[col], source[col]) & mask);
+}
+
+// Applies `combine` to every pixel of a w x h rectangle of the canvas. An
+// image that lies in the canvas itself is worked pixel by pixel in order, so
+// that it reads what the earlier pixels wrote, exactly as always.
 template <typename Combine>
 void combineRows(const Canvas& canvas, int x, int y, int w, int h, const std::uint8_t* image,
-                 Combine combine) {
+                 Combine) {
+    const auto canvasBegin = reinterpret_cast<std::uintptr_t>(canvas.pixels);
+    const auto canvasEnd = canvasBegin + static_cast<std::uintptr_t>(canvas.width * canvas.height);
+    const auto imageBegin = reinterpret_cast<std::uintptr_t>(image);
+    const auto imageEnd = imageBegin + static_cast<std::uintptr_t>(w * h);
+    const bool apart = imageEnd <= canvasBegin || canvasEnd <= imageBegin;
     for (int row = 0; row < h; ++row) {
         std::uint8_t* screen = canvas.pixels + (y + row) * canvas.width + x;
         const std::uint8_t* source = image + row * w;
-        for (int col = 0; col < w; ++col)
-            screen[col] =
-                static_cast<std::uint8_t>(combine(screen[col], source[col]) & canvas.mask);
+        combineRow<Combine>(screen, source, w, canvas.mask, apart);
     }
 }
 
@@ -69,21 +145,13 @@ void putImage(int x, int y, std::span<const std::uint8_t> image, PutAction actio
 
     const std::uint8_t* pixels = image.data() + 4;
     switch (action) {
-        case PutAction::orPixels:
-            combineRows(canvas, x, y, w, h, pixels, [](unsigned s, unsigned p) { return s | p; });
-            break;
-        case PutAction::andPixels:
-            combineRows(canvas, x, y, w, h, pixels, [](unsigned s, unsigned p) { return s & p; });
-            break;
+        case PutAction::orPixels: combineRows(canvas, x, y, w, h, pixels, OrPixels{}); break;
+        case PutAction::andPixels: combineRows(canvas, x, y, w, h, pixels, AndPixels{}); break;
         case PutAction::presetPixels:
-            combineRows(canvas, x, y, w, h, pixels, [](unsigned, unsigned p) { return ~p; });
+            combineRows(canvas, x, y, w, h, pixels, PresetPixels{});
             break;
-        case PutAction::psetPixels:
-            combineRows(canvas, x, y, w, h, pixels, [](unsigned, unsigned p) { return p; });
-            break;
-        case PutAction::xorPixels:
-            combineRows(canvas, x, y, w, h, pixels, [](unsigned s, unsigned p) { return s ^ p; });
-            break;
+        case PutAction::psetPixels: combineRows(canvas, x, y, w, h, pixels, PsetPixels{}); break;
+        case PutAction::xorPixels: combineRows(canvas, x, y, w, h, pixels, XorPixels{}); break;
         default: fatalError("Illegal function call");
     }
     ++core().display.version;

@@ -62,6 +62,28 @@ std::span<const std::uint8_t> pictureAt(int byteOffset);
 
 int peekVideo(int offset);  // 0..65535
 void pokeVideo(int offset, int value);
+
+// For a loop that reads and writes thousands of frame-buffer bytes and draws a
+// random number for many of them (the flames): the frame buffer and the
+// generator fetched once, so that each pixel costs its own work and not a call.
+struct FrameBufferPass {
+    std::span<std::uint8_t> video;  // all 65536 bytes, as peekVideo and pokeVideo see them
+    std::uint32_t& generator;       // the state rnd() steps
+};
+FrameBufferPass frameBufferPass();
+// After writing through a pass: shows the change as pokeVideo would.
+void frameBufferWritten();
+
+// One step of the generator: what rnd() does to its state, 24 bits.
+inline std::uint32_t nextRandomState(std::uint32_t x) {
+    return (x * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+}
+// randomBelow(k) on a pass's generator, for 0 < k <= 256: INT(x / 2^24 * k)
+// is exact in integers there, and the same number randomBelow returns.
+inline int randomBelow(std::uint32_t& generator, int k) {
+    generator = nextRandomState(generator);
+    return static_cast<int>((generator * static_cast<std::uint64_t>(k)) >> 24);
+}
 void setPaletteEntry(int index, int red, int green, int blue);  // 6 bits each kept
 
 // Shows what has been drawn now and keeps it on the screen for one display

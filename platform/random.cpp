@@ -11,8 +11,6 @@ namespace platform {
 namespace {
 
 constexpr std::uint32_t modulusMask = 0xFFFFFF;  // 2^24 - 1
-constexpr std::uint64_t multiplier = 0xFD43FD;
-constexpr std::uint64_t increment = 0xC39EC3;
 
 }  // namespace
 
@@ -28,7 +26,7 @@ void randomize(double seed) {
 
 float rnd() {
     std::uint32_t& x = core().random.x;
-    x = static_cast<std::uint32_t>((x * multiplier + increment) & modulusMask);
+    x = nextRandomState(x);  // the step is in platform.h, shared with the pixel loops
     return static_cast<float>(x) / 16777216.0f;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,9 @@ TEST_P(FlameRecord, ManyPassesGiveTheRecordedPictureAndGenerator) {
         const std::uint64_t before = core().display.version;
         const auto picture = core().display.video;
         game::flamePass(c.region);
-        if (core().display.video != picture)
+        if (core().display.video != picture) {
             ASSERT_NE(core().display.version, before) << "a pass that changed the picture is seen";
+        }
     }
     EXPECT_EQ(pictureAndGenerator(), c.digest) << std::hex << pictureAndGenerator();
 }
@@ -171,6 +173,26 @@ INSTANTIATE_TEST_SUITE_P(
         MeltCase{"mode10_preset", 10, platform::PutAction::presetPixels, 0x296a20af14adecfeull},
         MeltCase{"mode10_xor", 10, platform::PutAction::xorPixels, 0x9f21bf4a9353ed88ull}),
     [](const auto& info) { return info.param.name; });
+
+// An image may lie in the frame buffer itself: it is put pixel by pixel in
+// order, each one reading what the earlier ones wrote.
+TEST(MeltRecordOverlap, AnImageInsideThePictureReadsWhatItsEarlierPixelsWrote) {
+    platform::resetCore(nullptr);
+    platform::setScreenMode(13);
+    auto& video = core().display.video;
+    constexpr int width = 40;
+    video[0] = (8 * width) & 0xFF;
+    video[1] = (8 * width) >> 8;
+    video[2] = 1;
+    for (int i = 0; i < 200; ++i)
+        video[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(i + 1);
+    auto expected = video;
+    for (int col = 0; col < width; ++col)  // to x = 10.., from byte 4..
+        expected[static_cast<std::size_t>(10 + col)] ^= expected[static_cast<std::size_t>(4 + col)];
+    platform::putImage(10, 0, std::span<const std::uint8_t>(video.data(), video.size()),
+                       platform::PutAction::xorPixels);
+    EXPECT_EQ(video, expected);
+}
 
 // ---- Frames in 32-bit pixels ----
 
