@@ -94,8 +94,27 @@ void pumpEvents(double deadline, WaitKind kind);
 // display refresh (waiting for the next refresh slot when needed).
 void presentIfChanged();
 
-// The picture of the current mode in 32-bit pixels, at the mode's resolution.
-void renderFrame(const DisplayState& display, RgbFrame& out);
+// The picture of the current mode in 32-bit pixels, 0x00RRGGBB, at the mode's
+// resolution: 320 x 200, 640 x 350 or 720 x 400.
+struct FrameSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const FrameSize&) const = default;
+};
+FrameSize frameSize(int mode);
+
+// `fastest` takes the widest registers this processor has; `plain` the loops
+// that every processor runs. Both give the same pixels.
+enum class Conversion { fastest, plain };
+
+// Writes the picture into `pixels`, rows `pitch` bytes apart (a texture's or
+// a surface's memory as well as a frame of its own).
+void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
+                  Conversion conversion = Conversion::fastest);
+
+// The same into a frame of its own, sized to the mode.
+void renderFrame(const DisplayState& display, RgbFrame& out,
+                 Conversion conversion = Conversion::fastest);
 
 // Mode 0 shown as 720 x 400 of 9 x 16 cells; mode 10's four levels as greys.
 std::uint32_t textAttributeColour(int colourIndex);  // the 16 text colours, 0x00RRGGBB

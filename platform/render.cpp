@@ -1,7 +1,17 @@
 // Turns the display state into 32-bit pixels at the mode's own resolution:
 // mode 13 through its palette, mode 10's levels as greys, mode 0's cells
-// through the 9 x 16 glyphs and the text colours.
+// through the 9 x 16 glyphs and the text colours. The frame is written
+// straight into whatever memory shows it (a texture, the window surface), so
+// each mode has a plain loop and, where the processor has wider registers
+// (asked once, at run time), a loop that writes 8 to 16 pixels at a time.
+// Both give the same pixels; tests compare them.
 #include <algorithm>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define DUSK_X86 1
+#endif
 
 #include "platform/core.h"
 #include "platform/glyphs.h"
@@ -9,42 +19,54 @@
 namespace platform {
 namespace {
 
-void sizeFrame(RgbFrame& out, int width, int height) {
-    out.width = width;
-    out.height = height;
-    // resize keeps the storage once it is large enough: no allocation per frame
-    out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-}
+constexpr int cellWidth = 9;
+constexpr int cellHeight = 16;
 
 std::uint32_t scaled(std::uint8_t sixBits) {
     return (sixBits & 63u) * 255u / 63u;
 }
 
-void renderMode13(const DisplayState& d, RgbFrame& out) {
-    sizeFrame(out, 320, 200);
-    std::uint32_t colours[256];
-    for (std::size_t i = 0; i < 256; ++i) {
-        const Rgb6& c = d.palette[i];
-        colours[i] = (scaled(c.red) << 16) | (scaled(c.green) << 8) | scaled(c.blue);
-    }
-    std::uint32_t* pixel = out.pixels.data();
-    for (int i = 0; i < videoShown; ++i) pixel[i] = colours[d.video[static_cast<std::size_t>(i)]];
+std::uint32_t* rowAt(std::uint32_t* pixels, int pitch, int y) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
 }
 
-void renderMode10(const DisplayState& d, RgbFrame& out) {
-    sizeFrame(out, mode10Width, mode10Height);
+struct Palette32 {
+    std::uint32_t colours[256];
+};
+
+Palette32 mode13Colours(const DisplayState& d) {
+    Palette32 p;
+    for (std::size_t i = 0; i < 256; ++i) {
+        const Rgb6& c = d.palette[i];
+        p.colours[i] = (scaled(c.red) << 16) | (scaled(c.green) << 8) | scaled(c.blue);
+    }
+    return p;
+}
+
+// ---- The plain loops ----
+
+void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
+    const Palette32 p = mode13Colours(d);
+    for (int y = 0; y < 200; ++y) {
+        std::uint32_t* out = rowAt(pixels, pitch, y);
+        const std::uint8_t* in = d.video.data() + y * 320;
+        for (int x = 0; x < 320; ++x) out[x] = p.colours[in[x]];
+    }
+}
+
+void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
     // A table over every byte value keeps the loop a plain lookup, as in mode 13.
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = mode10LevelColour(i & 3);
-    std::uint32_t* pixel = out.pixels.data();
-    for (std::size_t i = 0; i < d.levels.size(); ++i) pixel[i] = colours[d.levels[i]];
+    for (int y = 0; y < mode10Height; ++y) {
+        std::uint32_t* out = rowAt(pixels, pitch, y);
+        const std::uint8_t* in = d.levels.data() + y * mode10Width;
+        for (int x = 0; x < mode10Width; ++x) out[x] = colours[in[x]];
+    }
 }
 
-void renderMode0(const DisplayState& d, RgbFrame& out) {
-    constexpr int cellWidth = 9;
-    constexpr int cellHeight = 16;
-    constexpr int frameWidth = textColumns * cellWidth;
-    sizeFrame(out, frameWidth, textRows * cellHeight);
+void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
     for (int row = 0; row < textRows; ++row) {
         for (int col = 0; col < textColumns; ++col) {
             const auto cell = static_cast<std::size_t>(row * textColumns + col);
@@ -52,10 +74,8 @@ void renderMode0(const DisplayState& d, RgbFrame& out) {
             const std::uint32_t fg = textAttributeColour(attribute & 15);
             const std::uint32_t bg = textAttributeColour((attribute >> 4) & 7);
             const std::uint16_t* glyph = glyphs::vga9x16(d.cellChars[cell]);
-            std::uint32_t* topLeft =
-                out.pixels.data() + row * cellHeight * frameWidth + col * cellWidth;
             for (int y = 0; y < cellHeight; ++y) {
-                std::uint32_t* pixel = topLeft + y * frameWidth;
+                std::uint32_t* pixel = rowAt(pixels, pitch, row * cellHeight + y) + col * cellWidth;
                 const unsigned bits = glyph[y];
                 for (int x = 0; x < cellWidth; ++x) pixel[x] = (bits & (0x100u >> x)) ? fg : bg;
             }
@@ -63,14 +83,182 @@ void renderMode0(const DisplayState& d, RgbFrame& out) {
     }
 }
 
+// ---- The wide loops (x86-64, chosen at run time) ----
+
+#if defined(DUSK_X86)
+
+#define DUSK_MODE13_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+
+// One byte plane of the palette for 64 indices: entries 0-127 and 128-255
+// looked up apart, the index's top bit choosing between them.
+DUSK_MODE13_TARGET inline __m512i planeOf(const __m512i* table, __m512i index, __mmask64 high) {
+    const __m512i low = _mm512_permutex2var_epi8(table[0], index, table[1]);
+    const __m512i upper = _mm512_permutex2var_epi8(table[2], index, table[3]);
+    return _mm512_mask_blend_epi8(high, low, upper);
+}
+
+// 64 pixels at a time: the palette as three 256-byte planes, each looked up
+// with two 128-entry byte permutes chosen by the index's top bit; the planes
+// are then interleaved into 0x00RRGGBB. The indices are first reordered so
+// that the interleave, which works within 16-byte lanes, leaves every group
+// of 16 pixels in its place.
+DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels, int pitch) {
+    const Palette32 p = mode13Colours(d);
+    alignas(64) std::uint8_t planes[3][256];
+    for (int i = 0; i < 256; ++i) {
+        planes[0][i] = static_cast<std::uint8_t>(p.colours[i]);
+        planes[1][i] = static_cast<std::uint8_t>(p.colours[i] >> 8);
+        planes[2][i] = static_cast<std::uint8_t>(p.colours[i] >> 16);
+    }
+    __m512i table[3][4];
+    for (int plane = 0; plane < 3; ++plane)
+        for (int quarter = 0; quarter < 4; ++quarter)
+            table[plane][quarter] = _mm512_load_si512(planes[plane] + 64 * quarter);
+    // Byte 16L + 4j + t of the reordered vector is pixel 16j + 4L + t.
+    alignas(64) std::uint8_t order[64];
+    for (int lane = 0; lane < 4; ++lane)
+        for (int j = 0; j < 4; ++j)
+            for (int t = 0; t < 4; ++t)
+                order[16 * lane + 4 * j + t] = static_cast<std::uint8_t>(16 * j + 4 * lane + t);
+    const __m512i reorder = _mm512_load_si512(order);
+    const __m512i zero = _mm512_setzero_si512();
+    for (int y = 0; y < 200; ++y) {
+        std::uint32_t* out = rowAt(pixels, pitch, y);
+        const std::uint8_t* in = d.video.data() + y * 320;
+        for (int x = 0; x < 320; x += 64) {
+            const __m512i index =
+                _mm512_maskz_permutexvar_epi8(~__mmask64{0}, reorder, _mm512_loadu_si512(in + x));
+            const __mmask64 high = _mm512_movepi8_mask(index);
+            const __m512i blue = planeOf(table[0], index, high);
+            const __m512i green = planeOf(table[1], index, high);
+            const __m512i red = planeOf(table[2], index, high);
+            const __m512i gbLow = _mm512_unpacklo_epi8(blue, green);
+            const __m512i gbHigh = _mm512_unpackhi_epi8(blue, green);
+            const __m512i rLow = _mm512_unpacklo_epi8(red, zero);
+            const __m512i rHigh = _mm512_unpackhi_epi8(red, zero);
+            _mm512_storeu_si512(out + x, _mm512_unpacklo_epi16(gbLow, rLow));
+            _mm512_storeu_si512(out + x + 16, _mm512_unpackhi_epi16(gbLow, rLow));
+            _mm512_storeu_si512(out + x + 32, _mm512_unpacklo_epi16(gbHigh, rHigh));
+            _mm512_storeu_si512(out + x + 48, _mm512_unpackhi_epi16(gbHigh, rHigh));
+        }
+    }
+}
+
+// 8 pixels at a time: the levels widened to 32 bits pick their grey with one
+// permute from a table of eight (the levels' two bits, repeated).
+__attribute__((target("avx2"))) void mode10Wide(const DisplayState& d, std::uint32_t* pixels,
+                                                int pitch) {
+    alignas(32) std::uint32_t eight[8];
+    for (int i = 0; i < 8; ++i) eight[i] = mode10LevelColour(i & 3);
+    const __m256i colours = _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
+    for (int y = 0; y < mode10Height; ++y) {
+        std::uint32_t* out = rowAt(pixels, pitch, y);
+        const std::uint8_t* in = d.levels.data() + y * mode10Width;
+        for (int x = 0; x < mode10Width; x += 8) {
+            const __m256i levels =
+                _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + x)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                                _mm256_permutevar8x32_epi32(colours, levels));
+        }
+    }
+}
+
+// One cell row of 9 pixels as two overlapping stores of 8 (pixels 0-7 and
+// 1-8): each glyph bit is shifted into the sign bit of its pixel, which
+// picks the foreground or the background colour. A cell is written whole
+// before the next, its 16 rows down the picture.
+__attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint32_t* pixels,
+                                               int pitch) {
+    // Pixel x of a cell shows bit 8 - x; shifted by 23 + x it is the sign bit.
+    const __m256i firstEight = _mm256_setr_epi32(23, 24, 25, 26, 27, 28, 29, 30);
+    const __m256i lastEight = _mm256_setr_epi32(24, 25, 26, 27, 28, 29, 30, 31);
+    for (int row = 0; row < textRows; ++row) {
+        std::uint32_t* top = rowAt(pixels, pitch, row * cellHeight);
+        for (int col = 0; col < textColumns; ++col) {
+            const auto cell = static_cast<std::size_t>(row * textColumns + col);
+            const int attribute = d.cellAttributes[cell];
+            const __m256 fg = _mm256_castsi256_ps(
+                _mm256_set1_epi32(static_cast<int>(textAttributeColour(attribute & 15))));
+            const __m256 bg = _mm256_castsi256_ps(
+                _mm256_set1_epi32(static_cast<int>(textAttributeColour((attribute >> 4) & 7))));
+            const std::uint16_t* glyph = glyphs::vga9x16(d.cellChars[cell]);
+            std::uint32_t* pixel = top + col * cellWidth;
+            for (int y = 0; y < cellHeight; ++y) {
+                const __m256i bits = _mm256_set1_epi32(glyph[y]);
+                const __m256 first = _mm256_castsi256_ps(_mm256_sllv_epi32(bits, firstEight));
+                const __m256 last = _mm256_castsi256_ps(_mm256_sllv_epi32(bits, lastEight));
+                _mm256_storeu_ps(reinterpret_cast<float*>(pixel), _mm256_blendv_ps(bg, fg, first));
+                _mm256_storeu_ps(reinterpret_cast<float*>(pixel + 1),
+                                 _mm256_blendv_ps(bg, fg, last));
+                pixel = rowAt(pixel, pitch, 1);
+            }
+        }
+    }
+}
+
+struct WideSupport {
+    bool mode13 = false;
+    bool avx2 = false;
+};
+
+const WideSupport& wideSupport() {
+    static const WideSupport support = [] {
+        __builtin_cpu_init();
+        WideSupport s;
+        s.mode13 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                   __builtin_cpu_supports("avx512vbmi");
+        s.avx2 = __builtin_cpu_supports("avx2");
+        return s;
+    }();
+    return support;
+}
+
+#endif
+
 }  // namespace
 
-void renderFrame(const DisplayState& display, RgbFrame& out) {
-    switch (display.mode) {
-        case 13: renderMode13(display, out); break;
-        case 10: renderMode10(display, out); break;
-        default: renderMode0(display, out); break;
+FrameSize frameSize(int mode) {
+    switch (mode) {
+        case 13: return {320, 200};
+        case 10: return {mode10Width, mode10Height};
+        default: return {textColumns * cellWidth, textRows * cellHeight};
     }
+}
+
+void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
+                  Conversion conversion) {
+#if defined(DUSK_X86)
+    const bool wide = conversion == Conversion::fastest;
+    const WideSupport& support = wideSupport();
+    switch (display.mode) {
+        case 13:
+            if (wide && support.mode13) return mode13Wide(display, pixels, pitch);
+            return mode13Plain(display, pixels, pitch);
+        case 10:
+            if (wide && support.avx2) return mode10Wide(display, pixels, pitch);
+            return mode10Plain(display, pixels, pitch);
+        default:
+            if (wide && support.avx2) return mode0Wide(display, pixels, pitch);
+            return mode0Plain(display, pixels, pitch);
+    }
+#else
+    (void)conversion;
+    switch (display.mode) {
+        case 13: return mode13Plain(display, pixels, pitch);
+        case 10: return mode10Plain(display, pixels, pitch);
+        default: return mode0Plain(display, pixels, pitch);
+    }
+#endif
+}
+
+void renderFrame(const DisplayState& display, RgbFrame& out, Conversion conversion) {
+    const FrameSize size = frameSize(display.mode);
+    out.width = size.width;
+    out.height = size.height;
+    // resize keeps the storage once it is large enough: no allocation per frame
+    out.pixels.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    convertFrame(display, out.pixels.data(), size.width * static_cast<int>(sizeof(std::uint32_t)),
+                 conversion);
 }
 
 }  // namespace platform

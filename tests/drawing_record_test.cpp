@@ -225,13 +225,35 @@ TEST_P(FrameRecord, EveryModeConvertsToTheRecordedFrame) {
         entry = {static_cast<std::uint8_t>(noise.below(256)),
                  static_cast<std::uint8_t>(noise.below(256)),
                  static_cast<std::uint8_t>(noise.below(256))};
-    platform::RgbFrame frame;
-    platform::renderFrame(d, frame);
-    Digest digest;
-    digest.add(static_cast<std::uint32_t>(frame.width));
-    digest.add(static_cast<std::uint32_t>(frame.height));
-    digest.add(frame.pixels.data(), frame.pixels.size() * sizeof(std::uint32_t));
-    EXPECT_EQ(digest.value, c.digest) << std::hex << digest.value;
+    // The widest registers this processor has and the plain loops alike.
+    for (const auto conversion : {platform::Conversion::fastest, platform::Conversion::plain}) {
+        platform::RgbFrame frame;
+        platform::renderFrame(d, frame, conversion);
+        Digest digest;
+        digest.add(static_cast<std::uint32_t>(frame.width));
+        digest.add(static_cast<std::uint32_t>(frame.height));
+        digest.add(frame.pixels.data(), frame.pixels.size() * sizeof(std::uint32_t));
+        EXPECT_EQ(digest.value, c.digest)
+            << std::hex << digest.value
+            << (conversion == platform::Conversion::plain ? " plain" : "");
+
+        // Into memory whose rows are further apart (a texture's, a surface's):
+        // the same rows, and nothing written between them.
+        const platform::FrameSize size = platform::frameSize(c.mode);
+        const int stride = size.width + 13;
+        constexpr std::uint32_t untouched = 0xDEADBEEF;
+        std::vector<std::uint32_t> padded(static_cast<std::size_t>(stride * size.height),
+                                          untouched);
+        platform::convertFrame(d, padded.data(), stride * 4, conversion);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < stride; ++x) {
+                const std::uint32_t got = padded[static_cast<std::size_t>(y * stride + x)];
+                const std::uint32_t want =
+                    x < size.width ? frame.pixels[static_cast<std::size_t>(y * size.width + x)]
+                                   : untouched;
+                ASSERT_EQ(got, want) << "x " << x << " y " << y;
+            }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FrameRecord,
