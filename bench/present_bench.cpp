@@ -1,10 +1,10 @@
-// What one present costs on the way to the window: the display turned into
-// 32-bit pixels, those uploaded into the streaming texture, enlarged by whole
-// factors with nearest neighbour, and smoothed into the 4:3 area of a
-// 1280 x 960 window. Drawn with SDL's software renderer into a surface, so
-// the figure is the processor's work, whatever graphics card a player has.
-// Set against memset of the same window bytes, the least any present costs.
-#include <SDL.h>
+// What one present costs on the path the window takes on a machine whose
+// OpenGL is a software rasterizer (a virtual X server, most virtual machines):
+// the display turned into 32-bit pixels and enlarged by the game's one-pass
+// scaler into a 1280 x 960 window surface. Set against memset of the same
+// window bytes, the least any present of that window costs. What the window
+// system then does with the surface is measured by tools/measure_window.sh,
+// beside a bare window doing the same.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,15 +14,13 @@
 
 #include "platform/core.h"
 #include "platform/platform.h"
-#include "platform/window_presenter.h"
+#include "platform/window_scaler.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int windowWidth = 1280;
-constexpr int windowHeight = 960;
-constexpr std::size_t windowBytes = std::size_t{windowWidth} * windowHeight * 4;
+constexpr std::size_t windowBytes = std::size_t{1280} * 960 * 4;
 
 // A busy picture in the given mode, with no host behind the display.
 void prepareDisplay(int mode) {
@@ -40,8 +38,8 @@ void prepareDisplay(int mode) {
 
 // Seconds for one memset of the window's bytes: the best of several batches,
 // so a stray interruption does not flatter the ratio.
-double memsetSecondsPerWindow() {
-    std::vector<unsigned char> pixels(windowBytes);
+double memsetSecondsPerWindow(int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
     constexpr int batch = 100;
     double best = 1e9;
     for (int round = 0; round < 5; ++round) {
@@ -57,92 +55,46 @@ double memsetSecondsPerWindow() {
     return best;
 }
 
-void presentMode(benchmark::State& state, int mode) {
+void presentMode(benchmark::State& state, int mode, int width, int height) {
     prepareDisplay(mode);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, windowWidth, windowHeight, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (renderer == nullptr) {
-        state.SkipWithError(SDL_GetError());
-        if (surface != nullptr) SDL_FreeSurface(surface);
-        return;
+    const double memsetSeconds = memsetSecondsPerWindow(width, height);
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(width) * height);
+    const platform::PixelTarget target{surface.data(), width * 4, width, height};
+    const platform::DisplayView view = platform::displayView(platform::core().display);
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(view.width) * view.height);
+    platform::WindowScaler scaler;
+    scaler.scale(frame.data(), view.width, view.height, target, true);  // the bars, once
+    std::int64_t frames = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        view.writePixels(frame.data(), view.width * 4);
+        scaler.scale(frame.data(), view.width, view.height, target, false);
+        benchmark::DoNotOptimize(surface.data());
+        benchmark::ClobberMemory();
+        ++frames;
     }
-    const double memsetSeconds = memsetSecondsPerWindow();
-    {
-        platform::FramePresenter presenter(renderer);
-        platform::RgbFrame frame;
-        const platform::DisplayState& display = platform::core().display;
-        std::int64_t frames = 0;
-        const auto start = Clock::now();
-        for (auto _ : state) {
-            platform::renderFrame(display, frame);
-            presenter.show(frame);
-            benchmark::DoNotOptimize(surface->pixels);
-            benchmark::ClobberMemory();
-            ++frames;
-        }
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.counters["memsetNs"] = memsetSeconds * 1e9;
-        state.counters["timesMemset"] = took.count() / static_cast<double>(frames) / memsetSeconds;
-        state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(windowBytes));
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
+    const std::chrono::duration<double> took = Clock::now() - start;
+    state.counters["memsetNs"] = memsetSeconds * 1e9;
+    state.counters["timesMemset"] = took.count() / static_cast<double>(frames) / memsetSeconds;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(width) * height * 4);
 }
 
+// The opening window, exactly 4:3, and a wide full screen with bars.
 void BM_PresentMode13(benchmark::State& state) {
-    presentMode(state, 13);
+    presentMode(state, 13, 1280, 960);
 }
 void BM_PresentMode10(benchmark::State& state) {
-    presentMode(state, 10);
+    presentMode(state, 10, 1280, 960);
 }
 void BM_PresentMode0(benchmark::State& state) {
-    presentMode(state, 0);
+    presentMode(state, 0, 1280, 960);
+}
+void BM_PresentMode10FullHd(benchmark::State& state) {
+    presentMode(state, 10, 1920, 1080);
 }
 BENCHMARK(BM_PresentMode13)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentMode10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentMode0)->Unit(benchmark::kMicrosecond);
-
-// The part of a present that is the processor's on every renderer: the
-// frame's pixels and their upload into the streaming texture. The enlargement
-// and smoothing above are the graphics card's work on a hardware renderer.
-void BM_RenderAndUploadMode10(benchmark::State& state) {
-    prepareDisplay(10);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, windowWidth, windowHeight, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    SDL_Texture* texture =
-        renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     platform::mode10Width, platform::mode10Height)
-                 : nullptr;
-    if (texture == nullptr) {
-        state.SkipWithError(SDL_GetError());
-    } else {
-        platform::RgbFrame frame;
-        for (auto _ : state) {
-            platform::renderFrame(platform::core().display, frame);
-            SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
-            benchmark::ClobberMemory();
-        }
-        state.SetBytesProcessed(state.iterations() *
-                                static_cast<std::int64_t>(frame.pixels.size() * 4));
-    }
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-    if (surface != nullptr) SDL_FreeSurface(surface);
-}
-BENCHMARK(BM_RenderAndUploadMode10)->Unit(benchmark::kMicrosecond);
-
-void BM_MemsetWindow(benchmark::State& state) {
-    std::vector<unsigned char> pixels(windowBytes);
-    int value = 0;
-    for (auto _ : state) {
-        std::memset(pixels.data(), ++value & 0xFF, pixels.size());
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(windowBytes));
-}
-BENCHMARK(BM_MemsetWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentMode10FullHd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

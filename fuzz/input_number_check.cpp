@@ -114,7 +114,7 @@ public:
         look();
         return 43200.0 + now_;
     }
-    void present(const platform::RgbFrame&) override { look(); }
+    void present(const platform::DisplayView&) override { look(); }
     double refreshRate() override { return 60.0; }
 
     void waitEvents(double deadline, platform::WaitKind kind,
@@ -289,11 +289,9 @@ std::string checkInputNumber(std::span<const std::uint8_t> input) {
     const std::string_view prompt = prompts[(input[0] >> 2) & 3];
 
     KeyFeeder feeder(keysFrom(input.subspan(3)), prompt);
-    // A fresh screen for every run, but the picture's pixel memory is kept:
-    // allocating it anew would take more time than the question itself.
-    platform::RgbFrame frame = std::move(platform::core().present.frame);
+    // A fresh screen for every run; the feeder only looks at the cells, so no
+    // picture is ever turned into pixels.
     platform::resetCore(&feeder);
-    platform::core().present.frame = std::move(frame);
     try {
         platform::setScreenMode(mode);
         platform::locate(1 + input[1] % 25, 1 + input[2] % platform::core().display.width);

@@ -64,7 +64,6 @@ struct RandomState {
 struct PresentState {
     double lastPresentAt = -std::numeric_limits<double>::infinity();
     std::uint64_t presentedVersion = std::numeric_limits<std::uint64_t>::max();
-    RgbFrame frame;  // reused every present: no allocation per frame
     // The picture's version at the last clock reading: a game that reads the
     // clock again without drawing anything in between is waiting for time.
     std::uint64_t versionAtClockRead = std::numeric_limits<std::uint64_t>::max();
@@ -111,6 +110,9 @@ enum class Conversion { fastest, plain };
 // a surface's memory as well as a frame of its own).
 void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
                   Conversion conversion = Conversion::fastest);
+
+// The picture as the host is handed it.
+DisplayView displayView(const DisplayState& display);
 
 // The same into a frame of its own, sized to the mode.
 void renderFrame(const DisplayState& display, RgbFrame& out,

@@ -1,7 +1,7 @@
 // The seam between the deterministic platform core and whatever shows the
 // picture and delivers the keys: the real window, or the scripted host of the
 // tests with its virtual clock. The core asks for the time, waits for events
-// until a deadline, and hands over finished frames; nothing else crosses.
+// until a deadline, and hands over the picture to show; nothing else crosses.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,22 @@ struct RgbFrame {
     std::vector<std::uint32_t> pixels;
 };
 
+struct DisplayState;
+
+// The picture to show, not yet in pixels: the host has it written straight
+// into the memory that shows it (a texture, a window surface, a frame of its
+// own), so no copy is made on the way.
+struct DisplayView {
+    const DisplayState* display = nullptr;
+    int width = 0;  // the mode's resolution
+    int height = 0;
+
+    // Writes the width x height pixels, 0x00RRGGBB, rows `pitch` bytes apart.
+    void writePixels(std::uint32_t* pixels, int pitch) const;
+    // The same into a frame of its own, sized to the picture.
+    void writeTo(RgbFrame& frame) const;
+};
+
 // Why the core waits: a timed pause lets time pass up to its deadline; a key
 // wait only ends with an event (its deadline bounds how long a real host
 // sleeps before the core looks again). The scripted host uses the difference
@@ -51,8 +67,9 @@ public:
     // deadline has passed. A deadline in the past only collects what is there.
     virtual void waitEvents(double deadline, WaitKind kind, std::vector<HostEvent>& events) = 0;
 
-    // Shows a finished frame. Called at most once per display refresh.
-    virtual void present(const RgbFrame& frame) = 0;
+    // Shows the picture. Called at most once per display refresh; the view
+    // is only valid during the call.
+    virtual void present(const DisplayView& view) = 0;
 
     // How often the display refreshes, in frames per second.
     virtual double refreshRate() = 0;

@@ -261,4 +261,17 @@ void renderFrame(const DisplayState& display, RgbFrame& out, Conversion conversi
                  conversion);
 }
 
+void DisplayView::writePixels(std::uint32_t* pixels, int pitch) const {
+    convertFrame(*display, pixels, pitch);
+}
+
+void DisplayView::writeTo(RgbFrame& frame) const {
+    renderFrame(*display, frame);
+}
+
+DisplayView displayView(const DisplayState& display) {
+    const FrameSize size = frameSize(display.mode);
+    return {&display, size.width, size.height};
+}
+
 }  // namespace platform

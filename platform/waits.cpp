@@ -41,8 +41,7 @@ void present(bool onlyIfChanged) {
     if (onlyIfChanged && c.display.version == c.present.presentedVersion) return;
     // Keys that arrive while waiting for the refresh slot go into the buffer.
     waitUntil(*host, c.present.lastPresentAt + refreshInterval(*host));
-    renderFrame(c.display, c.present.frame);
-    host->present(c.present.frame);
+    host->present(displayView(c.display));
     c.present.lastPresentAt = host->monotonicSeconds();
     c.present.presentedVersion = c.display.version;
 }

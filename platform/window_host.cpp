@@ -2,6 +2,7 @@
 // delivers the keys and tells the time. The only file that opens SDL's window
 // and waits in its event queue; window_presenter.cpp draws the frames into it.
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,13 +13,16 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/core.h"
 #include "platform/window.h"
 #include "platform/window_keys.h"
+#include "platform/window_present_path.h"
 #include "platform/window_presenter.h"
 #include "platform/window_scaling.h"
 
@@ -71,12 +75,33 @@ void openingSize(int& width, int& height) {
     }
 }
 
+// LIBGL_ALWAYS_SOFTWARE set to anything but 0 or nothing.
+bool softwareGlRequested() {
+    const char* value = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+}
+
+// The OpenGL renderer string of an OpenGL renderer; empty for any other.
+std::string glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        SDL_strncmp(info.name, "opengl", 6) != 0)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int glRenderer = 0x1F01;  // GL_RENDERER
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(glRenderer) : nullptr;
+    return name != nullptr ? reinterpret_cast<const char*>(name) : "";
+}
+
 }  // namespace
 
 struct WindowSession::Window final : Host {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;  // none on the surface path
     std::unique_ptr<FramePresenter> presenter;
+    SDL_SysWMinfo windowInfo{};
+    bool x11 = false;
 
     KeyTranslator keys;
     bool quitSeen = false;
@@ -101,12 +126,70 @@ struct WindowSession::Window final : Host {
         window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window == nullptr) windowFailure("cannot open the window");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-        if (renderer == nullptr) windowFailure("cannot draw into the window");
-        presenter = std::make_unique<FramePresenter>(renderer);
+        SDL_VERSION(&windowInfo.version);
+        x11 = SDL_GetWindowWMInfo(window, &windowInfo) && windowInfo.subsystem == SDL_SYSWM_X11;
+        choosePresentPath();
+        readDrawableSize();
         SDL_StartTextInput();
-        presenter->redraw();
+        // Nothing is drawn before the game's first picture, which follows at once.
+    }
+
+    // Once, at start-up: a graphics card's renderer when there is one, else
+    // the window surface, with no OpenGL loaded at all when the window system
+    // already says it could only be a software rasterizer.
+    void choosePresentPath() {
+        DisplayFacts facts;
+        facts.softwareRequested = softwareGlRequested();
+        facts.x11 = x11;
+        if (x11) {
+            int opcode = 0, event = 0, error = 0;
+            Display* display = windowInfo.info.x11.display;
+            facts.directRendering = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+                                    XQueryExtension(display, "DRI2", &opcode, &event, &error);
+        }
+        // DUSK_KEEPERS_PRESENT=texture or =surface overrides the choice, for a
+        // machine that answers wrongly and for trying both paths.
+        const char* forced = std::getenv("DUSK_KEEPERS_PRESENT");
+        const bool forceTexture = forced != nullptr && std::strcmp(forced, "texture") == 0;
+        const bool forceSurface = forced != nullptr && std::strcmp(forced, "surface") == 0;
+        if (forceTexture || (!forceSurface && !openGlIsSoftwareOnly(facts))) {
+            constexpr Uint32 accelerated = SDL_RENDERER_ACCELERATED;
+            renderer = SDL_CreateRenderer(window, -1, accelerated | SDL_RENDERER_TARGETTEXTURE);
+            if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, accelerated);
+            const PresentPath path = platform::choosePresentPath(
+                renderer != nullptr, renderer != nullptr ? glRendererName(renderer) : "");
+            if (path == PresentPath::surface && renderer != nullptr && !forceTexture) {
+                SDL_DestroyRenderer(renderer);
+                renderer = nullptr;
+            }
+        }
+        // The window surface as the window system's own image, not a texture.
+        if (renderer == nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        presenter = std::make_unique<FramePresenter>(window, renderer);
+        if (renderer == nullptr && SDL_GetWindowSurface(window) == nullptr)
+            windowFailure("cannot draw into the window");
+    }
+
+    // The drawable's real size, read again on every change of size: the
+    // window library's own idea of it is wrong while a full-screen request
+    // waits for (or never gets) a window manager's answer.
+    void readDrawableSize() {
+        int width = 0, height = 0;
+        unsigned int w = 0, h = 0, border = 0, depth = 0;
+        int x = 0, y = 0;
+        ::Window root = 0;
+        // Asked anew each time: making an OpenGL renderer may remake the window.
+        if (x11 && SDL_GetWindowWMInfo(window, &windowInfo) &&
+            XGetGeometry(windowInfo.info.x11.display, windowInfo.info.x11.window, &root, &x, &y, &w,
+                         &h, &border, &depth)) {
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+        } else if (renderer != nullptr) {
+            SDL_GetRendererOutputSize(renderer, &width, &height);
+        } else {
+            SDL_GetWindowSizeInPixels(window, &width, &height);
+        }
+        presenter->setDrawableSize(width, height);
     }
 
     ~Window() override {
@@ -215,7 +298,7 @@ struct WindowSession::Window final : Host {
         }
     }
 
-    void present(const RgbFrame& frame) override { presenter->show(frame); }
+    void present(const DisplayView& view) override { presenter->show(view); }
 
     // ---- Events ----
 
@@ -225,10 +308,14 @@ struct WindowSession::Window final : Host {
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: quitSeen = true; return;
-                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_EXPOSED: presenter->redraw(); return;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_SHOWN: presenter->redraw(); return;
+                        readDrawableSize();
+                        presenter->redraw();
+                        return;
                     default: return;
                 }
             case SDL_RENDER_TARGETS_RESET: presenter->redraw(); return;
@@ -259,6 +346,9 @@ struct WindowSession::Window final : Host {
     void toggleFullScreen() {
         const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Granted at once, later or never: the size is read now and again at
+        // every change the window system reports.
+        readDrawableSize();
         presenter->redraw();
     }
 };

@@ -1,62 +1,146 @@
 #include "platform/window_presenter.h"
 
-#include "platform/window_scaling.h"
+#include <algorithm>
+
+#include "platform/core.h"
 
 namespace platform {
 
-namespace {
-
-constexpr int bytesPerPixel = static_cast<int>(sizeof(std::uint32_t));
-
-}  // namespace
+FramePresenter::FramePresenter(SDL_Window* window, SDL_Renderer* renderer)
+    : window(window), renderer(renderer) {}
 
 FramePresenter::~FramePresenter() {
     destroyTextures();
 }
 
-void FramePresenter::show(const RgbFrame& frame) {
-    if (frame.width <= 0 || frame.height <= 0) return;
-    const bool sizeChanged = frame.width != lastFrame.width || frame.height != lastFrame.height;
-    lastFrame.width = frame.width;
-    lastFrame.height = frame.height;
-    lastFrame.pixels.assign(frame.pixels.begin(), frame.pixels.end());
-    if (sizeChanged || frameTexture == nullptr) {
-        destroyTextures();
-        createFrameTexture();
+void FramePresenter::setDrawableSize(int width, int height) {
+    // The window surface may have been made anew, at the same address too.
+    surfaceCurrent = false;
+    barsCleared = {};
+    drawableWidth = width;
+    drawableHeight = height;
+}
+
+PixelRect FramePresenter::visibleOutput(int outputWidth, int outputHeight) const {
+    PixelRect r{0, 0, outputWidth, outputHeight};
+    if (drawableWidth <= 0 || drawableHeight <= 0) return r;
+    r.width = std::min(outputWidth, drawableWidth);
+    r.height = std::min(outputHeight, drawableHeight);
+    // OpenGL keeps its picture at the bottom of a drawable smaller than it
+    // believes; a window surface is shown from its top-left corner.
+    if (renderer != nullptr) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
+            SDL_strncmp(info.name, "opengl", 6) == 0)
+            r.y = outputHeight - r.height;
     }
-    uploadLastFrame();
-    redraw();
+    return r;
+}
+
+void FramePresenter::show(const DisplayView& view) {
+    if (view.display == nullptr || view.width <= 0 || view.height <= 0) return;
+    display = view.display;
+    frameWidth = view.width;
+    frameHeight = view.height;
+    if (renderer == nullptr) {
+        surfaceCurrent = false;
+        frame.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
+        view.writePixels(frame.data(), frameWidth * 4);
+        redrawSurface();
+        return;
+    }
+    if (ensureFrameTexture(frameWidth, frameHeight)) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(frameTexture, nullptr, &pixels, &pitch) == 0) {
+            view.writePixels(static_cast<std::uint32_t*>(pixels), pitch);
+            SDL_UnlockTexture(frameTexture);
+        }
+    }
+    redrawTexture();
+}
+
+void FramePresenter::redraw() {
+    if (renderer == nullptr)
+        redrawSurface();
+    else
+        redrawTexture();
 }
 
 void FramePresenter::rebuild() {
     destroyTextures();
-    if (lastFrame.width > 0) {
-        createFrameTexture();
-        uploadLastFrame();
-    }
-    redraw();
+    if (display != nullptr)
+        show(displayView(*display));
+    else
+        redraw();
 }
 
-void FramePresenter::redraw() {
+// ---- Surface path ----
+
+void FramePresenter::redrawSurface() {
+    if (frame.empty()) return;  // nothing to show before the first picture
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    const PixelRect visible = visibleOutput(surface->w, surface->h);
+    const SDL_Rect shown{0, 0, visible.width, visible.height};
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                        surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+    PixelTarget target{static_cast<std::uint32_t*>(surface->pixels), surface->pitch, visible.width,
+                       visible.height};
+    const BarsCleared now{target.pixels, target.width, target.height,
+                          target.pitch,  frameWidth,   frameHeight};
+    // Uncovered, with the same picture in the same surface: it is all there.
+    if (direct && surfaceCurrent && now == barsCleared) {
+        SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+        return;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (!direct) {
+        staging.resize(static_cast<std::size_t>(visible.width) *
+                       static_cast<std::size_t>(visible.height));
+        target = {staging.data(), visible.width * 4, visible.width, visible.height};
+    }
+    // The bars need clearing only when the memory or its layout is new:
+    // otherwise they are still black from the last time.
+    scaler.scale(frame.data(), frameWidth, frameHeight, target, !direct || !(now == barsCleared));
+    barsCleared = direct ? now : BarsCleared{};
+    surfaceCurrent = direct;
+    if (!direct)
+        SDL_ConvertPixels(target.width, target.height, SDL_PIXELFORMAT_RGB888, target.pixels,
+                          target.pitch, surface->format->format, surface->pixels, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+}
+
+// ---- Texture path ----
+
+void FramePresenter::redrawTexture() {
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    SDL_Texture* shown = nullptr;
-    SDL_Rect target{};
-    if (frameTexture != nullptr && outputWidth > 0 && outputHeight > 0) {
-        const FrameLayout layout =
-            layoutFrame(outputWidth, outputHeight, lastFrame.width, lastFrame.height);
-        target = {layout.area.x, layout.area.y, layout.area.width, layout.area.height};
-        shown = frameTexture;
-        ensureScaledTexture(layout.scaledWidth, layout.scaledHeight);
-        if (scaledTexture != nullptr && SDL_SetRenderTarget(renderer, scaledTexture) == 0) {
-            SDL_RenderCopy(renderer, frameTexture, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer, nullptr);
-            shown = scaledTexture;
-        }
-    }
+    const PixelRect visible = visibleOutput(outputWidth, outputHeight);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);  // the bars, and the whole window before the first frame
-    if (shown != nullptr) SDL_RenderCopy(renderer, shown, nullptr, &target);
+    if (frameTexture == nullptr) return;  // nothing to show before the first picture
+    if (visible.width <= 0 || visible.height <= 0) return;
+    const FrameLayout layout = layoutFrame(visible.width, visible.height, frameWidth, frameHeight);
+    const PixelRect& a = layout.area;
+    const SDL_Rect area{visible.x + a.x, visible.y + a.y, a.width, a.height};
+    SDL_Texture* shown = frameTexture;
+    ensureScaledTexture(layout.scaledWidth, layout.scaledHeight);
+    if (scaledTexture != nullptr && SDL_SetRenderTarget(renderer, scaledTexture) == 0) {
+        SDL_RenderCopy(renderer, frameTexture, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        shown = scaledTexture;
+    }
+    // Only the bars: the area is covered whole by the picture.
+    const SDL_Rect bars[] = {
+        {0, 0, outputWidth, area.y},
+        {0, area.y + area.h, outputWidth, outputHeight - area.y - area.h},
+        {0, area.y, area.x, area.h},
+        {area.x + area.w, area.y, outputWidth - area.x - area.w, area.h},
+    };
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+    SDL_RenderCopy(renderer, shown, nullptr, &area);
     SDL_RenderPresent(renderer);
 }
 
@@ -64,20 +148,20 @@ void FramePresenter::destroyTextures() {
     if (scaledTexture != nullptr) SDL_DestroyTexture(scaledTexture);
     if (frameTexture != nullptr) SDL_DestroyTexture(frameTexture);
     scaledTexture = frameTexture = nullptr;
-    scaledWidth = scaledHeight = 0;
+    textureWidth = textureHeight = scaledWidth = scaledHeight = 0;
 }
 
-void FramePresenter::createFrameTexture() {
-    // SDL's RGB888 is 0x00RRGGBB in a 32-bit word: the frame's own layout.
+bool FramePresenter::ensureFrameTexture(int width, int height) {
+    if (frameTexture != nullptr && width == textureWidth && height == textureHeight) return true;
+    destroyTextures();
+    // SDL's RGB888 is 0x00RRGGBB in a 32-bit word: the picture's own layout.
     frameTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     lastFrame.width, lastFrame.height);
-    if (frameTexture != nullptr) SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeNearest);
-}
-
-void FramePresenter::uploadLastFrame() {
-    if (frameTexture == nullptr) return;
-    SDL_UpdateTexture(frameTexture, nullptr, lastFrame.pixels.data(),
-                      lastFrame.width * bytesPerPixel);
+                                     width, height);
+    if (frameTexture == nullptr) return false;
+    SDL_SetTextureScaleMode(frameTexture, SDL_ScaleModeNearest);
+    textureWidth = width;
+    textureHeight = height;
+    return true;
 }
 
 // The enlargement for the current output size; none when the renderer cannot

@@ -1,43 +1,93 @@
-// Shows finished frames on an SDL renderer: the frame's 0x00RRGGBB pixels go
-// into a streaming texture of the mode's own size, that texture is enlarged
-// by whole factors with nearest neighbour into a second texture, so each
-// source pixel becomes an exact block, and the second texture is drawn into
-// the 4:3 area with linear filtering, which only smooths the last fraction.
+// Shows the pictures in the window, on the path chosen at start-up
+// (window_present_path.h):
+//  - texture: the picture is written straight into a streaming texture of
+//    the mode's own size, the graphics card enlarges it by whole factors with
+//    nearest neighbour into a second texture, so each source pixel becomes an
+//    exact block, and draws that into the 4:3 area with linear filtering,
+//    which only smooths the last fraction;
+//  - surface: the picture is written into a frame of the mode's size and the
+//    game's own scaler (window_scaler.h) enlarges it the same way in one pass
+//    straight into the window's surface.
+// Either way only the bars beside the 4:3 area are cleared, never the area.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/host.h"
+#include "platform/window_present_path.h"
+#include "platform/window_scaler.h"
+#include "platform/window_scaling.h"
 
 namespace platform {
 
 class FramePresenter {
 public:
-    explicit FramePresenter(SDL_Renderer* renderer) : renderer(renderer) {}
+    // `renderer` for the texture path; none for the surface path.
+    FramePresenter(SDL_Window* window, SDL_Renderer* renderer);
     ~FramePresenter();
     FramePresenter(const FramePresenter&) = delete;
     FramePresenter& operator=(const FramePresenter&) = delete;
 
-    // Takes a new frame and draws it.
-    void show(const RgbFrame& frame);
-    // Draws the last frame again, fitted to the output as it is now (after the
-    // window was uncovered, resized or put to full screen).
+    PresentPath path() const {
+        return renderer == nullptr ? PresentPath::surface : PresentPath::texture;
+    }
+
+    // The window's drawable as it really is, in pixels. The window library's
+    // own idea of the size can be wrong for a while (a full-screen request
+    // that no window manager granted); the picture always fills this.
+    void setDrawableSize(int width, int height);
+
+    // Takes a new picture and shows it.
+    void show(const DisplayView& view);
+    // Shows the last picture again, fitted to the window as it is now (after
+    // it was uncovered, resized or put to full screen).
     void redraw();
-    // The renderer lost its textures: make them again from the last frame.
+    // The renderer lost its textures: make them again from the display.
     void rebuild();
 
 private:
+    // The part of the output the window really shows, in the output's own
+    // coordinates; the whole output unless the drawable is smaller.
+    PixelRect visibleOutput(int outputWidth, int outputHeight) const;
+
+    void redrawSurface();
+    void redrawTexture();
     void destroyTextures();
-    void createFrameTexture();
-    void uploadLastFrame();
+    bool ensureFrameTexture(int width, int height);
     void ensureScaledTexture(int width, int height);
 
+    SDL_Window* window;
     SDL_Renderer* renderer;
-    SDL_Texture* frameTexture = nullptr;   // the mode's resolution, refreshed per frame
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+
+    // The last picture: its display (the core's, alive for the whole run) and size.
+    const DisplayState* display = nullptr;
+    int frameWidth = 0;
+    int frameHeight = 0;
+
+    // Surface path: the picture in pixels of its mode, and the scaler.
+    std::vector<std::uint32_t> frame;
+    std::vector<std::uint32_t> staging;  // only for a surface not in 0x00RRGGBB
+    WindowScaler scaler;
+    struct BarsCleared {
+        void* pixels = nullptr;
+        int width = 0, height = 0, pitch = 0;
+        int frameWidth = 0, frameHeight = 0;
+        bool operator==(const BarsCleared&) const = default;
+    } barsCleared;
+    bool surfaceCurrent = false;  // the surface holds the last picture as it is laid out now
+
+    // Texture path.
+    SDL_Texture* frameTexture = nullptr;   // the mode's resolution, written per picture
     SDL_Texture* scaledTexture = nullptr;  // the whole-factor enlargement
+    int textureWidth = 0;
+    int textureHeight = 0;
     int scaledWidth = 0;
     int scaledHeight = 0;
-    RgbFrame lastFrame;  // kept to rebuild the textures if the renderer loses them
 };
 
 }  // namespace platform

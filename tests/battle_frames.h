@@ -62,7 +62,7 @@ public:
         }
         throw Idle{};
     }
-    void present(const platform::RgbFrame&) override {
+    void present(const platform::DisplayView&) override {
         const platform::DisplayState& d = platform::core().display;
         Frame frame{now, d.mode, {}};
         if (d.mode == 13) frame.picture.assign(d.video.begin(), d.video.begin() + 64000);

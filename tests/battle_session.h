@@ -89,12 +89,12 @@ public:
         inner_->waitEvents(deadline, kind, events);
     }
     double refreshRate() override { return inner_->refreshRate(); }
-    void present(const platform::RgbFrame& frame) override {
+    void present(const platform::DisplayView& view) override {
         Shot shot{inner_->monotonicSeconds(), {}, -1};
         for (int row : watchRows) shot.rows.push_back(rowText(row));
         if (watchX >= 0) shot.pixel = pixelAt(watchX, watchY);
         shots.push_back(std::move(shot));
-        inner_->present(frame);
+        inner_->present(view);
     }
 
 private:

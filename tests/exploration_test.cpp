@@ -524,7 +524,7 @@ public:
             throw std::logic_error("a tile step waited for a key");
         now = std::max(now, deadline);
     }
-    void present(const platform::RgbFrame&) override {
+    void present(const platform::DisplayView&) override {
         const platform::DisplayState& d = platform::core().display;
         shown.push_back({now, {"", rowText(1), rowText(2), rowText(3)}, d.cursorRow, d.cursorCol});
     }

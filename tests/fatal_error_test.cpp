@@ -116,7 +116,7 @@ public:
     double monotonicSeconds() override { return 0; }
     double secondsSinceMidnight() override { return 0; }
     void waitEvents(double, platform::WaitKind, std::vector<platform::HostEvent>&) override {}
-    void present(const platform::RgbFrame&) override {
+    void present(const platform::DisplayView&) override {
         ++presents;
         platform::fatalError("Illegal function call");
     }

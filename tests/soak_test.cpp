@@ -74,7 +74,7 @@ public:
 
     double monotonicSeconds() override { return inner_->monotonicSeconds(); }
     double secondsSinceMidnight() override { return inner_->secondsSinceMidnight(); }
-    void present(const platform::RgbFrame& frame) override { inner_->present(frame); }
+    void present(const platform::DisplayView& view) override { inner_->present(view); }
     double refreshRate() override { return inner_->refreshRate(); }
     void waitEvents(double deadline, platform::WaitKind kind,
                     std::vector<platform::HostEvent>& events) override {

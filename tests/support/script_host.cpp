@@ -52,10 +52,10 @@ double ScriptHost::secondsSinceMidnight() {
     return timeOfDay;
 }
 
-void ScriptHost::present(const platform::RgbFrame& frame) {
+void ScriptHost::present(const platform::DisplayView& view) {
     checkRunaway();
     ++presents_;
-    lastFrame_ = frame;
+    view.writeTo(lastFrame_);  // into the same frame every time: no allocation per present
 }
 
 void ScriptHost::waitEvents(double deadline, platform::WaitKind kind,

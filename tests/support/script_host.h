@@ -27,7 +27,7 @@ public:
     double secondsSinceMidnight() override;
     void waitEvents(double deadline, platform::WaitKind kind,
                     std::vector<platform::HostEvent>& events) override;
-    void present(const platform::RgbFrame& frame) override;
+    void present(const platform::DisplayView& view) override;
     double refreshRate() override { return 60.0; }
 
     // ---- The test thread's side; only while the game is idle or ended ----

@@ -1,0 +1,206 @@
+#include "platform/window_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+
+namespace {
+
+std::uint32_t* rowOf(const PixelTarget& target, int y) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target.pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * target.pitch);
+}
+
+// a + (b - a) x weight / 256 in each 8-bit channel; red and blue share one
+// multiplication, green has its own.
+inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+    const std::uint32_t keep = 256 - weight;
+    const std::uint32_t redBlue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
+    const std::uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8;
+    return (redBlue & 0xFF00FF) | (green & 0x00FF00);
+}
+
+// The same blend in 16-bit lanes: a x (256 - w) + b x w never passes 65280,
+// so the sums, and the pixels, are those of the plain loop.
+#if defined(__SSE2__)
+inline __m128i blendFour(__m128i a, __m128i b, __m128i keep, __m128i weight) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), keep),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), weight)),
+                       8);
+    const __m128i high =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), keep),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), weight)),
+                       8);
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
+void blendRows(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
+               std::uint32_t* __restrict out, int width, std::uint32_t weight) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i keep16 = _mm_set1_epi16(static_cast<short>(256 - weight));
+    const __m128i weight16 = _mm_set1_epi16(static_cast<short>(weight));
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blendFour(pa, pb, keep16, weight16));
+    }
+#endif
+    for (; x < width; ++x) out[x] = blend(a[x], b[x], weight);
+}
+
+// Each source pixel as `Factor` window pixels: the rows whose columns all
+// fall inside a block.
+template <int Factor>
+void repeatRow(const std::uint32_t* source, int sourceWidth, std::uint32_t* out) {
+    for (int i = 0; i < sourceWidth; ++i, out += Factor) {
+        const std::uint32_t v = source[i];
+        for (int k = 0; k < Factor; ++k) out[k] = v;
+    }
+}
+
+void fill(const PixelTarget& target, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    for (int row = y; row < y + height; ++row)
+        std::memset(rowOf(target, row) + x, 0, static_cast<std::size_t>(width) * 4);
+}
+
+}  // namespace
+
+void WindowScaler::buildTaps(std::vector<Tap>& taps, int source, int factor, int room) {
+    taps.assign(static_cast<std::size_t>(std::max(room, 0)), Tap{});
+    const int enlarged = source * factor;
+    for (int i = 0; i < room; ++i) {
+        // The centre of window pixel i, in pixels of the enlargement.
+        double u = (i + 0.5) * enlarged / room - 0.5;
+        u = std::clamp(u, 0.0, static_cast<double>(enlarged - 1));
+        const int k = static_cast<int>(std::floor(u));
+        const int weight = static_cast<int>(std::lround((u - k) * 256.0));
+        const int first = k / factor;
+        const int second = std::min(k + 1, enlarged - 1) / factor;
+        Tap& tap = taps[static_cast<std::size_t>(i)];
+        if (first == second || weight == 0)
+            tap = {first, first, 0};
+        else if (weight == 256)
+            tap = {second, second, 0};
+        else
+            tap = {first, second, weight};
+    }
+}
+
+void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const {
+    const int width = static_cast<int>(columns.size());
+    if (columnsAreBlocks) {
+        const int sourceWidth = width / layout.scaleX;
+        switch (layout.scaleX) {
+            case 1: std::memcpy(out, sourceRow, static_cast<std::size_t>(width) * 4); return;
+            case 2: repeatRow<2>(sourceRow, sourceWidth, out); return;
+            case 3: repeatRow<3>(sourceRow, sourceWidth, out); return;
+            case 4: repeatRow<4>(sourceRow, sourceWidth, out); return;
+            case 5: repeatRow<5>(sourceRow, sourceWidth, out); return;
+            case 6: repeatRow<6>(sourceRow, sourceWidth, out); return;
+            default: break;
+        }
+    }
+    const Tap* tap = columns.data();
+    int x = 0;
+#if defined(__SSE2__)
+    // Four columns at a time: their two source pixels fetched one by one,
+    // blended in 16-bit lanes (a weight of 0 gives the first pixel as it is).
+    const __m128i full = _mm_set1_epi16(256);
+    for (; x + 4 <= width; x += 4) {
+        const Tap* t = tap + x;
+        const __m128i a = _mm_setr_epi32(
+            static_cast<int>(sourceRow[t[0].first]), static_cast<int>(sourceRow[t[1].first]),
+            static_cast<int>(sourceRow[t[2].first]), static_cast<int>(sourceRow[t[3].first]));
+        const __m128i b = _mm_setr_epi32(
+            static_cast<int>(sourceRow[t[0].second]), static_cast<int>(sourceRow[t[1].second]),
+            static_cast<int>(sourceRow[t[2].second]), static_cast<int>(sourceRow[t[3].second]));
+        const __m128i low =
+            _mm_setr_epi16(static_cast<short>(t[0].weight), static_cast<short>(t[0].weight),
+                           static_cast<short>(t[0].weight), static_cast<short>(t[0].weight),
+                           static_cast<short>(t[1].weight), static_cast<short>(t[1].weight),
+                           static_cast<short>(t[1].weight), static_cast<short>(t[1].weight));
+        const __m128i high =
+            _mm_setr_epi16(static_cast<short>(t[2].weight), static_cast<short>(t[2].weight),
+                           static_cast<short>(t[2].weight), static_cast<short>(t[2].weight),
+                           static_cast<short>(t[3].weight), static_cast<short>(t[3].weight),
+                           static_cast<short>(t[3].weight), static_cast<short>(t[3].weight));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i l = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, low)),
+                          _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), low)),
+            8);
+        const __m128i h = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), _mm_sub_epi16(full, high)),
+                          _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), high)),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(l, h));
+    }
+#endif
+    for (; x < width; ++x) {
+        const std::uint32_t a = sourceRow[tap[x].first];
+        out[x] = tap[x].weight == 0 ? a
+                                    : blend(a, sourceRow[tap[x].second],
+                                            static_cast<std::uint32_t>(tap[x].weight));
+    }
+}
+
+const std::uint32_t* WindowScaler::widenedRow(const std::uint32_t* frame, int frameWidth,
+                                              int sourceRow, int keepRow) {
+    for (int slot = 0; slot < 2; ++slot)
+        if (cachedRow[slot] == sourceRow) return cache[slot].data();
+    // The rows go down the picture: the upper of the two is no longer needed,
+    // unless it is the one the same window row blends with.
+    int slot = cachedRow[0] <= cachedRow[1] ? 0 : 1;
+    if (cachedRow[slot] == keepRow) slot ^= 1;
+    cache[slot].resize(columns.size());
+    widenRow(frame + static_cast<std::ptrdiff_t>(sourceRow) * frameWidth, cache[slot].data());
+    cachedRow[slot] = sourceRow;
+    return cache[slot].data();
+}
+
+void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHeight,
+                         const PixelTarget& target, bool clearBars) {
+    if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return;
+    const int key[4] = {frameWidth, frameHeight, target.width, target.height};
+    if (!std::equal(key, key + 4, tapsFor)) {
+        std::copy(key, key + 4, tapsFor);
+        layout = layoutFrame(target.width, target.height, frameWidth, frameHeight);
+        buildTaps(columns, frameWidth, layout.scaleX, layout.area.width);
+        // The enlargement fits the area's width exactly: every column a plain copy.
+        columnsAreBlocks = layout.scaledWidth == layout.area.width;
+        buildTaps(rows, frameHeight, layout.scaleY, layout.area.height);
+    }
+    cachedRow[0] = cachedRow[1] = -1;  // a new frame: nothing widened yet
+
+    const PixelRect& a = layout.area;
+    for (int y = 0; y < a.height; ++y) {
+        const Tap& tap = rows[static_cast<std::size_t>(y)];
+        std::uint32_t* out = rowOf(target, a.y + y) + a.x;
+        const std::uint32_t* first = widenedRow(frame, frameWidth, tap.first, -1);
+        if (tap.weight == 0) {
+            std::memcpy(out, first, static_cast<std::size_t>(a.width) * 4);
+        } else {
+            const std::uint32_t* second = widenedRow(frame, frameWidth, tap.second, tap.first);
+            blendRows(first, second, out, a.width, static_cast<std::uint32_t>(tap.weight));
+        }
+    }
+    if (clearBars) {
+        fill(target, 0, 0, target.width, a.y);                                          // above
+        fill(target, 0, a.y + a.height, target.width, target.height - a.y - a.height);  // below
+        fill(target, 0, a.y, a.x, a.height);                                            // left
+        fill(target, a.x + a.width, a.y, target.width - a.x - a.width, a.height);       // right
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// The picture enlarged into the window's own pixels in one pass, for windows
+// drawn by the processor: each source pixel becomes a block of the largest
+// whole factor that fits the 4:3 area (nearest neighbour, crisp), and that
+// enlargement is sampled linearly at the centre of each window pixel, so only
+// the rows and columns where the remaining fraction falls between two blocks
+// are blended. That is the look of the graphics card's path as well.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/window_scaling.h"
+
+namespace platform {
+
+// Memory of 32-bit 0x00RRGGBB pixels, rows `pitch` bytes apart.
+struct PixelTarget {
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class WindowScaler {
+public:
+    // Writes the frame into the 4:3 area of `target` (see layoutFrame) and,
+    // with `clearBars`, makes the rest of it black; the area itself is never
+    // cleared, as every one of its pixels is written.
+    void scale(const std::uint32_t* frame, int frameWidth, int frameHeight,
+               const PixelTarget& target, bool clearBars);
+
+private:
+    // Where one window pixel samples the enlargement along one axis: source
+    // pixels `first` and `second`, `weight` 0..256 of the second.
+    struct Tap {
+        int first = 0;
+        int second = 0;
+        int weight = 0;
+    };
+    static void buildTaps(std::vector<Tap>& taps, int source, int factor, int room);
+    void widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const;
+    const std::uint32_t* widenedRow(const std::uint32_t* frame, int frameWidth, int sourceRow,
+                                    int keepRow);
+
+    std::vector<Tap> columns;
+    std::vector<Tap> rows;
+    // Widened source rows, kept while the rows below use them again.
+    std::vector<std::uint32_t> cache[2];
+    int cachedRow[2] = {-1, -1};
+    FrameLayout layout;
+    bool columnsAreBlocks = false;
+    int tapsFor[4] = {0, 0, 0, 0};  // frame width and height, target width and height
+};
+
+}  // namespace platform
