@@ -1,9 +1,10 @@
 // The enemy's answer to a strike it survived: one blow of 1 to 3 hit points.
+#include "battle/enemy_turn.h"
+
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
-#include "screens/side_screens.h"
+#include "screens/death_screen.h"
 
 namespace game {
 

@@ -1,19 +1,17 @@
 // Looking for a new art: the player guesses a number, and the hidden one
 // reveals the PP.KK. Combo for the rest of the game.
+#include "battle/find_new_arts.h"
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
 
 namespace {
-
-// The same number the arts menu compares to choose its form.
-constexpr int hiddenArtNumber = 253;
 
 constexpr std::string_view foundEntry = "2) PP.KK. Combo";
 

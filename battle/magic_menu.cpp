@@ -1,12 +1,13 @@
 // The magic menu: opened with the up arrow, printed from the bottom row over
 // the battle scene, and answered with the number of a spell.
+#include "battle/magic_menu.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // Dusk.Keepers: opens the window and plays one game in it.
-#include "game/next.h"
+#include "game/run_game.h"
 #include "platform/window.h"
 
 int main() {

@@ -15,6 +15,8 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
+#include "game/run_game.h"
+#include "game/start_up.h"
 #include "platform/core.h"
 #include "platform/host.h"
 #include "platform/platform.h"

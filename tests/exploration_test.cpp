@@ -11,9 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "explore/exploration_loop.h"
 #include "explore/map_screen.h"
+#include "explore/tile_effects.h"
 #include "game/game_state.h"
 #include "game/next.h"
+#include "game/start_up.h"
 #include "platform/core.h"
 #include "platform/host.h"
 #include "platform/platform.h"

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "battle/battle_drawing.h"
+#include "battle/start_battle.h"
 #include "battle/strikes.h"
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/pixel_tables.h"
+#include "game/start_up.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/battle_frames.h"
