@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "battle/find_new_arts.h"
+#include "battle/menu_entries.h"
 #include "game/game_state.h"
 #include "platform/platform.h"
 
@@ -22,11 +23,6 @@ constexpr std::array<std::string_view, 9> frameLines = {
     "║                                   ║"_cp437, "║                                   ║"_cp437,
     "╚═══════════════════════════════════╝"_cp437,
 };
-
-void printAt(int row, int column, std::string_view text) {
-    platform::locate(row, column);
-    platform::printLine(text);
-}
 
 }  // namespace
 

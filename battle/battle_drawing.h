@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/pictures.h"
+
 namespace game {
 
 void drawBattleGround();
@@ -16,10 +18,11 @@ void drawXor(int x, int y, std::span<const std::uint8_t> image);
 void drawTree();   // imgTree at (200, 85)
 void drawEnemy();  // imgEnemy at (150, 82)
 
-// The three pictures of the picture files, where battle start loads them.
-inline constexpr int picShieldOffset = 0;
-inline constexpr int picSwordOffset = 10004;
-inline constexpr int picMagicOffset = 20008;
+// The three pictures of the picture files, one to a slot of the picture
+// buffer, where battle start loads them.
+inline constexpr int picShieldOffset = platform::pictureSlotOffset(0);
+inline constexpr int picSwordOffset = platform::pictureSlotOffset(1);
+inline constexpr int picMagicOffset = platform::pictureSlotOffset(2);
 std::span<const std::uint8_t> picShield();
 std::span<const std::uint8_t> picSword();
 std::span<const std::uint8_t> picMagic();

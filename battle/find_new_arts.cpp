@@ -2,10 +2,10 @@
 // reveals the PP.KK. Combo for the rest of the game.
 #include "battle/find_new_arts.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "battle/menu_entries.h"
 #include "game/game_state.h"
 #include "platform/platform.h"
 
@@ -28,12 +28,9 @@ Next findNewArts() {
     }
 
     // 15 characters over the first 15 of the entry's 16; the last blank stays.
-    std::string& entry = state.artMenuEntry2;
-    std::size_t n = std::min(entry.size(), foundEntry.size());
-    entry.replace(0, n, foundEntry.substr(0, n));
+    learnEntry(state.artMenuEntry2, foundEntry);
 
-    platform::locate(12, 10);
-    platform::printLine("*New Art was found*");
+    printAt(12, 10, "*New Art was found*");
     platform::sleepFor(1);
     platform::cls();
     return Next::battleRedraw;
