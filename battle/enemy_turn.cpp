@@ -10,7 +10,8 @@ namespace game {
 
 namespace {
 
-// G; T; the hero at rest; the enemy in `enemyPose`.
+// The enemy's frames: the ground, the tree, the hero at rest on the left
+// and the enemy in `enemyPose` facing him.
 void drawFaceOff(const Image& enemyPose) {
     drawBattleGround();
     drawTree();
