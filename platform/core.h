@@ -1,6 +1,7 @@
 // The one platform state of the run: display, keyboard buffer, generator,
 // picture buffer and the host they are shown on. Plain data, so that tests can
-// read back every cell, pixel and key; the operations of platform.h work on it.
+// read back every cell, pixel and key; the operations of platform.h work on it,
+// and the header brings them along for the platform's own files and the tests.
 #pragma once
 
 #include <array>
@@ -84,45 +85,5 @@ Core& core();
 
 // A new run on `host`: every part of the platform state as at program start.
 void resetCore(Host* host);
-
-// Collects the host's events until `deadline`: key-downs go into the keyboard
-// buffer (a full buffer drops the new key), a quit ends the program.
-void pumpEvents(double deadline, WaitKind kind);
-
-// Presents the picture if it changed since the last present, at most once per
-// display refresh (waiting for the next refresh slot when needed).
-void presentIfChanged();
-
-// The picture of the current mode in 32-bit pixels, 0x00RRGGBB, at the mode's
-// resolution: 320 x 200, 640 x 350 or 720 x 400.
-struct FrameSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const FrameSize&) const = default;
-};
-FrameSize frameSize(int mode);
-
-// `fastest` takes the widest registers this processor has; `plain` the loops
-// that every processor runs. Both give the same pixels.
-enum class Conversion { fastest, plain };
-
-// Writes the picture into `pixels`, rows `pitch` bytes apart (a texture's or
-// a surface's memory as well as a frame of its own).
-void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
-                  Conversion conversion = Conversion::fastest);
-
-// The picture as the host is handed it.
-DisplayView displayView(const DisplayState& display);
-
-// The same into a frame of its own, sized to the mode.
-void renderFrame(const DisplayState& display, RgbFrame& out,
-                 Conversion conversion = Conversion::fastest);
-
-// Mode 0 shown as 720 x 400 of 9 x 16 cells; mode 10's four levels as greys.
-std::uint32_t textAttributeColour(int colourIndex);  // the 16 text colours, 0x00RRGGBB
-std::uint32_t mode10LevelColour(int level);          // 0 black .. 3 brightest
-
-// The default palette of the 256-colour mode.
-const std::array<Rgb6, 256>& defaultPalette();
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 // each mode has a plain loop and, where the processor has wider registers
 // (asked once, at run time), a loop that writes 8 to 16 pixels at a time.
 // Both give the same pixels; tests compare them.
+#include "platform/render.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -15,6 +17,7 @@
 
 #include "platform/core.h"
 #include "platform/glyphs.h"
+#include "platform/palette.h"
 
 namespace platform {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core.h"
+#include "platform/render.h"
 
 namespace platform {
 

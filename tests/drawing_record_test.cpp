@@ -15,6 +15,7 @@
 #include "battle/flame_effect.h"
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "platform/render.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libfreetype-dev libpng-dev fonts-pc fonts-pc-extra
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xdotool x11-apps imagemagick python3 openbox
+  libx11-dev xvfb xdotool x11-apps x11-utils imagemagick python3 openbox
   clang libclang-rt-14-dev desktop-file-utils groff-base
 )
 
