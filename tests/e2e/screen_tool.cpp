@@ -13,7 +13,8 @@
 //       Starts PROGRAM and reports, in seconds from the launch, when its
 //       window appeared, when it first showed anything but black, and when it
 //       showed the mode-10 screen of EXPECTED.txt; then waits for the program
-//       to end and reports its exit code.
+//       to end and reports its exit code. EXPECTED.txt "-" awaits no screen:
+//       the first picture that is not black counts as the map.
 //
 // The decoder knows nothing of the program's drawing code: it finds the 4:3
 // area in the window itself, samples the centre of each source pixel of the
@@ -303,8 +304,10 @@ std::string readFile(const char* path) {
 }
 
 int timeStartUp(const char* expectedPath, const char* program) {
-    const std::string expected = readFile(expectedPath);
-    if (expected.empty()) {
+    // "-": any first picture will do (a bare window's), no screen is awaited.
+    const bool anyPicture = std::strcmp(expectedPath, "-") == 0;
+    const std::string expected = anyPicture ? "" : readFile(expectedPath);
+    if (expected.empty() && !anyPicture) {
         std::cerr << "cannot read " << expectedPath << "\n";
         return 2;
     }
@@ -339,6 +342,7 @@ int timeStartUp(const char* expectedPath, const char* program) {
             bool anyLit = false;
             for (std::uint32_t p : picture.pixels) anyLit = anyLit || (p & 0xFFFFFF) != 0;
             if (anyLit && lightAt < 0) lightAt = since();
+            if (anyLit && anyPicture) mapAt = lightAt;
             if (anyLit &&
                 decodeText(picture, {0, 0, picture.width, picture.height}, mapMode()) == expected)
                 mapAt = since();

@@ -1,0 +1,53 @@
+// dusk-bare-window idle|present: the least a window of the game's size costs
+// on the path the game's window takes on a machine whose OpenGL is a software
+// rasterizer: the window surface, drawn by the processor. tools/measure_window
+// sets each of the game's figures beside it, in the same run.
+//   idle     clears the window once, then waits in the event queue;
+//   present  clears and presents the whole window 60 times a second.
+// Either ends at a key or when the window is closed. The window carries the
+// game's title, so the tools that look for the game's window find it too.
+#include <SDL.h>
+
+#include <cstring>
+
+int main(int argc, char** argv) {
+    const bool presenting = argc > 1 && std::strcmp(argv[1], "present") == 0;  // else idle
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("Dusk.Keepers", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 1280, 960, SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) return 1;
+    Uint32 shade = 0x808080;  // not black: the start-up timer sees the first present
+    auto present = [&] {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (surface == nullptr) return;
+        SDL_FillRect(surface, nullptr, shade);
+        SDL_UpdateWindowSurface(window);
+    };
+    present();
+    const Uint64 period = SDL_GetPerformanceFrequency() / 60;
+    Uint64 next = SDL_GetPerformanceCounter() + period;
+    for (;;) {
+        SDL_Event event;
+        int got = 0;
+        if (presenting) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const int ms = now >= next ? 0 : static_cast<int>((next - now) * 1000 / SDL_GetPerformanceFrequency());
+            got = SDL_WaitEventTimeout(&event, ms);
+            if (SDL_GetPerformanceCounter() >= next) {
+                shade ^= 0x010101;  // a new picture each time, as the flames give
+                present();
+                next += period;
+            }
+        } else {
+            got = SDL_WaitEvent(&event);
+        }
+        if (!got) continue;
+        if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) break;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            SDL_UpdateWindowSurface(window);
+    }
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,37 @@
+// dusk-window-scene flames|melt: one scene of the game in its real window,
+// for tools/measure_window: the game's own window, drawing and pacing, only
+// the way into the scene is short.
+//   flames  FireWall's flames over the first battle's scene, until a key;
+//   melt    the death screen: its message, then the melt, then the end.
+#include <cstring>
+
+#include "battle/battle_drawing.h"
+#include "battle/flame_effect.h"
+#include "game/battle_images.h"
+#include "game/game_state.h"
+#include "platform/core.h"
+#include "platform/platform.h"
+#include "platform/window_host.h"
+#include "screens/death_screen.h"
+
+int main(int argc, char** argv) {
+    const bool flames = argc > 1 && std::strcmp(argv[1], "flames") == 0;
+    const bool melt = argc > 1 && std::strcmp(argv[1], "melt") == 0;
+    if (!flames && !melt) return 2;
+    platform::WindowSession session;
+    try {
+        platform::setScreenMode(13);
+        game::buildBattleImages();
+        if (flames) {
+            game::drawEnemy();
+            game::drawTree();
+            game::flameEffect({319, 50, 200}, {&game::state.imgEnemy, 150, 82},
+                              {&game::state.imgHeroUppercut, 25, 82}, true);
+        } else {
+            game::deathScreen();
+        }
+        platform::endProgram();
+    } catch (const platform::ProgramEnd& end) {
+        return end.exitCode;
+    }
+}
