@@ -28,8 +28,8 @@ void loadFirePalette() {
         platform::setPaletteEntry(i, 34 * i / 10, 212 * i / 100, 4 * i / 10);
 }
 
-// Most of a region is dark on any pass: 16 bytes at a time are tested
-// together, and only the lit ones are worked, right to left as the rows are
+// Most of a region is dark on any pass: 64 and then 16 bytes at a time are
+// tested together, and only the lit ones are worked, right to left as the rows are
 // read, so that the random numbers go to the same pixels in the same order.
 void flamePass(FlameRegion region) {
     const platform::FrameBufferPass pass = platform::frameBufferPass();
@@ -53,6 +53,16 @@ void flamePass(FlameRegion region) {
 #if defined(__SSE2__)
         const __m128i dark = _mm_setzero_si128();
         for (; x - 15 >= region.xEnd; x -= 16) {
+            // Long dark stretches (above the flames, between them) go 64 at a time.
+            while (x - 63 >= region.xEnd) {
+                const auto* at = reinterpret_cast<const __m128i*>(row + x - 63);
+                const __m128i any =
+                    _mm_or_si128(_mm_or_si128(_mm_loadu_si128(at), _mm_loadu_si128(at + 1)),
+                                 _mm_or_si128(_mm_loadu_si128(at + 2), _mm_loadu_si128(at + 3)));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, dark)) != 0xFFFF) break;
+                x -= 64;
+            }
+            if (x - 15 < region.xEnd) break;
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 15));
             // One bit per lit byte; bit 15 is the pixel at x.
             unsigned lit =

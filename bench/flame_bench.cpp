@@ -1,12 +1,12 @@
-// One pass of the flame effect reads and writes the frame buffer pixel by
-// pixel through the platform. Its cost is set beside the plainest full-frame
-// work there is: memset of the 64000 bytes of the mode-13 picture.
+// One pass of the flame effect over the frame buffer. Most of its pixels are
+// dark; the work that cannot be avoided is one draw of the generator for each
+// lit pixel. So each pass is set beside that floor, measured in the same run:
+// the generator's cost per draw times the draws the pass makes.
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
-#include <cstring>
-#include <vector>
 
 #include "battle/flame_effect.h"
 #include "platform/core.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::size_t pictureBytes = 320 * 200;
+using Clock = std::chrono::steady_clock;
 
 // Mode 13 with no host: the fire ramp, the line the wall rises from, and two
 // lit blocks where the hero and the enemy stand.
@@ -27,22 +27,60 @@ void prepareBattlePicture() {
     platform::drawLine(150, 82, 169, 100, 30, platform::Shape::filledBox);
 }
 
+// Nanoseconds for one draw of randomBelow(5) on a pass's generator: the best
+// of several long chains, each draw depending on the one before, as in a pass.
+double generatorNsPerDraw() {
+    constexpr int draws = 1 << 20;
+    double best = 1e9;
+    std::uint32_t generator = 12345;
+    for (int round = 0; round < 5; ++round) {
+        int sum = 0;
+        const auto start = Clock::now();
+        for (int i = 0; i < draws; ++i) sum += platform::randomBelow(generator, 5);
+        const std::chrono::duration<double, std::nano> took = Clock::now() - start;
+        benchmark::DoNotOptimize(sum);
+        best = std::min(best, took.count() / draws);
+    }
+    return best;
+}
+
+// The draws one pass makes: the steps from the generator's state before it to after it.
+int drawsOfOnePass(game::FlameRegion region) {
+    prepareBattlePicture();
+    std::uint32_t x = platform::core().random.x;
+    game::flamePass(region);
+    const std::uint32_t after = platform::core().random.x;
+    int draws = 0;
+    while (x != after && draws < (1 << 24)) {
+        x = platform::nextRandomState(x);
+        ++draws;
+    }
+    return draws;
+}
+
 // Each pass starts from the same picture, put back outside the timing.
 void flamePasses(benchmark::State& state, game::FlameRegion region) {
+    const int draws = drawsOfOnePass(region);
+    const double floorNs = generatorNsPerDraw() * draws;
     prepareBattlePicture();
     auto& video = platform::core().display.video;
     const auto start = video;
+    double passNs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         video = start;
         state.ResumeTiming();
+        const auto begin = Clock::now();
         game::flamePass(region);
+        passNs += std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
         benchmark::DoNotOptimize(video.data());
         benchmark::ClobberMemory();
     }
     const int pixels = (region.xStart - region.xEnd + 1) * (region.yStart - 60 + 1);
     state.counters["pixels"] = pixels;
-    state.SetItemsProcessed(state.iterations() * pixels);
+    state.counters["draws"] = draws;
+    state.counters["floorNs"] = floorNs;
+    state.counters["timesFloor"] = passNs / static_cast<double>(state.iterations()) / floorNs;
 }
 
 void BM_FlamePassPowerUp(benchmark::State& state) {
@@ -54,17 +92,5 @@ void BM_FlamePassFireWall(benchmark::State& state) {
     flamePasses(state, {319, 50, 200});
 }
 BENCHMARK(BM_FlamePassFireWall);
-
-void BM_MemsetMode13Picture(benchmark::State& state) {
-    std::vector<unsigned char> picture(pictureBytes);
-    int value = 0;
-    for (auto _ : state) {
-        std::memset(picture.data(), ++value & 0xFF, picture.size());
-        benchmark::DoNotOptimize(picture.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(pictureBytes));
-}
-BENCHMARK(BM_MemsetMode13Picture);
 
 }  // namespace

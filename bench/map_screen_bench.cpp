@@ -72,12 +72,4 @@ void BM_DrawMapScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawMapScreen);
 
-void BM_MemsetMapFrame(benchmark::State& state) {
-    std::vector<unsigned char> frame(frameBytes);
-    int value = 0;
-    for (auto _ : state) memsetFrame(frame, ++value & 3);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(frameBytes));
-}
-BENCHMARK(BM_MemsetMapFrame);
-
 }  // namespace

@@ -10,7 +10,7 @@ float rnd();             // [0, 1), multiples of 2^-24
 int randomBelow(int k);  // INT(rnd() x k), in double precision: 0 .. k - 1
 
 // One step of the generator: what rnd() does to its state, 24 bits.
-inline std::uint32_t nextRandomState(std::uint32_t x) {
+constexpr std::uint32_t nextRandomState(std::uint32_t x) {
     return (x * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
 }
 // randomBelow(k) on a pass's generator (video.h), for 0 < k <= 256:
