@@ -52,6 +52,15 @@ TEST(StartUp, GivesTheValuesOfANewGameAndEntersTheMapAtTheDrawStep) {
     EXPECT_EQ(g.magicMenuEntry3, "3) ????????  MP10");
 }
 
+// Nothing is shown before the map: the battle images are drawn and taken
+// in the graphics mode without a wait, so the first picture is the map's.
+TEST(StartUp, TheFirstPicturePresentedIsTheMap) {
+    test::Script s = test::Script::newGame();
+    EXPECT_EQ(s.presents(), 1);
+    EXPECT_EQ(s.lastFrame().width, 640);
+    EXPECT_EQ(s.lastFrame().height, 350);
+}
+
 TEST(StartUp, FillsTheMapWithTheStartingRows) {
     platform::resetCore(nullptr);
     game::startUp();
