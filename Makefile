@@ -14,7 +14,7 @@ PREFIX ?= /usr/local
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps play test test-sanitized build fuzz soak bench install clean format
+.PHONY: deps play test test-sanitized build fuzz soak bench install package clean format
 
 # Before every build: the installer asks dpkg whether each package it lists is
 # installed (one quick query) and installs only what is missing. An order-only
@@ -67,6 +67,12 @@ bench: build
 # Into PREFIX, the program stripped (DESTDIR is honoured for staging).
 install: build
 	cmake --install "$(BUILD)" --prefix "$(PREFIX)" --strip
+
+# The Debian package, $(BUILD)/dusk-keepers_<version>_<arch>.deb, then lintian's
+# verdict on it (errors fail; the warnings left are listed in the README).
+package: build
+	@deb=$$(packaging/build_deb.sh "$(BUILD)" "$(BUILD)") && echo "$$deb" && \
+	  lintian --fail-on error "$$deb"
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

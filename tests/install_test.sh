@@ -66,6 +66,13 @@ grep -qx 'Icon=dusk-keepers' "$desktop" || fail "the desktop entry names no icon
 if command -v desktop-file-validate >/dev/null 2>&1; then
   desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 fi
+metainfo="$prefix/share/metainfo/org.duskkeepers.duskkeepers.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream metadata in share/metainfo"
+if command -v appstreamcli >/dev/null 2>&1; then
+  verdict=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
+    fail "the AppStream metadata is not valid: $verdict"
+  grep -q '^[EW]: ' <<<"$verdict" && fail "the AppStream metadata has errors or warnings: $verdict"
+fi
 for size in 64 128; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/dusk-keepers.png"
   [ -f "$icon" ] || fail "no ${size}x${size} icon"
