@@ -34,8 +34,7 @@ std::string nextKey() {
             std::string keyString = inkey();
             return keyString.empty() ? std::string(1, enterCode) : keyString;
         }
-        presentIfChanged();
-        if (c.keyboard.count == 0) pumpEvents(waitForever, WaitKind::forKey);
+        idleUntil(waitForever, WaitKind::forKey, c.keyboard.keyDowns);
     }
 }
 
@@ -131,6 +130,7 @@ Answer readNumber(std::string_view line) {
 }  // namespace
 
 std::int16_t inputNumber(std::string_view prompt) {
+    countCall();
     for (;;) {
         printCharacters(prompt);
         printCharacters("? ");

@@ -67,6 +67,11 @@ void setPaletteEntry(int index, int red, int green, int blue);  // 6 bits each k
 // Shows what has been drawn now and keeps it on the screen for one display
 // refresh: for drawings that must be seen although the game does not wait.
 void holdFrame();
+// Spreads a loop of `steps` drawing steps over about `seconds` on any display:
+// called after each step (step 1 starts its clock), it shows the picture and
+// lets a refresh pass whenever the loop runs ahead of its time. The picture of
+// the last step is shown and stays for at least one refresh.
+void paceStep(int step, int steps, double seconds);
 
 // ---- Keyboard, waits, clock and numbers ----
 
