@@ -43,6 +43,7 @@ struct OpenFile {
 }  // namespace
 
 void loadPictureFile(std::string_view fileName, int byteOffset) {
+    countCall();
     if (byteOffset < 0 || byteOffset >= pictureBufferBytes) fatalError("Illegal function call");
 
     // Only a regular file is a picture; a directory or a device is as good as
@@ -69,6 +70,7 @@ void loadPictureFile(std::string_view fileName, int byteOffset) {
 }
 
 std::span<const std::uint8_t> pictureAt(int byteOffset) {
+    countCall();
     if (byteOffset < 0 || byteOffset >= pictureBufferBytes) fatalError("Illegal function call");
     return std::span<const std::uint8_t>(core().pictureBuffer)
         .subspan(static_cast<std::size_t>(byteOffset));

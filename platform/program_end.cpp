@@ -44,11 +44,13 @@ void awaitAcknowledgement(Host& host) {
 }  // namespace
 
 void endProgram() {
+    countCall();
     setScreenMode(startMode);
     throw ProgramEnd{0};
 }
 
 void fatalError(std::string_view message) {
+    countCall();
     if (fatalScreenShowing) throw ProgramEnd{1};
     FatalScreenGuard guard;
     Core& c = core();
