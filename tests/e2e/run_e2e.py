@@ -10,6 +10,7 @@ skipped (Xvfb, xdotool or ImageMagick's import is not installed). The helpers
 that start, press, read and wait are in window_driver.py.
 """
 
+import os
 import re
 import signal
 import sys
@@ -372,6 +373,59 @@ def magic_and_arts(session):
     check(game.await_shot(20, arts_menu_with("2) PP.KK. Combo ")),
           "the arts menu does not offer the new art")
 
+
+# ---- Without a display ----
+
+def expect_no_display_error(session, env, case):
+    """The game, unable to open any display, says so in one line on standard
+    error and ends with exit code 1 at once, instead of waiting for keys."""
+    finished = session.run_to_the_end(env, within=10)
+    print(f"{case}: exit code {finished.code} after {finished.seconds:.2f} s: {finished.stderr}",
+          end="")
+    check(finished.code == 1, f"{case}: exit code {finished.code}, not 1")
+    lines = finished.stderr.splitlines()
+    check(len(lines) == 1, f"{case}: {len(lines)} lines on standard error, not 1")
+    check(lines[0].startswith("dusk-keepers: no display could be opened"),
+          f"{case}: the line does not say that no display could be opened")
+    check("graphical session" in lines[0] and "DISPLAY" in lines[0],
+          f"{case}: the line does not say how to play (a graphical session, DISPLAY)")
+    check(finished.stdout == "", f"{case}: wrote to standard output: {finished.stdout!r}")
+    return lines[0]
+
+
+def environment_without_a_display(**settings):
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER",
+                           "XDG_RUNTIME_DIR")}
+    env.update(settings)
+    return env
+
+
+@scenario
+def no_display(session):
+    runtime_dir = os.path.join(session.work_dir, "runtime")  # a session's, with no compositor
+    os.mkdir(runtime_dir, 0o700)
+    for case, env in (
+            ("DISPLAY unset", environment_without_a_display()),
+            ("DISPLAY unset, no compositor", environment_without_a_display(
+                XDG_RUNTIME_DIR=runtime_dir)),
+            ("DISPLAY empty", environment_without_a_display(DISPLAY=""))):
+        line = expect_no_display_error(session, env, case)
+        check("DISPLAY is not set" in line, f"{case}: the line does not say DISPLAY is not set")
+
+
+@scenario
+def dead_display(session):
+    # A display number where no X server runs, as after one has ended: far
+    # above the numbers that the virtual servers of the other tests take, so
+    # that none of them can start there meanwhile.
+    number = next(n for n in range(500, 600)
+                  if not os.path.exists(f"/tmp/.X11-unix/X{n}") and
+                  not os.path.exists(f"/tmp/.X{n}-lock"))
+    name = f":{number}"
+    line = expect_no_display_error(session, environment_without_a_display(DISPLAY=name),
+                                   f"DISPLAY={name} with no server")
+    check(f"DISPLAY={name}" in line, f"the line does not name DISPLAY={name}")
 
 if __name__ == "__main__":
     sys.exit(run_scenario(SCENARIOS))

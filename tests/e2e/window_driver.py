@@ -24,6 +24,7 @@ Skip when a tool is not installed; run_scenario() turns them into the exit
 codes 1 and 77.
 """
 
+import collections
 import contextlib
 import ctypes
 import hashlib
@@ -41,6 +42,9 @@ import zlib
 PASSED, FAILED, SKIPPED = 0, 1, 77
 WINDOW_TITLE = "Dusk.Keepers"
 REQUIRED_TOOLS = ("Xvfb", "xdotool", "import")
+
+
+Finished = collections.namedtuple("Finished", "code stdout stderr seconds")
 
 
 class Failure(Exception):
@@ -420,6 +424,21 @@ class Session:
         environment = dict(os.environ if env is None else env)
         environment["DISPLAY"] = self.display()
         return Game(self, self.program, cwd or os.path.dirname(self.program), environment, args)
+
+    def run_to_the_end(self, env, within=10, cwd=None):
+        """Runs the game with exactly the environment `env` (no display of the
+        session's) until it ends by itself, for up to `within` seconds."""
+        started = time.monotonic()
+        process = _start([self.program], cwd=cwd or os.path.dirname(self.program), env=env,
+                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE)
+        try:
+            stdout, stderr = process.communicate(timeout=within)
+        except subprocess.TimeoutExpired:
+            _end(process)
+            raise Failure(f"the game was still running {within} s after it started") from None
+        return Finished(process.returncode, stdout.decode(errors="replace"),
+                        stderr.decode(errors="replace"), time.monotonic() - started)
 
     def report(self):
         for game in self.games:
