@@ -1,5 +1,7 @@
 // Typed-number entry: a question on a line of its own, read with echo and
 // Backspace, asked again by itself until the answer is a 16-bit number.
+#include "platform/input_number.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
