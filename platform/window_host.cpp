@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "platform/core.h"
+#include "platform/program_end.h"
 #include "platform/window_keys.h"
 #include "platform/window_presenter.h"
 #include "platform/window_scaling.h"
@@ -53,7 +53,7 @@ extern "C" void onStopSignal(int) {
 }
 
 [[noreturn]] void windowFailure(const char* what) {
-    std::fprintf(stderr, "dusk-keepers: %s: %s\n", what, SDL_GetError());
+    writeErrorLine(std::string(what) + ": " + SDL_GetError());
     SDL_Quit();
     std::exit(1);
 }
@@ -94,10 +94,9 @@ std::string screenVideoDrivers() {
     std::string where =
         isSet(display) ? std::string("at DISPLAY=") + display : std::string("(DISPLAY is not set)");
     if (isSet(driver)) where += std::string(" with SDL_VIDEODRIVER=") + driver;
-    std::fprintf(stderr,
-                 "dusk-keepers: no display could be opened %s; play it in a graphical session"
-                 " (a desktop, or ssh -X), where DISPLAY names a running X display\n",
-                 where.c_str());
+    writeErrorLine("no display could be opened " + where +
+                   "; play it in a graphical session (a desktop, or ssh -X), where DISPLAY"
+                   " names a running X display");
     SDL_Quit();
     std::exit(1);
 }
@@ -136,8 +135,11 @@ struct WindowSession::Window final : Host {
         // The signals are this host's own, so that they end the run through
         // the same path as closing the window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (!isSet(std::getenv("SDL_VIDEODRIVER")))
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, screenVideoDrivers().c_str());
+        if (!isSet(std::getenv("SDL_VIDEODRIVER"))) {
+            const std::string drivers = screenVideoDrivers();
+            if (drivers.empty()) noDisplay();  // an empty hint would let SDL pick any
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
         if (SDL_Init(SDL_INIT_VIDEO) != 0) noDisplay();
         counterStart = SDL_GetPerformanceCounter();
         counterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -151,15 +151,15 @@ class Flight:
               f"the hero did not reach row {row}, column {column} after {key}")
 
 
-def into_the_first_battle(game):
+def into_the_first_battle(game, arrived=battle_waits):
     """The map's rolls before the first battle are the same in every run: keys
     that move nothing pass turns, and the 36th roll starts a battle. They are
     sent in groups that the game's 16-key buffer takes whole even when the game
-    is slow to draw."""
+    is slow to draw. Returns the first shot for which arrived(shot) holds."""
     for _ in range(3):
         game.press(*["x"] * 12)
         time.sleep(1)
-    shot = game.await_shot(30, battle_waits)
+    shot = game.await_shot(30, arrived)
     if shot:
         return shot
     # A key lost on the way (a full buffer drops it) or a first battle that
@@ -167,7 +167,7 @@ def into_the_first_battle(game):
     # warning tells how many it took.
     for extra in range(1, 11):
         game.press("x")
-        shot = game.await_shot(2, battle_waits)
+        shot = game.await_shot(2, arrived)
         if shot:
             print(f"WARNING: the first battle began only after {36 + extra} keys")
             return shot
@@ -372,6 +372,32 @@ def magic_and_arts(session):
     game.press("Left")
     check(game.await_shot(20, arts_menu_with("2) PP.KK. Combo ")),
           "the arts menu does not offer the new art")
+
+
+@scenario
+def wrong_folder(session):
+    # Started from a folder without the picture files: a warning at once, the
+    # game as always, and at the first battle the error screen, with the file
+    # and the folder named on standard error.
+    folder = os.path.join(session.work_dir, "elsewhere")
+    os.mkdir(folder)
+    game = session.start_game(cwd=folder)
+    game.expect_screen("new_game_map.txt", 10)
+    where = f"(in {os.path.realpath(folder)})"
+    warning = (f"dusk-keepers: warning: the picture files sword.gfx, sheild.gfx and magic.gfx "
+               f"are missing {where}; battles will stop on \"File not found\" (start the game "
+               f"in the folder that holds its picture files)")
+    check(game.output().splitlines() == [warning],
+          f"standard error at the map is not the one warning line: {game.output()!r}")
+    into_the_first_battle(game, arrived=lambda shot: (
+        shot.row(13, 1) == "File not found in Dusk.Keepers" and
+        shot.row(13, 3) == "Hit any key to return to system"))
+    error_line = f"dusk-keepers: File not found: sword.gfx {where}"
+    check(game.output().splitlines() == [warning, error_line],
+          f"standard error after the error screen: {game.output()!r}")
+    time.sleep(0.5)  # past the screen's pause, in which keys do not answer it
+    game.press("x")
+    game.expect_exit(5, "a key on the error screen", code=1)
 
 
 # ---- Without a display ----

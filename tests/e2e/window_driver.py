@@ -269,7 +269,8 @@ class Game:
             raise Failure(f"the game was still running {within} s after {after}") from None
         if rc != code:
             raise Failure(f"the game ended with exit code {rc} after {after}, not {code}")
-        print(f"the game ended with exit code {rc}, {time.monotonic() - started:.2f} s after {after}")
+        took = time.monotonic() - started
+        print(f"the game ended with exit code {rc}, {took:.2f} s after {after}")
 
     # ---- The window ----
 
