@@ -16,7 +16,8 @@ import signal
 import sys
 import time
 
-from window_driver import Failure, run_scenario
+sys.dont_write_bytecode = True  # no compiled copy of the driver left in the source tree
+from window_driver import Failure, run_scenario  # noqa: E402
 
 SCENARIOS = {}
 
