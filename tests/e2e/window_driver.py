@@ -4,7 +4,13 @@ Shared by the end-to-end tests (run_e2e.py) and by the tools that take pictures
 of the game. A Session owns everything it starts and ends it all when it
 closes:
 
-    with Session(game, screen_tool, expected_dir) as session:
+    sys.path.insert(0, "tests/e2e")   # from the top of the source tree
+    sys.dont_write_bytecode = True    # no compiled copy left in the tree
+    from window_driver import Session, stop_signals_raise
+
+    with stop_signals_raise(), Session("build/dusk-keepers",
+                                       "build/tests/e2e/dusk-e2e-screen",
+                                       "tests/e2e") as session:
         game = session.start_game()
         game.expect_screen("new_game_map.txt", 10)
         game.press("Right")
@@ -92,19 +98,6 @@ def _end(process, grace=2.0):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
-
-
-def poll_until(seconds, check, every=0.05):
-    """Calls check() until it returns something true, for up to `seconds`;
-    returns that value, or None when time ran out."""
-    deadline = time.monotonic() + seconds
-    while True:
-        found = check()
-        if found:
-            return found
-        if time.monotonic() >= deadline:
-            return None
-        time.sleep(every)
 
 
 class VirtualDisplay:
@@ -279,17 +272,22 @@ class Game:
         return subprocess.run(command, env=self.env, **options)
 
     def window(self, within=30):
-        """The game's window id, looked up anew each time: while the program
-        sets up its renderer, the first window it opens may be replaced by
-        another, and a search that meets the old one going away fails."""
-        def search():
+        """The game's window id, waited for up to `within` seconds; None when
+        it did not come or the game has ended. Looked up anew each time: while
+        the program sets up its renderer, the first window it opens may be
+        replaced by another, and a search that meets the old one going away
+        fails."""
+        deadline = time.monotonic() + within
+        title = "^" + WINDOW_TITLE.replace(".", r"\.") + "$"
+        while True:
             found = self.run_tool(
                 ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.pid),
-                 "--name", "^" + WINDOW_TITLE.replace(".", r"\.") + "$"],
-                capture_output=True, text=True).stdout.split()
-            return found[-1] if found else ("ended" if self.ended() else None)
-        found = poll_until(within, search)
-        return found if found not in (None, "ended") else None
+                 "--name", title], capture_output=True, text=True).stdout.split()
+            if found:
+                return found[-1]
+            if self.ended() or time.monotonic() >= deadline:
+                return None
+            time.sleep(0.05)
 
     def press(self, *keys):
         """Real key presses, one after another (xdotool's key names). The last
