@@ -1,7 +1,8 @@
 // Battle entry: the battle picture, a fresh enemy and the first scene.
+#include "battle/start_battle.h"
+
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -15,13 +16,13 @@ Next startBattle() {
     platform::cls();
 
     // The pictures are read again at every battle start.
-    platform::loadPictureFile("sword.gfx", picSwordOffset);
-    platform::loadPictureFile("sheild.gfx", picShieldOffset);
-    platform::loadPictureFile("magic.gfx", picMagicOffset);
+    platform::loadPictureFile(picSwordFile, picSwordOffset);
+    platform::loadPictureFile(picShieldFile, picShieldOffset);
+    platform::loadPictureFile(picMagicFile, picMagicOffset);
 
-    platform::store(game.enemyHp, platform::randomBelow(10) + 2);
-    game.enemyMp = 10;
-    game.enemyTp = 0;
+    platform::store(state.enemyHp, platform::randomBelow(10) + 2);
+    state.enemyMp = 10;
+    state.enemyTp = 0;
 
     platform::cls();
     drawBattleGround();

@@ -1,6 +1,7 @@
 // The one platform state of the run: display, keyboard buffer, generator,
 // picture buffer and the host they are shown on. Plain data, so that tests can
-// read back every cell, pixel and key; the operations of platform.h work on it.
+// read back every cell, pixel and key; the operations of platform.h work on it,
+// and the header brings them along for the platform's own files and the tests.
 #pragma once
 
 #include <array>
@@ -64,10 +65,20 @@ struct RandomState {
 struct PresentState {
     double lastPresentAt = -std::numeric_limits<double>::infinity();
     std::uint64_t presentedVersion = std::numeric_limits<std::uint64_t>::max();
-    RgbFrame frame;  // reused every present: no allocation per frame
-    // The picture's version at the last clock reading: a game that reads the
-    // clock again without drawing anything in between is waiting for time.
-    std::uint64_t versionAtClockRead = std::numeric_limits<std::uint64_t>::max();
+    RgbFrame frame;            // reused every present: no allocation per frame
+    double pacingStart = 0.0;  // when the paced loop of paceSteps began
+};
+
+inline constexpr std::uint64_t noCall = std::numeric_limits<std::uint64_t>::max();
+
+// Every platform service the game calls is counted, so that a key poll or a
+// clock reading can tell whether the game did anything at all since the one
+// before. Only then may it sleep: the game could not tell the difference.
+struct CallHistory {
+    std::uint64_t calls = 0;
+    std::uint64_t emptyInkey = noCall;  // the number of the last inkey that found no key
+    std::uint64_t clockRead = noCall;   // the number of the last clock reading
+    std::int64_t clockTick = -1;        // the tick of the day that reading gave
 };
 
 struct Core {
@@ -76,6 +87,7 @@ struct Core {
     RandomState random;
     std::array<std::uint8_t, pictureBufferBytes> pictureBuffer{};
     PresentState present;
+    CallHistory history;
     std::vector<HostEvent> events;  // scratch for the host's deliveries
     Host* host = nullptr;           // none in unit tests that drive the core directly
     std::string fatalMessage;       // the text of the fatal error that ended the run, if any
@@ -83,25 +95,12 @@ struct Core {
 
 Core& core();
 
+// Counts one call of a platform service; returns its number.
+inline std::uint64_t countCall() {
+    return ++core().history.calls;
+}
+
 // A new run on `host`: every part of the platform state as at program start.
 void resetCore(Host* host);
-
-// Collects the host's events until `deadline`: key-downs go into the keyboard
-// buffer (a full buffer drops the new key), a quit ends the program.
-void pumpEvents(double deadline, WaitKind kind);
-
-// Presents the picture if it changed since the last present, at most once per
-// display refresh (waiting for the next refresh slot when needed).
-void presentIfChanged();
-
-// The picture of the current mode in 32-bit pixels, at the mode's resolution.
-void renderFrame(const DisplayState& display, RgbFrame& out);
-
-// Mode 0 shown as 720 x 400 of 9 x 16 cells; mode 10's four levels as greys.
-std::uint32_t textAttributeColour(int colourIndex);  // the 16 text colours, 0x00RRGGBB
-std::uint32_t mode10LevelColour(int level);          // 0 black .. 3 brightest
-
-// The default palette of the 256-colour mode.
-const std::array<Rgb6, 256>& defaultPalette();
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // Capturing a rectangle of the picture as an Image record and putting one
 // back, combined with what is on the screen. Both are direct loops over the
 // frame buffer: the death screen moves one image thousands of times a run.
+#include "platform/images.h"
+
 #include <cstring>
 
 #include "platform/canvas.h"
@@ -35,6 +37,7 @@ void combineRows(const Canvas& canvas, int x, int y, int w, int h, const std::ui
 }  // namespace
 
 void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> destination) {
+    countCall();
     const Canvas canvas = graphicsCanvas();
     const int left = x1 < x2 ? x1 : x2;
     const int top = y1 < y2 ? y1 : y2;
@@ -58,6 +61,7 @@ void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> destinatio
 }
 
 void putImage(int x, int y, std::span<const std::uint8_t> image, PutAction action) {
+    countCall();
     const Canvas canvas = graphicsCanvas();
     if (image.size() < 4) fatalError("Illegal function call");
     const int w = readWord(image.data()) / 8;

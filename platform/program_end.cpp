@@ -1,5 +1,8 @@
 // How the program ends: quietly with endProgram, or through the fatal-error
 // screen that the player reads before pressing a key.
+#include "platform/program_end.h"
+
+#include <cstdio>
 #include <string>
 
 #include "platform/core.h"
@@ -36,26 +39,38 @@ void awaitAcknowledgement(Host& host) {
     // Keys typed before the error are not taken as the answer.
     clearKeyboardBuffer(core().keyboard);
     sleepFor(0);
-    printText("", true);
+    printLine("");
 }
 
 }  // namespace
 
 void endProgram() {
+    countCall();
     setScreenMode(startMode);
     throw ProgramEnd{0};
 }
 
-void fatalError(std::string_view message) {
+void writeErrorLine(std::string_view line) {
+    const std::string text = "dusk-keepers: " + std::string(line) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void fatalError(std::string_view message, std::string_view detail) {
+    countCall();
+    // The screen keeps to the message alone; the line on standard error also
+    // says which file, for a player who started the game in the wrong folder.
+    writeErrorLine(detail.empty() ? std::string(message)
+                                  : std::string(message) + ": " + std::string(detail));
     if (fatalScreenShowing) throw ProgramEnd{1};
     FatalScreenGuard guard;
     Core& c = core();
     c.fatalMessage = std::string(message);
 
-    if (c.display.cursorCol != 1) printText("", true);
-    printText(std::string(message) + " in Dusk.Keepers", true);
-    printText("", true);
-    printText("Hit any key to return to system", false);
+    if (c.display.cursorCol != 1) printLine("");
+    printLine(std::string(message) + " in Dusk.Keepers");
+    printLine("");
+    printText("Hit any key to return to system");
     if (c.host != nullptr) {
         try {
             awaitAcknowledgement(*c.host);

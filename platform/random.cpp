@@ -1,5 +1,7 @@
 // The game's one random generator: a 24-bit linear congruential sequence,
 // reseeded from the clock at fixed points of the game.
+#include "platform/random.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +19,7 @@ constexpr std::uint64_t increment = 0xC39EC3;
 }  // namespace
 
 void randomize(double seed) {
+    countCall();
     const auto bits = std::bit_cast<std::uint64_t>(seed);
     const auto upper = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
     const auto top = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
@@ -27,12 +30,14 @@ void randomize(double seed) {
 }
 
 float rnd() {
+    countCall();
     std::uint32_t& x = core().random.x;
     x = static_cast<std::uint32_t>((x * multiplier + increment) & modulusMask);
     return static_cast<float>(x) / 16777216.0f;
 }
 
 int randomBelow(int k) {
+    countCall();
     // In double precision the product of a 24-bit fraction and k is exact, so
     // the result never reaches k, however close rnd() comes to 1.
     return static_cast<int>(std::floor(static_cast<double>(rnd()) * k));

@@ -1,15 +1,19 @@
 // Byte access to the mode-13 frame buffer and the palette entries.
+#include "platform/video.h"
+
 #include "platform/core.h"
 #include "platform/platform.h"
 
 namespace platform {
 
 int peekVideo(int offset) {
+    countCall();
     if (offset < 0 || offset >= videoBytes) fatalError("Illegal function call");
     return core().display.video[static_cast<std::size_t>(offset)];
 }
 
 void pokeVideo(int offset, int value) {
+    countCall();
     if (offset < 0 || offset >= videoBytes || value < 0 || value > 255)
         fatalError("Illegal function call");
     DisplayState& d = core().display;
@@ -18,6 +22,7 @@ void pokeVideo(int offset, int value) {
 }
 
 void setPaletteEntry(int index, int red, int green, int blue) {
+    countCall();
     if (index < 0 || index > 255) fatalError("Illegal function call");
     DisplayState& d = core().display;
     // The palette holds six bits per component; the higher bits are dropped.

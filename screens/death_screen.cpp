@@ -1,19 +1,20 @@
 // The death screen: "*YOUR DEAD*" in red, a red band, and the picture melting
 // downwards until the program ends.
+#include "screens/death_screen.h"
+
 #include <array>
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "screens/side_screens.h"
 
 namespace game {
 
 namespace {
 
 constexpr int meltPasses = 3000;
-// The melt has no pause of its own; showing every 16th pass for one display
-// refresh plays the 3000 passes over about three seconds at 60 Hz.
-constexpr int passesPerFrame = 16;
+// The passes have no pause of their own; spread over three seconds they can be
+// watched on any display, whatever its refresh rate.
+constexpr double meltSeconds = 3.0;
 
 }  // namespace
 
@@ -22,7 +23,7 @@ void deathScreen() {
     platform::setColor(4);
     platform::cls();
     platform::locate(10, 15);
-    platform::printText("*YOUR DEAD*", true);
+    platform::printLine("*YOUR DEAD*");
     platform::sleepFor(2);
     platform::setColor(4);
     platform::drawLine(1, 1, 320, 50, 4, platform::Shape::filledBox);
@@ -38,7 +39,7 @@ void deathScreen() {
         platform::getImage(meltX, meltY, meltX + 48, meltY + 48, meltStore);
         // ORed back one pixel lower: red spreads down into black, never back.
         platform::putImage(meltX, meltY + 1, meltStore, platform::PutAction::orPixels);
-        if (meltPass % passesPerFrame == 0) platform::holdFrame();
+        platform::paceStep(meltPass, meltPasses, meltSeconds);
     }
 }
 

@@ -21,8 +21,10 @@
 #include "game/pixel_tables.h"
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
+#include "tests/support/standard_error.h"
 
 namespace {
 
@@ -82,7 +84,7 @@ class SceneDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::resetCore(nullptr);
-        game::game = game::GameState{};
+        game::state = game::GameState{};
         platform::setScreenMode(13);
     }
 };
@@ -140,7 +142,7 @@ class BoxTexts : public SceneDrawing, public ::testing::WithParamInterface<BoxCa
 
 TEST_P(BoxTexts, ShowTheValuesWithTheirOwnClosingBars) {
     const BoxCase& c = GetParam();
-    game::GameState& g = game::game;
+    game::GameState& g = game::state;
     g.hp = c.hp, g.mp = c.mp, g.tp = c.tp;
     g.enemyHp = c.enemyHp, g.enemyMp = c.enemyMp, g.enemyTp = c.enemyTp;
     game::drawStatsBoxes();
@@ -198,7 +200,7 @@ TEST_F(SceneDrawing, XorDrawsAnImageTwiceToTakeItOffAndCombinesOverlaps) {
     // The punch reaches into the enemy: where both have colour the screen
     // shows the two combined.
     platform::cls();
-    game::drawXor(139, 82, game::game.imgHeroPunch);
+    game::drawXor(139, 82, game::state.imgHeroPunch);
     game::drawEnemy();
     const game::PixelTable& punch = game::heroPunchTable;
     const game::PixelTable& enemy = game::enemyTable;
@@ -221,10 +223,10 @@ TEST_F(SceneDrawing, XorDrawsAnImageTwiceToTakeItOffAndCombinesOverlaps) {
 // The first encounter roll of 2 in the generator's fixed sequence: the key
 // of a new game at which the first battle starts.
 int firstBattleKey() {
-    std::uint32_t x = 327680;
+    std::uint32_t x = test::oracle::startState;
     for (int key = 1;; ++key) {
-        x = static_cast<std::uint32_t>((x * 16598013ull + 12820163ull) % 16777216ull);
-        if (static_cast<int>(std::floor(x / 16777216.0 * 13)) == 2) return key;
+        x = test::oracle::nextState(x);
+        if (test::oracle::rollOf(x, 13) == 2) return key;
     }
 }
 
@@ -279,9 +281,9 @@ TEST(Battle, EveryBattleRollsAFreshEnemyWhateverTheLastOneLeft) {
                              80000.75, 85000.0, 86399.0}) {
         Script s = Script::from(Next::startBattle,
                                 [] {
-                                    game::game.enemyHp = -4;
-                                    game::game.enemyMp = 3;
-                                    game::game.enemyTp = 9;
+                                    game::state.enemyHp = -4;
+                                    game::state.enemyMp = 3;
+                                    game::state.enemyTp = 9;
                                 },
                                 {startTime});
         const game::GameState& g = s.game();
@@ -481,6 +483,44 @@ TEST_F(PictureFiles, MissingFileIsReportedAsFileNotFound) {
     fs::remove(dir_ / "magic.gfx");
     Script s = Script::from(Next::startBattle);
     EXPECT_EQ(s.core().fatalMessage, "File not found");
+}
+
+TEST_F(PictureFiles, AMissingFileIsNamedAtStartUpAndAgainWhenTheBattleStops) {
+    fs::remove(dir_ / "magic.gfx");
+    test::StandardErrorCapture standardError;
+    Script s = Script::from(Next::startBattle);
+    const std::string where = " (in " + fs::current_path().string() + ")";
+    EXPECT_EQ(standardError.text(),
+              "dusk-keepers: warning: the picture file magic.gfx is missing" + where +
+                  "; battles will stop on \"File not found\" (start the game in the folder"
+                  " that holds its picture files)\n"
+                  "dusk-keepers: File not found: magic.gfx" +
+                  where + "\n");
+    // The screen keeps its own text.
+    EXPECT_EQ(s.core().fatalMessage, "File not found");
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row)
+        shown = shown || rowText(row).rfind("File not found in Dusk.Keepers", 0) == 0;
+    EXPECT_TRUE(shown) << "no \"File not found in Dusk.Keepers\" on the screen";
+}
+
+TEST_F(PictureFiles, WithAllThreeFilesStartUpWritesNothing) {
+    test::StandardErrorCapture standardError;
+    Script s = Script::newGame();
+    EXPECT_FALSE(s.ended());
+    EXPECT_EQ(s.core().display.mode, 10) << "the map";
+    EXPECT_EQ(standardError.text(), "");
+}
+
+TEST_F(PictureFiles, WithoutThemTheGameStillStartsOnTheMap) {
+    for (const char* name : {"sword.gfx", "sheild.gfx", "magic.gfx"}) fs::remove(dir_ / name);
+    test::StandardErrorCapture standardError;
+    Script s = Script::newGame();
+    EXPECT_FALSE(s.ended());
+    EXPECT_EQ(s.core().display.mode, 10) << "the map";
+    EXPECT_EQ(s.game().playerRow, 2);
+    EXPECT_NE(standardError.text().find("sword.gfx, sheild.gfx and magic.gfx are missing"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -28,10 +28,11 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/pictures.h"
 
 namespace gfx {
 
-inline constexpr std::size_t maxDataBytes = 10004;
+inline constexpr std::size_t maxDataBytes = platform::pictureSlotBytes;
 
 struct Picture {
     int width = 0;

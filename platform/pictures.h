@@ -1,0 +1,29 @@
+// The picture buffer and the picture files loaded into it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+// Three slots of 10004 bytes, one after the other: slot n starts at byte
+// pictureSlotOffset(n).
+inline constexpr int pictureSlotBytes = 10004;
+inline constexpr int pictureSlotCount = 3;
+inline constexpr int pictureBufferBytes = pictureSlotCount * pictureSlotBytes;
+constexpr int pictureSlotOffset(int slot) {
+    return slot * pictureSlotBytes;
+}
+
+// Loads a picture file from the current directory into the buffer at
+// byteOffset; "File not found" or "Bad picture file" when it cannot.
+void loadPictureFile(std::string_view fileName, int byteOffset);
+// At start-up: a warning line on standard error naming those of the files
+// that are not in the current directory, and the directory. The game goes on
+// as before; the first battle will stop on "File not found".
+void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames);
+// The picture buffer from `byteOffset` to its end, for putImage.
+std::span<const std::uint8_t> pictureAt(int byteOffset);
+
+}  // namespace platform
