@@ -1,5 +1,6 @@
 # The two set-up commands: `make play` and `make test`. Beside them:
-# `make fuzz`, `make soak`, `make bench`, `make install` and `make package`.
+# `make fuzz`, `make soak`, `make bench`, `make install`, `make package` and
+# `make screenshots`.
 # Paths are quoted in every command, so PREFIX and DESTDIR may hold blanks;
 # the build directories are make targets and must not.
 BUILD ?= build
@@ -14,7 +15,7 @@ PREFIX ?= /usr/local
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps play test test-sanitized build fuzz soak bench install package clean format
+.PHONY: deps play test test-sanitized build fuzz soak bench install package screenshots clean format
 
 # Before every build: the installer asks dpkg whether each package it lists is
 # installed (one quick query) and installs only what is missing. An order-only
@@ -73,6 +74,11 @@ install: build
 package: build
 	@deb=$$(packaging/build_deb.sh "$(BUILD)" "$(BUILD)") && echo "$$deb" && \
 	  lintian --fail-on error "$$deb"
+
+# The README's pictures (docs/screenshots/), taken from the real game in three
+# windows under Xvfb at once; two or three minutes.
+screenshots: build
+	python3 tools/screenshots.py "$(BUILD)" docs/screenshots
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick python3
   clang libclang-rt-14-dev desktop-file-utils groff-base
-  dpkg-dev lintian appstream
+  dpkg-dev lintian appstream optipng
 )
 
 # One line "name state" for each package dpkg knows; an unknown one prints nothing.
