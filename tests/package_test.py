@@ -70,7 +70,8 @@ def build_package(source, build, work):
 def check_unpacked(root, build):
     files = sorted(os.path.relpath(os.path.join(folder, name), root)
                    for folder, _, names in os.walk(root) for name in names)
-    missing, extra = sorted(set(EXPECTED_FILES) - set(files)), sorted(set(files) - set(EXPECTED_FILES))
+    missing = sorted(set(EXPECTED_FILES) - set(files))
+    extra = sorted(set(files) - set(EXPECTED_FILES))
     check(not missing and not extra, f"the package lacks {missing} and has besides {extra}")
     sections = run("readelf", "-S", "--wide", os.path.join(root, EXPECTED_FILES[1]))
     check(" .symtab " not in sections and " .debug_" not in sections, "the program is not stripped")

@@ -25,7 +25,6 @@ each file without loss.
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import time
@@ -169,7 +168,8 @@ def fight(game, attack_when, heal_below, stop_at, hurry=False):
             elif not game.await_shot(0.5, lambda shot: battle_waits(shot) or hero_on_map(shot)):
                 game.press("x")  # the stat-gain screen waits for a key
             continue
-        hp, mp, enemy = box_value(shot, 1, "HP"), box_value(shot, 1, "MP"), box_value(shot, 30, "HP")
+        hp, mp = box_value(shot, 1, "HP"), box_value(shot, 1, "MP")
+        enemy = box_value(shot, 30, "HP")
         if None in (hp, mp, enemy):
             continue
         if hp < heal_below and mp >= 2:
