@@ -36,7 +36,7 @@ root=$work/root
 
 DESTDIR=$root cmake --install "$build" --component debian --prefix /usr --strip >/dev/null
 # Also without the sections that only the compiler's version or notes fill.
-program=$root/usr/lib/games/dusk-keepers/dusk-keepers
+program=$root/usr/libexec/dusk-keepers/dusk-keepers
 strip --remove-section=.comment --remove-section=.note "$program"
 gzip -9n "$root/usr/share/man/man6/dusk-keepers.6" "$root/usr/share/doc/dusk-keepers/changelog.Debian"
 

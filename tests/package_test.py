@@ -29,7 +29,7 @@ from window_driver import (FAILED, PASSED, SKIPPED, Failure, Session, Skip,  # n
 
 EXPECTED_FILES = """\
 usr/games/dusk-keepers
-usr/lib/games/dusk-keepers/dusk-keepers
+usr/libexec/dusk-keepers/dusk-keepers
 usr/share/applications/dusk-keepers.desktop
 usr/share/doc/dusk-keepers/changelog.Debian.gz
 usr/share/doc/dusk-keepers/copyright
