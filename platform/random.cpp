@@ -1,8 +1,8 @@
 // The game's one random generator: a 24-bit linear congruential sequence,
 // reseeded from the clock at fixed points of the game.
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core.h"
 
@@ -17,7 +17,9 @@ constexpr std::uint64_t increment = 0xC39EC3;
 }  // namespace
 
 void randomize(double seed) {
-    const auto bits = std::bit_cast<std::uint64_t>(seed);
+    // memcpy rather than std::bit_cast: the web build's standard library lacks it.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &seed, sizeof bits);
     const auto upper = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
     const auto top = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
     // The low byte carries over from the draws before: two seeds from the
