@@ -21,7 +21,7 @@ const DuskPage = (() => {
   let refreshRate = 60;
 
   // What a test or a measurement reads: never used by the game.
-  const state = { presents: 0, waitingForKey: false, ended: false, exitCode: null,
+  const state = { presents: 0, sleeps: 0, waitingForKey: false, ended: false, exitCode: null,
                   firstFrameAt: null, frame };
   window.duskKeepers = state;
 
@@ -110,6 +110,7 @@ const DuskPage = (() => {
     },
     sleep(ms, forKey) {
       if (keys.length > 0 || resized) return Promise.resolve();
+      state.sleeps += 1;
       state.waitingForKey = forKey;
       return new Promise((resolve) => {
         let timer = null;

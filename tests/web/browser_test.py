@@ -319,6 +319,10 @@ def play(page, expected_dir):
     game.expect_screen("new_game_map.txt")
     check(page.driver.execute_script("return document.activeElement.id") == "screen",
           "the page's canvas does not have the keyboard focus")
+    page.driver.execute_script("document.activeElement.blur()")
+    page.driver.find_element("id", "screen").click()
+    check(page.driver.execute_script("return document.activeElement.id") == "screen",
+          "a click on the picture does not give it the keyboard focus")
     check_scaling(page)
 
     # A step right, then a bump into the wall above: the hero stays put.
@@ -337,10 +341,14 @@ def play(page, expected_dir):
     page.press("ArrowUp")
     page.await_text("the magic menu of level 1", magic_menu_of_level_1)
     started = time.monotonic()
+    presents_before = page.state()["presents"]
     page.press("1", "Enter")
     page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
-    check(time.monotonic() - started >= 4, "Heal took less than its 5 s of poses")
+    took = time.monotonic() - started
+    check(took >= 4, f"Heal took {took:.1f} s, less than its 5 s of poses")
     check(at(page.text(), 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
+    shown = page.state()["presents"] - presents_before
+    check(shown <= took * 61, f"{shown} frames in {took:.1f} s: more than one per refresh")
 
     rows = game.back_to_the_map()
     check(hero_at(rows, 2, 3), "the hero is not where he was before the battle")
@@ -382,11 +390,19 @@ def play_from_server(args, work):
             run_page(f"http://127.0.0.1:{port}/dusk-keepers.html", args, work, play)
         finally:
             server.shutdown()
+    check(QuietHandler.requested == ["/dusk-keepers.html"],
+          f"the page fetched more than itself: {QuietHandler.requested}")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    requested = []
+
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        QuietHandler.requested.append(self.path)
+        super().do_GET()
 
 
 # The keys of each compared screen, pressed in the page and given to the
@@ -495,37 +511,38 @@ def bad_input(args, work):
                   f"the canvas {canvas[:2]} does not cover the window {canvas[2:4]}")
             check(page.frame().rgb == before.rgb, "resizing changed the battle's frame")
 
-        # A hidden, frozen tab that comes back.
-        for state in ["hidden", "frozen", "active"]:
-            page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": state}) \
-                if state != "hidden" else page.driver.execute_cdp_cmd(
-                    "Emulation.setFocusEmulationEnabled", {"enabled": False})
-        time.sleep(0.5)
-        page.settle()
-        check(page.frame().rgb == before.rgb, "the battle changed while the tab was away")
-
         # Full screen toggled during typed input: the typed digit stays.
         page.press("ArrowUp")
         page.await_text("the magic menu", magic_menu_of_level_1)
-        page.press("1")
-        page.await_text("the typed 1", lambda r: at(r, 24, 1, "Please choose a magic? 1"))
-        for _ in range(2):
+        # Backspace and Tab are the game's, not the browser's: Tab is typed
+        # (and refused as a digit), Backspace takes it back.
+        page.press("2", "Backspace", "Tab", "Backspace", "1")
+        page.await_text("the typed 1", lambda r: r[23] == "Please choose a magic? 1")
+        for full in [True, False]:
             page.key_event("keyDown", "Enter", modifiers=1)  # Alt
             page.key_event("keyUp", "Enter", modifiers=1)
+            deadline = time.monotonic() + 5
+            while (page.driver.execute_script("return document.fullscreenElement !== null") != full
+                   and time.monotonic() < deadline):
+                time.sleep(0.05)
+            check(page.driver.execute_script("return document.fullscreenElement !== null") == full,
+                  f"Alt+Enter did not {'enter' if full else 'leave'} full screen")
             page.settle()
-            check(at(page.text(), 24, 1, "Please choose a magic? 1"),
+            check(page.text()[23] == "Please choose a magic? 1",
                   "the typed input was lost by the full-screen toggle")
         page.press("Enter")
 
-        # Holding a modifier through Heal's poses: each repeat ends a pose
-        # early; the page must stay quick and the game must go on.
+        # Holding Shift through Heal's poses: each repeat ends a pose early,
+        # as a modifier alone does, so Heal is over well before its 5 s.
         started = time.monotonic()
         for _ in range(200):
             page.key_event("rawKeyDown", "Shift", modifiers=8, repeat=True)
         page.key_event("keyUp", "Shift")
         held = time.monotonic() - started
         page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
-        print(f"200 repeats of a held key took {held:.2f} s to deliver")
+        took = time.monotonic() - started
+        check(took < 3, f"Heal took {took:.1f} s with Shift held: the modifier did not end its poses")
+        print(f"200 repeats of a held key took {held:.2f} s to deliver; Heal was over after {took:.2f} s")
 
         # A held letter fills the buffer faster than the battle reads it; the
         # battle ignores letters and must still take the next arrow.
@@ -535,6 +552,17 @@ def bad_input(args, work):
         page.settle()
         page.press("ArrowUp")
         page.await_text("the magic menu after the held key", magic_menu_of_level_1)
+
+        # A tab put away (frozen: no timer, no event runs) that comes back
+        # (last: Chromium's full screen no longer answers after a freeze).
+        menu = page.frame()
+        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        time.sleep(1)
+        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        page.settle()
+        check(page.frame().rgb == menu.rgb, "the menu changed while the tab was away")
+        page.press("1", "Enter")
+        page.await_text("the battle with MP 1 after the second Heal", battle_waits_with_mp(1), 60)
 
     run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body)
 
