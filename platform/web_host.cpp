@@ -2,8 +2,8 @@
 // canvas, delivers the page's keys and tells the time. The only C++ code that
 // knows the browser; web/page.js is the page's side of it (the canvas, the key
 // queue, full screen). A wait suspends the program (the build's ASYNCIFY)
-// until a key, a resize or its deadline wakes it, so a page that waits for a
-// key does no work at all.
+// until a key, a redraw the page asks for or its deadline wakes it, so a page
+// that waits for a key does no work at all.
 #include <emscripten.h>
 
 #include <cmath>
@@ -35,11 +35,13 @@ EM_JS(int, duskTakeKey, (char* into, int capacity), {
     return (key.ctrl ? 1 : 0) | (key.alt ? 2 : 0) | (key.repeat ? 4 : 0);
 });
 
-// Sleeps until a key-down or a resize arrives, or `ms` have passed (never
+// Sleeps until a key-down or a redraw request arrives, or `ms` have passed (never
 // when `ms` is negative). Resolves at once when one is already waiting.
 EM_ASYNC_JS(void, duskSleep, (double ms, int forKey), { await DuskPage.sleep(ms, forKey !== 0); });
 
-EM_JS(int, duskTakeResize, (), { return DuskPage.takeResize() ? 1 : 0; });
+// What the page asks of the picture since the last call: 0 nothing, 1 a
+// redraw (resized, or the tab came back), 2 the frame again (pixels lost).
+EM_JS(int, duskTakeRedraw, (), { return DuskPage.takeRedraw(); });
 
 EM_JS(void, duskShowFrame, (const std::uint8_t* rgba, int width, int height), {
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
@@ -101,13 +103,28 @@ struct PageHost final : Host {
             const std::uint32_t p = frame.pixels[i];
             rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
         }
+        showLastFrame();
+    }
+
+    // The last frame into the page's frame canvas, and drawn.
+    void showLastFrame() {
+        if (frameWidth <= 0) return;
         duskShowFrame(reinterpret_cast<const std::uint8_t*>(rgba.data()), frameWidth, frameHeight);
         redraw();
     }
 
-    // The queued key-downs as the game's key events; a resize redraws.
+    void answerRedraw() {
+        const int asked = duskTakeRedraw();
+        if (asked == 2)
+            showLastFrame();
+        else if (asked == 1)
+            redraw();
+    }
+
+    // The queued key-downs as the game's key events, after what the page
+    // asked of the picture.
     void takeKeys(std::vector<HostEvent>& events) {
-        if (duskTakeResize()) redraw();
+        answerRedraw();
         char keyValue[keyValueCapacity];
         for (int flags; (flags = duskTakeKey(keyValue, keyValueCapacity)) >= 0;)
             events.push_back(
@@ -128,7 +145,7 @@ struct PageHost final : Host {
     void awaitFreshKey() {
         char keyValue[keyValueCapacity];
         for (;;) {
-            if (duskTakeResize()) redraw();
+            answerRedraw();
             for (int flags; (flags = duskTakeKey(keyValue, keyValueCapacity)) >= 0;)
                 if ((flags & repeatFlag) == 0) return;
             duskSleep(-1.0, 1);

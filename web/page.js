@@ -16,7 +16,8 @@ const DuskPage = (() => {
   const scaledContext = scaled.getContext("2d", { alpha: false });
 
   const keys = [];
-  let resized = false;
+  let resized = false;     // the canvas changed size: the frame is drawn again
+  let framesLost = false;  // the browser dropped the canvases' pixels: the frame is sent again
   let wake = null;  // ends the sleep in progress
   let refreshRate = 60;
 
@@ -66,6 +67,19 @@ const DuskPage = (() => {
       keys.push({ key: event.key, ctrl: event.ctrlKey, alt: event.altKey, repeat: event.repeat });
     wakeUp();
   }, true);
+  // A tab that comes back is drawn again; a canvas whose pixels the browser
+  // dropped (its graphics memory was reset) gets the frame anew.
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) return;
+    resized = true;
+    wakeUp();
+  });
+  for (const canvas of [screen, frame, scaled]) {
+    canvas.addEventListener("contextrestored", () => {
+      framesLost = true;
+      wakeUp();
+    });
+  }
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
   screen.addEventListener("dblclick", toggleFullScreen);
@@ -103,13 +117,14 @@ const DuskPage = (() => {
     takeKey() {
       return keys.length > 0 ? keys.shift() : null;
     },
-    takeResize() {
-      const was = resized;
-      resized = false;
-      return was;
+    // 2: the frame must be sent again, 1: drawn again, 0: nothing to do.
+    takeRedraw() {
+      const what = framesLost ? 2 : resized ? 1 : 0;
+      framesLost = resized = false;
+      return what;
     },
     sleep(ms, forKey) {
-      if (keys.length > 0 || resized) return Promise.resolve();
+      if (keys.length > 0 || resized || framesLost) return Promise.resolve();
       state.sleeps += 1;
       state.waitingForKey = forKey;
       return new Promise((resolve) => {
