@@ -1,10 +1,13 @@
 // The arts menu: opened with the left arrow and answered with a combo
 // number, or 0 to look for a new art.
+#include "battle/arts_menu.h"
+
 #include <array>
 #include <string_view>
 
+#include "battle/find_new_arts.h"
+#include "battle/menu_entries.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -21,32 +24,24 @@ constexpr std::array<std::string_view, 9> frameLines = {
     "╚═══════════════════════════════════╝"_cp437,
 };
 
-// The number that reveals the PP.KK. Combo.
-constexpr int hiddenArtNumber = 253;
-
-void printAt(int row, int column, std::string_view text) {
-    platform::locate(row, column);
-    platform::printText(text, true);
-}
-
 }  // namespace
 
 Next artsMenu() {
     // Both forms look alike; only the one opened after the hidden number was
     // typed takes the PP.KK. Combo.
-    const bool ppkkKnown = game.artSearchNumber == hiddenArtNumber;
+    const bool ppkkKnown = state.artSearchNumber == hiddenArtNumber;
 
-    for (std::string_view line : frameLines) platform::printText(line, true);
+    for (std::string_view line : frameLines) platform::printLine(line);
     printAt(16, 2, "1) P.K. Combo");
-    printAt(17, 2, game.artMenuEntry2);
+    printAt(17, 2, state.artMenuEntry2);
     printAt(20, 2, "Combo Number,");
     platform::locate(21, 2);
-    game.artChoice = platform::inputNumber("or press (0) to find new arts");
+    state.artChoice = platform::inputNumber("or press (0) to find new arts");
 
     // The P.K. Combo is offered without a TP check: it may leave tp below 0.
-    if (game.artChoice == 1) return Next::pkComboStrike;
-    if (game.artChoice == 0) return Next::findNewArts;
-    if (ppkkKnown && game.artChoice == 2) return Next::ppkkComboStrike;
+    if (state.artChoice == 1) return Next::pkComboStrike;
+    if (state.artChoice == 0) return Next::findNewArts;
+    if (ppkkKnown && state.artChoice == 2) return Next::ppkkComboStrike;
     platform::sleepFor(1);
     platform::cls();
     return Next::battleRedraw;

@@ -6,7 +6,9 @@
 
 namespace game {
 
+using platform::printLine;
 using platform::printNumber;
+using platform::printNumberLine;
 using platform::printText;
 
 void drawXor(int x, int y, std::span<const std::uint8_t> image) {
@@ -14,10 +16,10 @@ void drawXor(int x, int y, std::span<const std::uint8_t> image) {
 }
 
 void drawTree() {
-    drawXor(200, 85, game.imgTree);
+    drawXor(200, 85, state.imgTree);
 }
 void drawEnemy() {
-    drawXor(150, 82, game.imgEnemy);
+    drawXor(150, 82, state.imgEnemy);
 }
 
 std::span<const std::uint8_t> picShield() {
@@ -49,21 +51,21 @@ void drawBattleGround() {
 
 void drawPlayerBox(int row, int column) {
     platform::locate(row, column);
-    printText("╔══════╗"_cp437, true);
+    printLine("╔══════╗"_cp437);
     platform::locate(row + 1, column);
-    printText("║HP"_cp437, false);
-    printNumber(game.hp, false);
-    printText("║"_cp437, true);
+    printText("║HP"_cp437);
+    printNumber(state.hp);
+    printLine("║"_cp437);
     platform::locate(row + 2, column);
-    printText("║MP"_cp437, false);
-    printNumber(game.mp, false);
-    printText(" ║"_cp437, true);
+    printText("║MP"_cp437);
+    printNumber(state.mp);
+    printLine(" ║"_cp437);
     platform::locate(row + 3, column);
-    printText("║TP"_cp437, false);
-    printNumber(game.tp, false);
-    printText(" ║"_cp437, true);
+    printText("║TP"_cp437);
+    printNumber(state.tp);
+    printLine(" ║"_cp437);
     platform::locate(row + 4, column);
-    printText("╚══════╝"_cp437, true);
+    printLine("╚══════╝"_cp437);
 }
 
 void drawStatsBoxes() {
@@ -72,25 +74,25 @@ void drawStatsBoxes() {
     // level with it afterwards.
     drawPlayerBox(20, 1);
     platform::locate(19, 30);
-    printText("╔══════╗"_cp437, true);
+    printLine("╔══════╗"_cp437);
     platform::locate(20, 30);
-    printText("║HP"_cp437, false);
-    printNumber(game.enemyHp, false);
-    printText(" ║"_cp437, true);
+    printText("║HP"_cp437);
+    printNumber(state.enemyHp);
+    printLine(" ║"_cp437);
     platform::locate(21, 30);
-    printText("║MP"_cp437, false);
-    printNumber(game.enemyMp, false);
-    printText("║"_cp437, true);
+    printText("║MP"_cp437);
+    printNumber(state.enemyMp);
+    printLine("║"_cp437);
     platform::locate(22, 30);
-    printText("║TP"_cp437, false);
-    printNumber(game.enemyTp, false);
-    printText(" ║"_cp437, true);
+    printText("║TP"_cp437);
+    printNumber(state.enemyTp);
+    printLine(" ║"_cp437);
     platform::locate(23, 30);
-    printText("╚══════╝"_cp437, true);
+    printLine("╚══════╝"_cp437);
 }
 
 void drawBattleScene() {
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     drawTree();
     drawXor(150, 30, picMagic());

@@ -1,7 +1,8 @@
 // The battle command loop: the scene, then the player's command key.
+#include "battle/command_loop.h"
+
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -16,22 +17,22 @@ Next battleRedraw() {
 
 Next battleKeyWait() {
     for (;;) {
-        game.keyText = platform::inkey();
+        state.keyText = platform::inkey();
         // Escape leaves the battle on the screen behind the quit question.
-        if (game.keyText == platform::key::escape) return Next::quitConfirmation;
-        if (!game.keyText.empty()) break;
+        if (state.keyText == platform::key::escape) return Next::quitConfirmation;
+        if (!state.keyText.empty()) break;
     }
-    game.commandKey = game.keyText;
+    state.commandKey = state.keyText;
 
-    if (game.commandKey == platform::key::down) {
+    if (state.commandKey == platform::key::down) {
         // Flight: no reward, no penalty, and straight into a new roll.
         platform::cls();
         platform::setScreenMode(10);
         return Next::rollEncounter;
     }
-    if (game.commandKey == platform::key::left) return Next::artsMenu;
-    if (game.commandKey == platform::key::up) return Next::magicMenu;
-    if (game.commandKey == platform::key::right) return Next::playerAttack;
+    if (state.commandKey == platform::key::left) return Next::artsMenu;
+    if (state.commandKey == platform::key::up) return Next::magicMenu;
+    if (state.commandKey == platform::key::right) return Next::playerAttack;
 
     platform::cls();
     return Next::battleRedraw;

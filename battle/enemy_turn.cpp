@@ -1,19 +1,21 @@
 // The enemy's answer to a strike it survived: one blow of 1 to 3 hit points.
+#include "battle/enemy_turn.h"
+
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
-#include "screens/side_screens.h"
+#include "screens/death_screen.h"
 
 namespace game {
 
 namespace {
 
-// G; T; the hero at rest; the enemy in `enemyPose`.
+// The enemy's frames: the ground, the tree, the hero at rest on the left
+// and the enemy in `enemyPose` facing him.
 void drawFaceOff(const Image& enemyPose) {
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawXor(150, 82, enemyPose);
 }
 
@@ -21,27 +23,27 @@ void drawFaceOff(const Image& enemyPose) {
 
 Next enemyTurn() {
     // The strike left the screen cleared.
-    drawFaceOff(game.imgEnemy);
+    drawFaceOff(state.imgEnemy);
     drawStatsBoxes();
     platform::sleepFor(2);
     platform::cls();
 
-    drawFaceOff(game.imgEnemyStrike);
+    drawFaceOff(state.imgEnemyStrike);
     platform::sleepFor(1);
     platform::cls();
 
-    platform::store(game.damage, platform::randomBelow(3) + 1);
-    platform::printNumber(game.damage, false);
-    platform::printText("Was afflicted", true);
-    platform::store(game.hp, game.hp - game.damage);
-    if (game.hp <= 0) {
+    platform::store(state.damage, platform::randomBelow(3) + 1);
+    platform::printNumber(state.damage);
+    platform::printLine("Was afflicted");
+    platform::store(state.hp, state.hp - state.damage);
+    if (state.hp <= 0) {
         deathScreen();
         platform::endProgram();
     }
 
     // The message stays above the scene; the lowered hp shows in the boxes
     // of the redraw that follows.
-    drawFaceOff(game.imgEnemy);
+    drawFaceOff(state.imgEnemy);
     platform::sleepFor(1);
     platform::cls();
     return Next::battleRedraw;

@@ -43,7 +43,7 @@ void flameEffect(FlameRegion region, FlameImage first, FlameImage second, bool r
         drawXor(first.x, first.y, *first.image);
         drawXor(second.x, second.y, *second.image);
         if (rollFireWallDamage)
-            platform::store(game.fireWallDamage, platform::randomBelow(75) + 15);
+            platform::store(state.fireWallDamage, platform::randomBelow(75) + 15);
         if (!platform::inkey().empty()) return;
     }
 }

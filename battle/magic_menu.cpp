@@ -1,12 +1,13 @@
 // The magic menu: opened with the up arrow, printed from the bottom row over
 // the battle scene, and answered with the number of a spell.
-#include <algorithm>
+#include "battle/magic_menu.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "battle/menu_entries.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -29,24 +30,12 @@ constexpr std::string_view fireWallEntry = "3) FireWall  MP10";
 
 // The spells offered: Heal alone at level 1, all three at level 5, Heal and
 // Power up at every other level.
-enum class Form { a, b, c };
+enum class Form { healOnly, healAndPowerUp, allThree };
 
 Form formFor(int level) {
-    if (level == 1) return Form::a;
-    if (level == 5) return Form::c;
-    return Form::b;
-}
-
-// The learned name goes over the hidden one character by character; the
-// entry keeps its length.
-void learn(std::string& entry, std::string_view learned) {
-    std::size_t n = std::min(entry.size(), learned.size());
-    entry.replace(0, n, learned.substr(0, n));
-}
-
-void printAt(int row, int column, std::string_view text) {
-    platform::locate(row, column);
-    platform::printText(text, true);
+    if (level == 1) return Form::healOnly;
+    if (level == 5) return Form::allThree;
+    return Form::healAndPowerUp;
 }
 
 Next moreMpNeeded() {
@@ -56,70 +45,70 @@ Next moreMpNeeded() {
     return Next::battleRedraw;
 }
 
-// A number the form does not take. Forms B and C hold the menu until a key
-// is pressed; form A goes straight back.
+// A number the form does not take. The longer forms hold the menu until a key
+// is pressed; Heal alone goes straight back.
 Next notOffered(Form form) {
-    if (form != Form::a) platform::sleepFor(0);
+    if (form != Form::healOnly) platform::sleepFor(0);
     platform::cls();
     return Next::battleRedraw;
 }
 
 Next pay(int cost, Next spell) {
-    platform::store(game.mp, game.mp - cost);
+    platform::store(state.mp, state.mp - cost);
     return spell;
 }
 
 }  // namespace
 
 Next magicMenu() {
-    Form form = formFor(game.level);
+    Form form = formFor(state.level);
 
-    for (std::string_view line : frameLines) platform::printText(line, true);
+    for (std::string_view line : frameLines) platform::printLine(line);
 
     switch (form) {
-        case Form::a:
+        case Form::healOnly:
             printAt(16, 2, healEntry);
-            printAt(17, 2, game.magicMenuEntry2);
+            printAt(17, 2, state.magicMenuEntry2);
             break;
-        case Form::b:
-            printAt(18, 2, game.magicMenuEntry3);
+        case Form::healAndPowerUp:
+            printAt(18, 2, state.magicMenuEntry3);
             printAt(16, 20, "Heal's up to 10");
             printAt(17, 20, "Add's 50 HP");
             printAt(16, 2, healEntry);
-            learn(game.magicMenuEntry2, powerUpEntry);
-            printAt(17, 2, game.magicMenuEntry2);
+            learnEntry(state.magicMenuEntry2, powerUpEntry);
+            printAt(17, 2, state.magicMenuEntry2);
             break;
-        case Form::c:
-            learn(game.magicMenuEntry3, fireWallEntry);
-            printAt(18, 2, game.magicMenuEntry3);
+        case Form::allThree:
+            learnEntry(state.magicMenuEntry3, fireWallEntry);
+            printAt(18, 2, state.magicMenuEntry3);
             printAt(18, 20, "Creates a FireWal");
             printAt(16, 20, "Heal's up to 10");
             printAt(17, 20, "Add's 50 HP");
             printAt(16, 2, healEntry);
-            learn(game.magicMenuEntry2, powerUpEntry);
-            printAt(17, 2, game.magicMenuEntry2);
+            learnEntry(state.magicMenuEntry2, powerUpEntry);
+            printAt(17, 2, state.magicMenuEntry2);
             break;
     }
 
     platform::locate(24, 1);
-    game.magicChoice = platform::inputNumber("Please choose a magic");
-    const int choice = game.magicChoice;
-    const int mp = game.mp;
+    state.magicChoice = platform::inputNumber("Please choose a magic");
+    const int choice = state.magicChoice;
+    const int mp = state.mp;
 
     // The costs are tested before the number: with fewer than 2 MP every
     // answer, offered or not, is told that more MP is needed.
     switch (form) {
-        case Form::a:
+        case Form::healOnly:
             if (mp < 2) return moreMpNeeded();
             if (choice == 1) return pay(2, Next::castHeal);
             return notOffered(form);
-        case Form::b:
+        case Form::healAndPowerUp:
             if (choice == 2 && mp < 7) return moreMpNeeded();
             if (mp < 2) return moreMpNeeded();
             if (choice == 2) return pay(7, Next::castPowerUp);
             if (choice == 1) return pay(2, Next::castHeal);
             return notOffered(form);
-        case Form::c:
+        case Form::allThree:
             if (choice == 2 && mp < 7) return moreMpNeeded();
             if (choice == 3 && mp < 10) return moreMpNeeded();
             if (mp < 2) return moreMpNeeded();

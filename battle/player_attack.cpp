@@ -1,10 +1,11 @@
 // The hero's two strikes that the enemy answers: the plain attack and the
 // P.K. Combo. Each frame is drawn from scratch onto a cleared screen and held
 // by a pause that a key cuts short; the key stays for the command loop.
+#include "battle/player_attack.h"
+
 #include "battle/battle_drawing.h"
 #include "battle/strikes.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -14,20 +15,13 @@ using platform::sleepFor;
 
 namespace {
 
-// G; T; E: the ground, the tree and the enemy of the strike frames.
-void drawStage() {
-    drawBattleGround();
-    drawTree();
-    drawEnemy();
-}
-
 // The hero flashes in front pose at x: three quick drawings, each shown for
 // one display refresh and cleared, then one more clear. They have no pause of
 // their own; the refresh only makes sure the player sees them.
 void flashCycle(int x) {
     for (int drawing = 0; drawing < 3; ++drawing) {
-        drawXor(x, 82, game.imgHeroFront);
-        drawStage();
+        drawXor(x, 82, state.imgHeroFront);
+        drawStrikeStage();
         platform::holdFrame();
         cls();
     }
@@ -40,7 +34,7 @@ void flashCycles(int count, int x) {
 
 // A frame of the strikes: the stage, then the hero in `pose` at x, a second's pause.
 void strikeFrame(const Image& pose, int x) {
-    drawStage();
+    drawStrikeStage();
     drawXor(x, 82, pose);
     sleepFor(1);
     cls();
@@ -48,43 +42,25 @@ void strikeFrame(const Image& pose, int x) {
 
 }  // namespace
 
-void dashTrail() {
-    for (int x = 30; x <= 134; x += 8) drawXor(x, 82, game.imgHeroSide);
-}
-
-bool strikeHit(int range, int base, int pauseSeconds) {
-    platform::store(game.damage, platform::randomBelow(range) + base);
-    platform::printNumber(game.damage, false);
-    platform::printText("Damage", true);
-    platform::store(game.enemyHp, game.enemyHp - game.damage);
-    platform::printNumber(game.damage, false);
-    platform::printText("Damage", true);
-    // The scroll pushes the first line out: one damage line stays in view.
-    drawStatsBoxes();
-    sleepFor(pauseSeconds);
-    cls();
-    return game.enemyHp <= 0;
-}
-
 Next playerAttack() {
     cls();
     drawBattleGround();
     drawXor(163, 43, picSword());
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     drawTree();
     sleepFor(1);
 
     cls();
     drawBattleGround();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     drawTree();
     sleepFor(1);
 
     cls();
     drawBattleGround();
-    drawXor(25, 82, game.imgHeroFront);
+    drawXor(25, 82, state.imgHeroFront);
     drawTree();
     drawEnemy();
     sleepFor(1);
@@ -93,33 +69,33 @@ Next playerAttack() {
     // the frame above, leaving the ground alone for an instant.
     flashCycles(3, 25);
 
-    drawXor(139, 82, game.imgHeroFront);
-    drawStage();
+    drawXor(139, 82, state.imgHeroFront);
+    drawStrikeStage();
     sleepFor(1);
     cls();
 
-    drawXor(139, 82, game.imgHeroSide);
-    drawStage();
+    drawXor(139, 82, state.imgHeroSide);
+    drawStrikeStage();
     sleepFor(1);
     cls();
 
-    strikeFrame(game.imgHeroWindup, 139);
+    strikeFrame(state.imgHeroWindup, 139);
 
-    drawStage();
-    drawXor(139, 82, game.imgHeroPunch);
+    drawStrikeStage();
+    drawXor(139, 82, state.imgHeroPunch);
     if (strikeHit(6, 1, 1)) return Next::victoryScreen;
 
     drawEnemy();
     drawTree();
     drawBattleGround();
-    drawXor(139, 82, game.imgHeroFront);
+    drawXor(139, 82, state.imgHeroFront);
     sleepFor(1);
     cls();
 
     drawTree();
     drawEnemy();
     drawBattleGround();
-    drawXor(139, 82, game.imgHeroFront);
+    drawXor(139, 82, state.imgHeroFront);
     sleepFor(1);
     cls();
 
@@ -132,30 +108,30 @@ Next pkComboStrike() {
     platform::setScreenMode(13);
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     sleepFor(1);
     cls();
 
-    strikeFrame(game.imgHeroUppercut, 25);
+    strikeFrame(state.imgHeroUppercut, 25);
 
-    drawStage();
+    drawStrikeStage();
     dashTrail();
     sleepFor(1);
     cls();
 
-    strikeFrame(game.imgHeroSide, 139);
-    strikeFrame(game.imgHeroWindup, 139);
-    strikeFrame(game.imgHeroPunch, 139);
-    strikeFrame(game.imgHeroSide, 139);
-    strikeFrame(game.imgHeroKick, 139);
-    strikeFrame(game.imgHeroSide, 139);
+    strikeFrame(state.imgHeroSide, 139);
+    strikeFrame(state.imgHeroWindup, 139);
+    strikeFrame(state.imgHeroPunch, 139);
+    strikeFrame(state.imgHeroSide, 139);
+    strikeFrame(state.imgHeroKick, 139);
+    strikeFrame(state.imgHeroSide, 139);
 
     // The combo asks nothing of tp: it may go below 0.
-    platform::store(game.tp, game.tp - 2);
+    platform::store(state.tp, state.tp - 2);
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     if (strikeHit(10, 5, 2)) return Next::victoryScreen;
     return Next::enemyTurn;

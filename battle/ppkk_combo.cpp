@@ -1,30 +1,20 @@
 // The PP.KK. Combo: a dash to the enemy, two punch-and-kick rounds and a
 // heavy hit. It costs 4 TP and gives the enemy no turn.
+#include "battle/ppkk_combo.h"
+
 #include <array>
 
 #include "battle/battle_drawing.h"
 #include "battle/strikes.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
 
-namespace {
-
-// Ground, tree and enemy: the part every frame of the combo shares.
-void groundTreeEnemy() {
-    drawBattleGround();
-    drawTree();
-    drawEnemy();
-}
-
-}  // namespace
-
 Next ppkkComboStrike() {
-    if (game.tp < 4) {
+    if (state.tp < 4) {
         platform::locate(17, 10);
-        platform::printText("*More TP is needed*", true);
+        platform::printLine("*More TP is needed*");
         platform::sleepFor(1);
         platform::cls();
         return Next::battleRedraw;
@@ -34,39 +24,39 @@ Next ppkkComboStrike() {
     platform::setScreenMode(13);
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     platform::sleepFor(1);
 
     platform::cls();
-    groundTreeEnemy();
-    drawXor(25, 82, game.imgHeroUppercut);
+    drawStrikeStage();
+    drawXor(25, 82, state.imgHeroUppercut);
     platform::sleepFor(1);
 
     platform::cls();
-    groundTreeEnemy();
+    drawStrikeStage();
     dashTrail();
     platform::sleepFor(1);
 
     // In front of the enemy: the P.K. Combo's punch and kick, then one more
     // punch and kick.
     const std::array<const Image*, 11> strikePoses = {
-        &game.imgHeroSide, &game.imgHeroWindup, &game.imgHeroPunch,  &game.imgHeroSide,
-        &game.imgHeroKick, &game.imgHeroSide,   &game.imgHeroWindup, &game.imgHeroPunch,
-        &game.imgHeroSide, &game.imgHeroKick,   &game.imgHeroSide,
+        &state.imgHeroSide, &state.imgHeroWindup, &state.imgHeroPunch,  &state.imgHeroSide,
+        &state.imgHeroKick, &state.imgHeroSide,   &state.imgHeroWindup, &state.imgHeroPunch,
+        &state.imgHeroSide, &state.imgHeroKick,   &state.imgHeroSide,
     };
     for (const Image* pose : strikePoses) {
         platform::cls();
-        groundTreeEnemy();
+        drawStrikeStage();
         drawXor(139, 82, *pose);
         platform::sleepFor(1);
     }
 
     platform::cls();
-    platform::store(game.tp, game.tp - 4);
+    platform::store(state.tp, state.tp - 4);
     drawBattleGround();
     drawTree();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
 
     // 10 to 28 damage, then a two-second look at it; the enemy gets no turn.

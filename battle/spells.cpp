@@ -1,9 +1,10 @@
 // The three spells: the pose sequence that opens each, then its effect.
 // No spell gives the enemy a turn.
+#include "battle/spells.h"
+
 #include "battle/battle_drawing.h"
 #include "battle/flame_effect.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -19,7 +20,7 @@ void sceneFrame() {
 // wait are the spell's own.
 void spellWindUp(const Image& fourthPose, int x, int y, int seconds) {
     sceneFrame();
-    drawXor(25, 82, game.imgHeroSide);
+    drawXor(25, 82, state.imgHeroSide);
     drawEnemy();
     drawTree();
     platform::sleepFor(1);
@@ -27,13 +28,13 @@ void spellWindUp(const Image& fourthPose, int x, int y, int seconds) {
     sceneFrame();
     drawEnemy();
     drawTree();
-    drawXor(25, 82, game.imgHeroFront);
+    drawXor(25, 82, state.imgHeroFront);
     platform::sleepFor(1);
 
     sceneFrame();
     drawEnemy();
     drawTree();
-    drawXor(25, 76, game.imgHeroCheer);
+    drawXor(25, 76, state.imgHeroCheer);
     platform::sleepFor(1);
 
     sceneFrame();
@@ -56,34 +57,34 @@ void restorePalette() {
 }  // namespace
 
 Next castHeal() {
-    spellWindUp(game.imgHeroGlow, 20, 76, 2);
+    spellWindUp(state.imgHeroGlow, 20, 76, 2);
     // Heal only lifts a badly hurt hero to 10; above that the MP are spent for nothing.
-    if (game.hp >= 1 && game.hp <= 9) game.hp = 10;
+    if (state.hp >= 1 && state.hp <= 9) state.hp = 10;
     return Next::battleRedraw;
 }
 
 Next castPowerUp() {
-    spellWindUp(game.imgHeroGlow, 20, 76, 1);
-    flameEffect({150, 10, 100}, {&game.imgHeroGlow, 25, 76}, {&game.imgEnemy, 150, 82}, false);
+    spellWindUp(state.imgHeroGlow, 20, 76, 1);
+    flameEffect({150, 10, 100}, {&state.imgHeroGlow, 25, 76}, {&state.imgEnemy, 150, 82}, false);
     platform::cls();
-    platform::store(game.hp, game.hp + 50);
+    platform::store(state.hp, state.hp + 50);
     platform::cls();
     restorePalette();
     return Next::battleRedraw;
 }
 
 Next castFireWall() {
-    spellWindUp(game.imgHeroUppercut, 25, 82, 1);
-    flameEffect({319, 50, 200}, {&game.imgEnemy, 150, 82}, {&game.imgHeroUppercut, 25, 82}, true);
-    platform::store(game.enemyHp, game.enemyHp - game.fireWallDamage);
+    spellWindUp(state.imgHeroUppercut, 25, 82, 1);
+    flameEffect({319, 50, 200}, {&state.imgEnemy, 150, 82}, {&state.imgHeroUppercut, 25, 82}, true);
+    platform::store(state.enemyHp, state.enemyHp - state.fireWallDamage);
     // The cursor is still home from the wind-up's last clear: the damage
     // shows in the top-left corner over the flames.
-    platform::printNumber(game.fireWallDamage, false);
-    platform::printText("Damage", true);
+    platform::printNumber(state.fireWallDamage);
+    platform::printLine("Damage");
     platform::sleepFor(1);
     platform::cls();
     restorePalette();
-    return game.enemyHp <= 0 ? Next::victoryScreen : Next::battleRedraw;
+    return state.enemyHp <= 0 ? Next::victoryScreen : Next::battleRedraw;
 }
 
 }  // namespace game

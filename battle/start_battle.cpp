@@ -1,7 +1,8 @@
 // Battle entry: the battle picture, a fresh enemy and the first scene.
+#include "battle/start_battle.h"
+
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -19,9 +20,9 @@ Next startBattle() {
     platform::loadPictureFile("sheild.gfx", picShieldOffset);
     platform::loadPictureFile("magic.gfx", picMagicOffset);
 
-    platform::store(game.enemyHp, platform::randomBelow(10) + 2);
-    game.enemyMp = 10;
-    game.enemyTp = 0;
+    platform::store(state.enemyHp, platform::randomBelow(10) + 2);
+    state.enemyMp = 10;
+    state.enemyTp = 0;
 
     platform::cls();
     drawBattleGround();

@@ -1,11 +1,12 @@
 // The victory screen: the reward, the experience still needed or the new
 // level, and the cheering hero beside the tree.
+#include "battle/victory_screen.h"
+
 #include <array>
 #include <string_view>
 
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -32,47 +33,47 @@ constexpr std::array<LevelUp, 5> levelUpTable = {{
 
 Next victoryScreen() {
     platform::cls();
-    platform::printText("        *You've won the battle*", true);
-    platform::store(game.goldWon, platform::randomBelow(15) + 10);
-    platform::printText("", true);
-    platform::printNumber(game.goldWon, false);
-    platform::printText("*Gold was won*", true);
-    platform::store(game.gold, game.gold + game.goldWon);
-    platform::printText("    *You now have", false);
-    platform::printNumber(game.gold, false);
-    platform::printText("gold*", true);
-    platform::printText("", true);
-    platform::store(game.expWon, platform::randomBelow(8) + 2);
-    platform::printNumber(game.expWon, false);
-    platform::printText(" *Exp. was won*", true);
-    platform::store(game.exp, game.exp + game.expWon);
-    platform::printText("    *You have", false);
-    platform::printNumber(game.exp, false);
-    platform::printText("Exp.*", true);
+    platform::printLine("        *You've won the battle*");
+    platform::store(state.goldWon, platform::randomBelow(15) + 10);
+    platform::printLine("");
+    platform::printNumber(state.goldWon);
+    platform::printLine("*Gold was won*");
+    platform::store(state.gold, state.gold + state.goldWon);
+    platform::printText("    *You now have");
+    platform::printNumber(state.gold);
+    platform::printLine("gold*");
+    platform::printLine("");
+    platform::store(state.expWon, platform::randomBelow(8) + 2);
+    platform::printNumber(state.expWon);
+    platform::printLine(" *Exp. was won*");
+    platform::store(state.exp, state.exp + state.expWon);
+    platform::printText("    *You have");
+    platform::printNumber(state.exp);
+    platform::printLine("Exp.*");
 
     bool levelRaised = false;
-    if (hasNextLevel(game.level)) {
-        const i16 threshold = nextLevelExp(game.level);
-        const LevelUp& row = levelUpTable[static_cast<std::size_t>(game.level - 1)];
-        if (game.exp >= threshold) {
-            platform::printText(row.message, true);
-            platform::store(game.level, game.level + 1);
-            game.levelUpGainBase = row.gainBase;
-            game.levelUpMultiplier = row.multiplier;
+    if (hasNextLevel(state.level)) {
+        const i16 threshold = nextLevelExp(state.level);
+        const LevelUp& row = levelUpTable[static_cast<std::size_t>(state.level - 1)];
+        if (state.exp >= threshold) {
+            platform::printLine(row.message);
+            platform::store(state.level, state.level + 1);
+            state.levelUpGainBase = row.gainBase;
+            state.levelUpMultiplier = row.multiplier;
             levelRaised = true;
         } else {
-            platform::printNumber(threshold - game.exp, false);
-            platform::printText("*Is needed to reach the next level*", true);
+            platform::printNumber(threshold - state.exp);
+            platform::printLine("*Is needed to reach the next level*");
         }
     } else {
         // Level 6 is the last: there is nothing left to count down to, so the
         // row stays empty.
-        platform::printText("", true);
+        platform::printLine("");
     }
 
     drawBattleGround();
     drawTree();
-    drawXor(153, 81, game.imgHeroFront);
+    drawXor(153, 81, state.imgHeroFront);
     // The key that ends the wait stays in the buffer for the map or the next battle.
     platform::sleepFor(0);
     platform::cls();

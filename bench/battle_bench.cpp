@@ -13,7 +13,7 @@
 #include "game/game_state.h"
 #include "platform/core.h"
 #include "platform/platform.h"
-#include "screens/side_screens.h"
+#include "screens/death_screen.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ namespace {
 // the shipped sword's size, so that no file is read.
 void prepareBattle() {
     platform::resetCore(nullptr);
-    game::game = game::GameState{};
+    game::state = game::GameState{};
     platform::setScreenMode(13);
     game::buildBattleImages();
     constexpr int width = 12;
@@ -42,7 +42,7 @@ void BM_BattleFrame(benchmark::State& state) {
         platform::cls();
         game::drawBattleGround();
         game::drawXor(163, 43, game::picSword());
-        game::drawXor(25, 82, game::game.imgHeroSide);
+        game::drawXor(25, 82, game::state.imgHeroSide);
         game::drawEnemy();
         game::drawTree();
         benchmark::DoNotOptimize(platform::core().display.video.data());

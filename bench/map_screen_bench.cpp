@@ -23,15 +23,15 @@ using Clock = std::chrono::steady_clock;
 void prepareNewGameMap() {
     platform::resetCore(nullptr);
     platform::setScreenMode(10);
-    game::game = game::GameState{};
-    game::fillMapGrid(game::game.mapGrid);
-    game::game.playerRow = 2;
-    game::game.playerCol = 2;
-    game::game.keys = 1;
-    game::game.hp = 10;
-    game::game.mp = 5;
-    game::game.tp = 5;
-    game::game.level = 1;
+    game::state = game::GameState{};
+    game::fillMapGrid(game::state.mapGrid);
+    game::state.playerRow = 2;
+    game::state.playerCol = 2;
+    game::state.keys = 1;
+    game::state.hp = 10;
+    game::state.mp = 5;
+    game::state.tp = 5;
+    game::state.level = 1;
 }
 
 void memsetFrame(std::vector<unsigned char>& frame, int value) {

@@ -1,12 +1,13 @@
 // The exploration loop: draw the map, wait for one key, move, roll for an
 // encounter. The tile rules that follow the roll are in tile_effects.cpp.
+#include "explore/exploration_loop.h"
+
 #include <string_view>
 
 #include "explore/map_screen.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
-#include "screens/side_screens.h"
+#include "screens/help_screen.h"
 
 namespace game {
 
@@ -17,25 +18,25 @@ Next drawStep() {
     drawMapScreen();
 
     do {
-        game.keyText = platform::inkey();
-    } while (game.keyText.empty());
+        state.keyText = platform::inkey();
+    } while (state.keyText.empty());
 
     // Saved for every key, moving or not: the tile rules put the hero back here.
-    game.prevRow = game.playerRow;
-    game.prevCol = game.playerCol;
+    state.prevRow = state.playerRow;
+    state.prevCol = state.playerCol;
 
     // Whole key strings only: the letter "H" is not the Up arrow. Moves are
     // not tested here; a step into a wall is undone by the tile rules after
     // the roll, so even a bump can meet an enemy.
-    const std::string_view pressed = game.keyText;
+    const std::string_view pressed = state.keyText;
     if (pressed == key::up) {
-        store(game.playerRow, game.playerRow - 1);
+        store(state.playerRow, state.playerRow - 1);
     } else if (pressed == key::down) {
-        store(game.playerRow, game.playerRow + 1);
+        store(state.playerRow, state.playerRow + 1);
     } else if (pressed == key::left) {
-        store(game.playerCol, game.playerCol - 1);
+        store(state.playerCol, state.playerCol - 1);
     } else if (pressed == key::right) {
-        store(game.playerCol, game.playerCol + 1);
+        store(state.playerCol, state.playerCol + 1);
     } else if (pressed == key::escape) {
         platform::endProgram();
     } else if (pressed == key::f1) {
@@ -52,8 +53,8 @@ Next drawStep() {
 // Also where every won or fled battle comes back, so one key can meet two
 // enemies in a row.
 Next rollEncounter() {
-    store(game.encounterRoll, platform::randomBelow(13));
-    return game.encounterRoll == 2 ? Next::startBattle : Next::tileStep;
+    store(state.encounterRoll, platform::randomBelow(13));
+    return state.encounterRoll == 2 ? Next::startBattle : Next::tileStep;
 }
 
 }  // namespace game

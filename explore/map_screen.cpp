@@ -9,49 +9,51 @@
 namespace game {
 
 using platform::locate;
+using platform::printLine;
 using platform::printNumber;
+using platform::printNumberLine;
 using platform::printText;
 
 void drawMapScreen() {
     // No cls: the 22 full rows overwrite the previous frame. Each row fills
     // its screen row exactly, so ending the line goes to the next row only.
     locate(1, 1);
-    for (const auto& row : game.mapGrid) printText(std::string_view(row.data(), row.size()), true);
+    for (const auto& row : state.mapGrid) printLine(std::string_view(row.data(), row.size()));
 
     locate(7, 68);
-    printText("Gold", true);
+    printLine("Gold");
     locate(7, 72);
-    printNumber(game.gold, true);
+    printNumberLine(state.gold);
     locate(8, 68);
-    printText("keys", true);
+    printLine("keys");
     locate(8, 72);
-    printNumber(game.keys, true);
+    printNumberLine(state.keys);
 
     locate(10, 68);
-    printText("HP", false);
-    printNumber(game.hp, true);
+    printText("HP");
+    printNumberLine(state.hp);
     locate(11, 68);
-    printText("MP", false);
-    printNumber(game.mp, true);
+    printText("MP");
+    printNumberLine(state.mp);
     locate(12, 68);
-    printText("TP", false);
-    printNumber(game.tp, true);
+    printText("TP");
+    printNumberLine(state.tp);
     locate(13, 68);
-    printText("Ex", false);
-    printNumber(game.exp, true);
+    printText("Ex");
+    printNumberLine(state.exp);
     locate(15, 68);
-    printText("Level", false);
-    printNumber(game.level, true);
+    printText("Level");
+    printNumberLine(state.level);
 
     // The last level has no threshold: its row stays blank.
-    if (hasNextLevel(game.level)) {
+    if (hasNextLevel(state.level)) {
         locate(14, 68);
-        printText("Next L", false);
-        printNumber(nextLevelExp(game.level) - game.exp, true);
+        printText("Next L");
+        printNumberLine(nextLevelExp(state.level) - state.exp);
     }
 
-    locate(game.playerRow, game.playerCol);
-    printText("Ω"_cp437, true);
+    locate(state.playerRow, state.playerCol);
+    printLine("Ω"_cp437);
 }
 
 }  // namespace game

@@ -1,49 +1,52 @@
 // The tile rules, applied to the cell under the hero after every roll. Two
 // passes over the same cell: the first only while the hero does not carry
 // exactly one key, the second always, seeing what the first one did.
+#include "explore/tile_effects.h"
+
 #include <string_view>
 
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
 
 using platform::store;
 
+namespace {
+
 // Read afresh by each pass: the first may have moved the hero back or
 // changed the cell.
-static char& tileUnderPlayer() {
-    return game.mapGrid[static_cast<std::size_t>(game.playerRow - 1)]
-                       [static_cast<std::size_t>(game.playerCol - 1)];
+char& tileUnderPlayer() {
+    return state.mapGrid[static_cast<std::size_t>(state.playerRow - 1)]
+                        [static_cast<std::size_t>(state.playerCol - 1)];
 }
 
-static void undoMove() {
-    game.playerRow = game.prevRow;
-    game.playerCol = game.prevCol;
+void undoMove() {
+    state.playerRow = state.prevRow;
+    state.playerCol = state.prevCol;
 }
 
 // Printed over the old frame in the empty rows 2 and 3 of the panel; the next
 // frame paints them out. A key pressed during the second ends the wait and is
 // the next key the map reads.
-static void showFound(std::string_view what) {
+void showFound(std::string_view what) {
     platform::locate(2, 68);
-    platform::printText(what, true);
+    platform::printLine(what);
     platform::locate(3, 68);
-    platform::printText("was found", true);
+    platform::printLine("was found");
     platform::sleepFor(1);
 }
 
-static void showNotice(std::string_view notice) {
+void showNotice(std::string_view notice) {
     platform::cls();
-    platform::printText(notice, true);
+    platform::printLine(notice);
     platform::sleepFor(1);
     platform::cls();
 }
 
 // True when it starts a battle; the passes stop there and run again after
 // the battle's next roll.
-static bool firstTilePass() {
+bool firstTilePass() {
     char& tile = tileUnderPlayer();
     switch (tile) {
         case tileWall:
@@ -52,12 +55,12 @@ static bool firstTilePass() {
         case tileDoor: tile = tileOpenDoor; break;
         case tileChest:
             showFound("50 Gold");
-            store(game.gold, game.gold + 50);
+            store(state.gold, state.gold + 50);
             tile = tileFloor;
             break;
         case tileKey:
             showFound("1 key");
-            store(game.keys, game.keys + 1);
+            store(state.keys, state.keys + 1);
             tile = tileFloor;
             break;
         default: break;
@@ -65,7 +68,7 @@ static bool firstTilePass() {
     return false;
 }
 
-static Next secondTilePass() {
+Next secondTilePass() {
     char& tile = tileUnderPlayer();
     switch (tile) {
         case tileEnemy: tile = tileFloor; break;
@@ -78,14 +81,16 @@ static Next secondTilePass() {
             break;
         // The door stays; passing it, or standing on it while keys is not 1,
         // uses up a key, and keys may fall below 0.
-        case tileOneWayDoor: store(game.keys, game.keys - 1); break;
+        case tileOneWayDoor: store(state.keys, state.keys - 1); break;
         default: break;
     }
     return Next::drawStep;
 }
 
+}  // namespace
+
 Next tileStep() {
-    if (game.keys != 1 && firstTilePass()) return Next::startBattle;
+    if (state.keys != 1 && firstTilePass()) return Next::startBattle;
     return secondTilePass();
 }
 

@@ -15,9 +15,9 @@ namespace game {
 void buildBattleImages() {
     // The Image each table becomes, in the same order as the tables.
     const std::array<Image*, 11> images = {
-        &game.imgHeroGlow,   &game.imgHeroCheer, &game.imgEnemyStrike, &game.imgHeroUppercut,
-        &game.imgHeroKick,   &game.imgHeroSide,  &game.imgHeroFront,   &game.imgEnemy,
-        &game.imgHeroWindup, &game.imgHeroPunch, &game.imgTree,
+        &state.imgHeroGlow,   &state.imgHeroCheer, &state.imgEnemyStrike, &state.imgHeroUppercut,
+        &state.imgHeroKick,   &state.imgHeroSide,  &state.imgHeroFront,   &state.imgEnemy,
+        &state.imgHeroWindup, &state.imgHeroPunch, &state.imgTree,
     };
     for (std::size_t i = 0; i < images.size(); ++i) {
         const PixelTable& table = *battleImageTables[i];

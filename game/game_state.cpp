@@ -3,6 +3,6 @@
 
 namespace game {
 
-GameState game;
+GameState state;
 
 }  // namespace game

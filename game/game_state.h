@@ -80,7 +80,7 @@ struct GameState {
 };
 
 // The single instance for the run.
-extern GameState game;
+extern GameState state;
 
 // Experience at which the next level is reached, for levels 1..5.
 inline constexpr std::array<i16, 5> nextLevelExpTable = {10, 25, 125, 250, 350};

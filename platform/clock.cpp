@@ -1,4 +1,6 @@
 // The time of day as the game reads it: seconds since midnight in hundredths.
+#include "platform/clock.h"
+
 #include <cmath>
 
 #include "platform/core.h"

@@ -1,5 +1,7 @@
 // Typed-number entry: a question on a line of its own, read with echo and
 // Backspace, asked again by itself until the answer is a 16-bit number.
+#include "platform/input_number.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,11 +20,11 @@ constexpr char backspaceCode = '\b';
 // Prints byte by byte: a character past the last column wraps, but the text as
 // a whole never moves to the next line just because it does not fit.
 void printCharacters(std::string_view text) {
-    for (char ch : text) printText(std::string_view(&ch, 1), false);
+    for (char ch : text) printText(std::string_view(&ch, 1));
 }
 
 void endLine() {
-    printText("", true);
+    printLine("");
 }
 
 // The next key of the buffer, waiting (and presenting) until one arrives.
@@ -51,7 +53,7 @@ void eraseLastCharacter() {
         column = d.width;
     }
     locate(row, column);
-    printText(" ", false);
+    printText(" ");
     locate(row, column);
 }
 
@@ -140,9 +142,9 @@ std::int16_t inputNumber(std::string_view prompt) {
         if (answer.reading == Reading::number) return answer.value;
         endLine();
         if (answer.reading == Reading::overflow) {
-            printText("Overflow", true);
+            printLine("Overflow");
         }
-        printText("Redo from start", true);
+        printLine("Redo from start");
     }
 }
 

@@ -1,5 +1,7 @@
 // How the program ends: quietly with endProgram, or through the fatal-error
 // screen that the player reads before pressing a key.
+#include "platform/program_end.h"
+
 #include <string>
 
 #include "platform/core.h"
@@ -36,7 +38,7 @@ void awaitAcknowledgement(Host& host) {
     // Keys typed before the error are not taken as the answer.
     clearKeyboardBuffer(core().keyboard);
     sleepFor(0);
-    printText("", true);
+    printLine("");
 }
 
 }  // namespace
@@ -52,10 +54,10 @@ void fatalError(std::string_view message) {
     Core& c = core();
     c.fatalMessage = std::string(message);
 
-    if (c.display.cursorCol != 1) printText("", true);
-    printText(std::string(message) + " in Dusk.Keepers", true);
-    printText("", true);
-    printText("Hit any key to return to system", false);
+    if (c.display.cursorCol != 1) printLine("");
+    printLine(std::string(message) + " in Dusk.Keepers");
+    printLine("");
+    printText("Hit any key to return to system");
     if (c.host != nullptr) {
         try {
             awaitAcknowledgement(*c.host);

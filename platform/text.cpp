@@ -1,6 +1,8 @@
 // Printing text and numbers at the cursor: one cell per byte, the fit test
 // that moves an item which does not fit to the next line, and the scroll of
 // the text window when a line ends on its last row or below it.
+#include "platform/text.h"
+
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -121,22 +123,39 @@ std::size_t drawRun(DisplayState& d, std::string_view text) {
 
 }  // namespace
 
-void printText(std::string_view codePage437, bool endLineAfter) {
+void printText(std::string_view codePage437) {
     DisplayState& d = core().display;
     const auto remaining = static_cast<std::size_t>(d.width - d.cursorCol + 1);
     if (codePage437.size() > remaining && d.cursorCol != 1) endLine(d);
     while (!codePage437.empty()) codePage437.remove_prefix(drawRun(d, codePage437));
-    if (endLineAfter) endLine(d);
 }
 
-void printNumber(int value, bool endLineAfter) {
-    // A sign position, the digits, one trailing blank: " 5 ", "-12 ".
-    char item[16];
+void printLine(std::string_view codePage437) {
+    printText(codePage437);
+    endLine(core().display);
+}
+
+namespace {
+
+// A sign position, the digits, one trailing blank: " 5 ", "-12 ".
+std::string_view numberItem(int value, char (&item)[16]) {
     item[0] = value < 0 ? '-' : ' ';
     const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
     char* end = std::to_chars(item + 1, item + sizeof item - 1, magnitude).ptr;
     *end++ = ' ';
-    printText(std::string_view(item, static_cast<std::size_t>(end - item)), endLineAfter);
+    return std::string_view(item, static_cast<std::size_t>(end - item));
+}
+
+}  // namespace
+
+void printNumber(int value) {
+    char item[16];
+    printText(numberItem(value, item));
+}
+
+void printNumberLine(int value) {
+    char item[16];
+    printLine(numberItem(value, item));
 }
 
 }  // namespace platform

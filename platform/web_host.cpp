@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "platform/web.h"
+#include "platform/web_host.h"
 #include "platform/web_keys.h"
 #include "platform/window_scaling.h"
 

@@ -1,6 +1,7 @@
 // The end of the game: the credits glide up the screen in yellow, then the
 // game waits for one key and ends.
-#include "game/next.h"
+#include "screens/credits_roll.h"
+
 #include "platform/platform.h"
 #include "screens/credit_lines.h"
 
@@ -44,7 +45,7 @@ void scrollCredits(int lineCount, int lineColour, int column, float frameDelay, 
             const std::string& s = creditLines[static_cast<std::size_t>(firstLine + j - 1)];
             platform::setColor(lineColour);
             platform::locate(windowRow + k, creditColumn(s, column));
-            platform::printText(s, true);
+            platform::printLine(s);
             k = k + 1;
         }
         if (windowRow > 1)

@@ -1,10 +1,11 @@
 // The death screen: "*YOUR DEAD*" in red, a red band, and the picture melting
 // downwards until the program ends.
+#include "screens/death_screen.h"
+
 #include <array>
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "screens/side_screens.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void deathScreen() {
     platform::setColor(4);
     platform::cls();
     platform::locate(10, 15);
-    platform::printText("*YOUR DEAD*", true);
+    platform::printLine("*YOUR DEAD*");
     platform::sleepFor(2);
     platform::setColor(4);
     platform::drawLine(1, 1, 320, 50, 4, platform::Shape::filledBox);

@@ -1,10 +1,11 @@
 // The help page: the map legend and the keys in a double-lined box, on the
 // text screen. The exploration loop waits for the closing key itself.
+#include "screens/help_screen.h"
+
 #include <array>
 #include <string_view>
 
 #include "platform/platform.h"
-#include "screens/side_screens.h"
 
 namespace game {
 
@@ -49,7 +50,7 @@ void helpScreen() {
     platform::setScreenMode(0);
     for (int row = 1; row <= 19; ++row) {
         platform::locate(row, 7);
-        platform::printText(helpLines[static_cast<std::size_t>(row - 1)], true);
+        platform::printLine(helpLines[static_cast<std::size_t>(row - 1)]);
     }
 }
 

@@ -1,9 +1,10 @@
 // Escape in battle: ask once whether to quit. Only a lower-case "y" or "n"
 // is an answer; any other key is taken as leaving and rolls the credits.
+#include "screens/quit_confirmation.h"
+
 #include <string>
 
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -12,15 +13,15 @@ Next quitConfirmation() {
     platform::cls();
     platform::setScreenMode(10);
     platform::locate(12, 28);
-    platform::printText("DO YOU REALLY WANT TO QUIT?", true);
+    platform::printLine("DO YOU REALLY WANT TO QUIT?");
     platform::locate(14, 35);
-    platform::printText("(y) OR (n)", true);
+    platform::printLine("(y) OR (n)");
 
     // A key typed ahead during the battle answers at once.
     do {
-        game.keyText = platform::inkey();
-    } while (game.keyText.empty());
-    const std::string quitKey = game.keyText;
+        state.keyText = platform::inkey();
+    } while (state.keyText.empty());
+    const std::string quitKey = state.keyText;
 
     if (quitKey == "y") platform::endProgram();
     if (quitKey == "n") {

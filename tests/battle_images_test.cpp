@@ -61,7 +61,7 @@ class BattleImages : public ::testing::TestWithParam<ImageCase> {
 protected:
     void SetUp() override {
         platform::resetCore(nullptr);
-        game::game = game::GameState{};
+        game::state = game::GameState{};
         platform::setScreenMode(13);
         platform::cls();
         game::buildBattleImages();
@@ -75,7 +75,7 @@ TEST_P(BattleImages, AreTheirTablesCapturedWithABlackTopRowAndLeftColumn) {
     ASSERT_EQ(table.height, c.height);
     ASSERT_EQ(table.values.size(), static_cast<std::size_t>(c.width * c.height));
 
-    const game::Image& image = game::game.*c.image;
+    const game::Image& image = game::state.*c.image;
     const int w = c.width + 1;
     const int h = c.height + 1;
     ASSERT_EQ(image.size(), static_cast<std::size_t>(2 * (c.width * c.height + 1)))
@@ -147,7 +147,7 @@ TEST(PixelTables, CheerIsTheFrontPoseUnderThreeSparkles) {
 
 TEST(BuildBattleImages, LeavesTheScreenClearedAndImagesPutOnePixelIn) {
     platform::resetCore(nullptr);
-    game::game = game::GameState{};
+    game::state = game::GameState{};
     platform::setScreenMode(13);
     platform::pset(5, 5, 12);  // whatever was there is cleared with the last capture
     game::buildBattleImages();

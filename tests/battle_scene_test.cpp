@@ -21,6 +21,7 @@
 #include "game/pixel_tables.h"
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
 
@@ -82,7 +83,7 @@ class SceneDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::resetCore(nullptr);
-        game::game = game::GameState{};
+        game::state = game::GameState{};
         platform::setScreenMode(13);
     }
 };
@@ -140,7 +141,7 @@ class BoxTexts : public SceneDrawing, public ::testing::WithParamInterface<BoxCa
 
 TEST_P(BoxTexts, ShowTheValuesWithTheirOwnClosingBars) {
     const BoxCase& c = GetParam();
-    game::GameState& g = game::game;
+    game::GameState& g = game::state;
     g.hp = c.hp, g.mp = c.mp, g.tp = c.tp;
     g.enemyHp = c.enemyHp, g.enemyMp = c.enemyMp, g.enemyTp = c.enemyTp;
     game::drawStatsBoxes();
@@ -198,7 +199,7 @@ TEST_F(SceneDrawing, XorDrawsAnImageTwiceToTakeItOffAndCombinesOverlaps) {
     // The punch reaches into the enemy: where both have colour the screen
     // shows the two combined.
     platform::cls();
-    game::drawXor(139, 82, game::game.imgHeroPunch);
+    game::drawXor(139, 82, game::state.imgHeroPunch);
     game::drawEnemy();
     const game::PixelTable& punch = game::heroPunchTable;
     const game::PixelTable& enemy = game::enemyTable;
@@ -221,10 +222,10 @@ TEST_F(SceneDrawing, XorDrawsAnImageTwiceToTakeItOffAndCombinesOverlaps) {
 // The first encounter roll of 2 in the generator's fixed sequence: the key
 // of a new game at which the first battle starts.
 int firstBattleKey() {
-    std::uint32_t x = 327680;
+    std::uint32_t x = test::oracle::startState;
     for (int key = 1;; ++key) {
-        x = static_cast<std::uint32_t>((x * 16598013ull + 12820163ull) % 16777216ull);
-        if (static_cast<int>(std::floor(x / 16777216.0 * 13)) == 2) return key;
+        x = test::oracle::nextState(x);
+        if (test::oracle::rollOf(x, 13) == 2) return key;
     }
 }
 
@@ -279,9 +280,9 @@ TEST(Battle, EveryBattleRollsAFreshEnemyWhateverTheLastOneLeft) {
                              80000.75, 85000.0, 86399.0}) {
         Script s = Script::from(Next::startBattle,
                                 [] {
-                                    game::game.enemyHp = -4;
-                                    game::game.enemyMp = 3;
-                                    game::game.enemyTp = 9;
+                                    game::state.enemyHp = -4;
+                                    game::state.enemyMp = 3;
+                                    game::state.enemyTp = 9;
                                 },
                                 {startTime});
         const game::GameState& g = s.game();

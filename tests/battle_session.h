@@ -35,12 +35,12 @@ struct Hero {
 };
 
 inline void setHero(const Hero& hero) {
-    game::game.level = static_cast<game::i16>(hero.level);
-    game::game.hp = static_cast<game::i16>(hero.hp);
-    game::game.mp = static_cast<game::i16>(hero.mp);
-    game::game.tp = static_cast<game::i16>(hero.tp);
-    game::game.exp = static_cast<game::i16>(hero.exp);
-    game::game.gold = static_cast<game::i16>(hero.gold);
+    game::state.level = static_cast<game::i16>(hero.level);
+    game::state.hp = static_cast<game::i16>(hero.hp);
+    game::state.mp = static_cast<game::i16>(hero.mp);
+    game::state.tp = static_cast<game::i16>(hero.tp);
+    game::state.exp = static_cast<game::i16>(hero.exp);
+    game::state.gold = static_cast<game::i16>(hero.gold);
 }
 
 // Sits between the platform and the scripted host. At every present it

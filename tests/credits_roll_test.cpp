@@ -1,6 +1,8 @@
 // The credits roll: the frames that glide up through the scroll of row 24,
 // the centring of every line, the frame wait across midnight, and the key
 // that ends the game afterwards.
+#include "screens/credits_roll.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,8 +111,8 @@ struct Ending {
 Ending walkOntoTheExit(std::string_view typedDuringTheRoll = {}) {
     Ending e{Script::from(game::Next::drawStep,
                           [] {
-                              game::game.playerRow = 12;
-                              game::game.playerCol = 64;
+                              game::state.playerRow = 12;
+                              game::state.playerCol = 64;
                           }),
              0};
     // "*More to come*" stands for one second before the roll begins.

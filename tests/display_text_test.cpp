@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
@@ -53,7 +54,7 @@ TEST_P(PrintedItems, LandWhereTheCursorRulesSay) {
     const ItemCase& c = GetParam();
     setScreenMode(c.mode);
     locate(c.row, c.col);
-    printText(c.text, c.endLine);
+    c.endLine ? printLine(c.text) : printText(c.text);
 
     EXPECT_EQ(cursor(), std::make_pair(c.cursorRow, c.cursorCol));
     if (c.text.empty()) {
@@ -98,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DisplayText, TheCharacterAfterAFullRowWrapsToTheNextRow) {
     setScreenMode(13);
     locate(2, 1);
-    printText(repeated('a', 40), false);
+    printText(repeated('a', 40));
     EXPECT_EQ(cursor(), std::make_pair(2, 41));
-    printText("b", false);  // one character always fits in column 1 of the next row
+    printText("b");  // one character always fits in column 1 of the next row
     EXPECT_EQ(glyphAt(3, 1), 'b');
     EXPECT_EQ(cursor(), std::make_pair(3, 2));
 }
@@ -108,8 +109,8 @@ TEST_F(DisplayText, TheCharacterAfterAFullRowWrapsToTheNextRow) {
 TEST_F(DisplayText, EmptyTextAtWidthPlusOneEndsTheLineOnce) {
     setScreenMode(13);
     locate(2, 1);
-    printText(repeated('a', 40), false);
-    printText("", true);
+    printText(repeated('a', 40));
+    printLine("");
     EXPECT_EQ(cursor(), std::make_pair(3, 1));
 }
 
@@ -123,7 +124,7 @@ class NumberItems : public DisplayText, public ::testing::WithParamInterface<Num
 TEST_P(NumberItems, AreSignDigitsAndABlank) {
     setScreenMode(13);
     locate(4, 1);
-    printNumber(GetParam().value, false);
+    printNumber(GetParam().value);
     const std::string item = GetParam().item;
     EXPECT_EQ(rowText(4).substr(0, item.size() + 1), item + " ");
     EXPECT_EQ(cursor(), std::make_pair(4, static_cast<int>(item.size()) + 1));
@@ -138,12 +139,12 @@ INSTANTIATE_TEST_SUITE_P(Numbers, NumberItems,
 TEST_F(DisplayText, ANumberIsFitTestedWithItsTrailingBlank) {
     setScreenMode(13);
     locate(1, 38);
-    printNumber(7, false);
+    printNumber(7);
     EXPECT_EQ(rowText(1).substr(37), " 7 ");
     EXPECT_EQ(cursor(), std::make_pair(1, 41));
 
     locate(5, 39);
-    printNumber(7, true);
+    printNumberLine(7);
     EXPECT_EQ(rowText(5), repeated(' ', 40));
     EXPECT_EQ(rowText(6).substr(0, 4), " 7  ");
     EXPECT_EQ(cursor(), std::make_pair(7, 1));
@@ -165,11 +166,11 @@ TEST_P(EndingALine, ScrollsOnlyFromTheLastWindowRowOrBelow) {
     setScreenMode(c.mode);
     if (c.mode == 0) setColor(0x1E);
     locate(2, 1);
-    printText("M", false);
+    printText("M");
     locate(24, 2);
-    printText("N", false);
+    printText("N");
     locate(25, 3);
-    printText("Z", false);
+    printText("Z");
     const int picturedColour = c.mode == 13 ? 9 : 2;
     if (c.mode != 0) {
         pset(100, 5 * cellHeight + 3, picturedColour);   // inside row 6
@@ -177,7 +178,7 @@ TEST_P(EndingALine, ScrollsOnlyFromTheLastWindowRowOrBelow) {
     }
 
     locate(c.row, 5);
-    printText("", true);
+    printLine("");
 
     EXPECT_EQ(cursor(), std::make_pair(c.scrolls ? 24 : c.row + 1, 1));
     const int up = c.scrolls ? 1 : 0;
@@ -218,7 +219,7 @@ TEST_F(DisplayText, ScrollMovesEveryPixelRowOfTheWindowAndBlanksItsLastRow) {
     setScreenMode(13);
     for (int y = 0; y < 200; ++y) drawLine(0, y, 319, y, y + 1, Shape::line);
     locate(24, 1);
-    printText("", true);
+    printLine("");
     for (int y = 0; y < 184; ++y) ASSERT_EQ(pixelAt(7, y), y + 9) << "y " << y;
     for (int y = 184; y < 192; ++y) ASSERT_EQ(pixelAt(318, y), 0) << "y " << y;
     for (int y = 192; y < 200; ++y) ASSERT_EQ(pixelAt(0, y), y + 1) << "y " << y;
@@ -228,11 +229,11 @@ TEST_F(DisplayText, AStatsBoxPrintedOnRows20To24EndsOnRows19To23) {
     setScreenMode(13);
     pset(10, 10, 5);
     locate(25, 1);
-    printText("footer", false);
+    printText("footer");
     const std::string_view box[5] = {"╔═════╗"_cp437, "║HP 12║"_cp437, "║MP  3║"_cp437,
                                      "║TP  7║"_cp437, "╚═════╝"_cp437};
     locate(20, 1);
-    for (std::string_view line : box) printText(line, true);
+    for (std::string_view line : box) printLine(line);
 
     for (int i = 0; i < 5; ++i) EXPECT_EQ(rowText(19 + i).substr(0, 7), box[i]) << "line " << i;
     EXPECT_EQ(rowText(24), repeated(' ', 40));
@@ -250,14 +251,14 @@ TEST_F(DisplayText, TextOverwritesItsWholeCell) {
         const int colour = mode == 13 ? 12 : 1;
         drawLine(0, 0, 319, 199, colour, Shape::filledBox);
         locate(3, 3);
-        printText(" ", false);
+        printText(" ");
         for (int y = 2 * cellHeight; y < 3 * cellHeight; ++y)
             for (int x = 16; x < 24; ++x) ASSERT_EQ(pixelAt(x, y), 0) << x << "," << y;
         EXPECT_EQ(pixelAt(15, 2 * cellHeight), colour);  // the neighbours keep their pixels
         EXPECT_EQ(pixelAt(24, 3 * cellHeight - 1), colour);
 
         setColor(mode == 13 ? 14 : 2);
-        printText("A", false);
+        printText("A");
         EXPECT_EQ(glyphAt(3, 4), 'A');  // no stray pixels left in the cell
         EXPECT_EQ(cellColour(3, 4), mode == 13 ? 14 : 2);
         setScreenMode(0);
@@ -278,7 +279,7 @@ TEST_P(ModeSwitches, ToAnotherModeClearEverything) {
     setScreenMode(c.from);
     setColor(c.from == 0 ? 0x4F : 1);
     locate(5, 6);
-    printText("old", false);
+    printText("old");
     if (c.from != 0) drawLine(0, 0, 50, 50, 1, Shape::filledBox);
     setPaletteEntry(1, 1, 2, 3);
     pokeVideo(64100, 9);
@@ -316,7 +317,7 @@ TEST_F(DisplayText, SwitchingToTheSameModeKeepsEverything) {
     setScreenMode(13);
     setColor(4);
     locate(5, 6);
-    printText("kept", false);
+    printText("kept");
     pset(200, 150, 33);
     setPaletteEntry(19, 1, 2, 3);
     const std::uint64_t version = display().version;
@@ -346,11 +347,11 @@ TEST_F(DisplayText, ClsKeepsRow25OnlyInTheTextMode) {
         resetCore(nullptr);
         setScreenMode(mode);
         locate(1, 1);
-        printText("top", false);
+        printText("top");
         locate(24, 1);
-        printText("window", false);
+        printText("window");
         locate(25, 1);
-        printText("status", false);
+        printText("status");
         cls();
         EXPECT_EQ(rowText(1).substr(0, 3), "   ");
         EXPECT_EQ(rowText(24).substr(0, 6), "      ");
@@ -400,14 +401,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DisplayText, EveryVisibleChangeIsCounted) {
     setScreenMode(13);
     const std::pair<const char*, void (*)()> changes[] = {
-        {"printText", [] { printText("a", false); }},
-        {"printNumber", [] { printNumber(3, false); }},
+        {"printText", [] { printText("a"); }},
+        {"printNumber", [] { printNumber(3); }},
         {"cls", [] { cls(); }},
         {"setScreenMode", [] { setScreenMode(10); }},
         {"scroll",
          [] {
              locate(24, 1);
-             printText("", true);
+             printLine("");
          }},
     };
     for (const auto& [name, change] : changes) {

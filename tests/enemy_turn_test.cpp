@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/battle_drawing.h"
+#include "battle/start_battle.h"
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/pixel_tables.h"
@@ -25,7 +26,7 @@ using test::Script;
 void afterAStrike(int enemyHp, int hpOverDamage, int* damage) {
     game::startBattle();
     platform::cls();
-    game::GameState& g = game::game;
+    game::GameState& g = game::state;
     g.enemyHp = static_cast<game::i16>(enemyHp);
     g.enemyMp = 10;
     g.enemyTp = 0;
@@ -89,7 +90,7 @@ TEST(EnemyTurn, HeroWithFourOrMoreHpAlwaysSurvivesOneTurn) {
             game::startBattle();
             platform::cls();
             platform::core().random.x = state;
-            game::game.hp = 4;
+            game::state.hp = 4;
         });
         EXPECT_FALSE(s.ended());
         EXPECT_GE(s.game().hp, 1);

@@ -11,12 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "explore/exploration_loop.h"
 #include "explore/map_screen.h"
+#include "explore/tile_effects.h"
 #include "game/game_state.h"
 #include "game/next.h"
+#include "game/start_up.h"
 #include "platform/core.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
 
@@ -35,15 +39,9 @@ const std::string_view home{"\0\x47", 2};
 const std::vector<int> firstRolls = {9,  6, 7, 3, 3, 10, 0, 9, 10, 9, 0, 5, 11, 10, 4, 12, 11, 0,
                                      12, 4, 6, 9, 0, 7,  6, 3, 8,  8, 3, 3, 10, 10, 7, 12, 11, 2};
 
-// The generator's state after `rolls` rolls of a new game.
-std::uint32_t generatorAfter(int rolls) {
-    std::uint32_t x = 327680;
-    for (int i = 0; i < rolls; ++i) x = (x * 16598013u + 12820163u) & 0xFFFFFFu;
-    return x;
-}
-
 char& cell(int row, int col) {
-    return game::game.mapGrid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
+    return game::state
+        .mapGrid[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)];
 }
 
 int tileCode(char tile) {
@@ -53,9 +51,9 @@ int tileCode(char tile) {
 // A new game with the hero put at (row, col) carrying `keys`, at the draw step.
 Script heroAt(int row, int col, int keys, std::function<void()> more = {}) {
     return Script::from(Next::drawStep, [=] {
-        game::game.playerRow = static_cast<game::i16>(row);
-        game::game.playerCol = static_cast<game::i16>(col);
-        game::game.keys = static_cast<game::i16>(keys);
+        game::state.playerRow = static_cast<game::i16>(row);
+        game::state.playerCol = static_cast<game::i16>(col);
+        game::state.keys = static_cast<game::i16>(keys);
         if (more) more();
     });
 }
@@ -118,16 +116,16 @@ class OtherKeys : public ::testing::TestWithParam<OtherKeyCase> {};
 TEST_P(OtherKeys, LeaveTheHeroWhereHeIsButStillRollAndRedraw) {
     Script s = heroAt(5, 5, 1);
     platform::locate(5, 40);  // marks that only a redraw removes
-    platform::printText("Z", false);
+    platform::printText("Z");
     platform::locate(2, 68);
-    platform::printText("was found", false);
+    platform::printText("was found");
     s.press(GetParam().pressed);
     ASSERT_FALSE(s.ended());
     expectHeroAt(s, 5, 5);
     EXPECT_EQ(s.game().prevRow, 5);
     EXPECT_EQ(s.game().prevCol, 5);
     EXPECT_EQ(s.game().encounterRoll, firstRolls[0]);
-    EXPECT_EQ(s.core().random.x, generatorAfter(1));
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(1));
     EXPECT_EQ(glyphAt(5, 40), ' ');
     EXPECT_EQ(rowText(2).substr(67, 9), std::string(9, ' '));
 }
@@ -148,7 +146,7 @@ TEST(Exploration, EscapeEndsTheGameAtOnceWithoutARoll) {
         s.press(key::escape);
         ASSERT_TRUE(s.ended());
         EXPECT_EQ(s.exitCode(), 0);
-        EXPECT_EQ(s.core().random.x, generatorAfter(0));
+        EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(0));
         EXPECT_EQ(s.game().encounterRoll, 0);
         EXPECT_EQ(s.game().playerCol, 40);
     }
@@ -174,7 +172,7 @@ TEST(Exploration, RollOfTwoStartsABattle) {
     for (std::size_t i = 0; i < firstRolls.size(); ++i) {
         SCOPED_TRACE("roll " + std::to_string(i + 1));
         const Next next = game::rollEncounter();
-        EXPECT_EQ(game::game.encounterRoll, firstRolls[i]);
+        EXPECT_EQ(game::state.encounterRoll, firstRolls[i]);
         EXPECT_EQ(next, firstRolls[i] == 2 ? Next::startBattle : Next::tileStep);
     }
 }
@@ -186,12 +184,12 @@ TEST(Exploration, KeyThatClosesTheHelpIsTheNextMapKey) {
     s.press(key::f1);
     ASSERT_EQ(s.core().display.mode, 0);
     EXPECT_NE(rowText(2).find("Welcome to Dusk.Keepers Help"), std::string::npos);
-    EXPECT_EQ(s.core().random.x, generatorAfter(0)) << "the roll comes after the help";
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(0)) << "the roll comes after the help";
 
     s.press(key::right);
     ASSERT_EQ(s.core().display.mode, 10);
     expectHeroAt(s, 2, 3);
-    EXPECT_EQ(s.core().random.x, generatorAfter(2));
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(2));
     EXPECT_EQ(s.game().encounterRoll, firstRolls[1]);
 }
 
@@ -201,7 +199,7 @@ TEST(Exploration, HelpClosedWithEscapeEndsTheGame) {
     s.press(key::escape);
     ASSERT_TRUE(s.ended());
     EXPECT_EQ(s.exitCode(), 0);
-    EXPECT_EQ(s.core().random.x, generatorAfter(1)) << "only the roll after the help";
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(1)) << "only the roll after the help";
 }
 
 // ---- Tiles ----
@@ -229,7 +227,7 @@ TEST_P(Walls, PutTheHeroBackAfterTheRoll) {
         s.press(c.pressed);
         expectHeroAt(s, c.row, c.col);
         EXPECT_EQ(glyphAt(c.wallRow, c.wallCol), '#');
-        EXPECT_EQ(s.core().random.x, generatorAfter(1));
+        EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(1));
         EXPECT_EQ(s.game().keys, keys);
     }
 }
@@ -316,7 +314,7 @@ TEST(Exploration, ChestGivesFiftyGoldWhenKeysIsNotOne) {
 }
 
 TEST(Exploration, GoldStopsAtTheLargestStoredValue) {
-    Script s = heroAt(20, 2, 0, [] { game::game.gold = 32750; });
+    Script s = heroAt(20, 2, 0, [] { game::state.gold = 32750; });
     s.press(key::down);
     EXPECT_EQ(s.game().gold, 32767);
 }
@@ -364,7 +362,7 @@ TEST(Exploration, KeyPressedDuringTheFindIsTheNextMapKey) {
     EXPECT_EQ(s.game().keys, 1);
     EXPECT_EQ(cell(21, 9), game::tileFloor);
     expectHeroAt(s, 20, 9);
-    EXPECT_EQ(s.core().random.x, generatorAfter(2));
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(2));
 }
 
 struct OneWayCase {
@@ -490,16 +488,16 @@ TEST(Exploration, EnemyStartsABattleWhenKeysIsNotOne) {
         SCOPED_TRACE("keys " + std::to_string(c.keys));
         platform::resetCore(nullptr);
         game::startUp();
-        game::game.playerRow = 5;
-        game::game.playerCol = 6;
-        game::game.prevRow = 5;
-        game::game.prevCol = 5;
-        game::game.keys = static_cast<game::i16>(c.keys);
+        game::state.playerRow = 5;
+        game::state.playerCol = 6;
+        game::state.prevRow = 5;
+        game::state.prevCol = 5;
+        game::state.keys = static_cast<game::i16>(c.keys);
         cell(5, 6) = game::tileEnemy;
         EXPECT_EQ(game::tileStep(), c.next);
         EXPECT_EQ(cell(5, 6), c.tileAfter);
-        EXPECT_EQ(game::game.playerCol, 6);
-        EXPECT_EQ(game::game.keys, c.keys);
+        EXPECT_EQ(game::state.playerCol, 6);
+        EXPECT_EQ(game::state.keys, c.keys);
     }
 }
 
@@ -556,11 +554,11 @@ TEST_P(Messages, ShowDuringTheirOneSecondWait) {
     RecordingHost host;
     platform::resetCore(&host);
     game::startUp();
-    game::game.playerRow = 5;
-    game::game.playerCol = 6;
-    game::game.prevRow = 5;
-    game::game.prevCol = 5;
-    game::game.keys = static_cast<game::i16>(c.keys);
+    game::state.playerRow = 5;
+    game::state.playerCol = 6;
+    game::state.prevRow = 5;
+    game::state.prevCol = 5;
+    game::state.keys = static_cast<game::i16>(c.keys);
     cell(5, 6) = c.tile;
     game::drawMapScreen();
 

@@ -24,7 +24,7 @@ std::string trimmedRow(int row) {
 TEST(EndProgram, RestoresTheTextModeAndEndsWithZero) {
     Script s = Script::run([] {
         platform::setScreenMode(13);
-        platform::printText("battle", false);
+        platform::printText("battle");
         platform::endProgram();
     });
     ASSERT_TRUE(s.ended());
@@ -98,7 +98,7 @@ TEST(FatalError, ComesFromAPositionOffTheScreen) {
 TEST(FatalError, WithoutAHostEndsAtOnce) {
     platform::resetCore(nullptr);
     platform::locate(3, 10);
-    platform::printText("x", false);
+    platform::printText("x");
     try {
         platform::fatalError("File not found");
         FAIL() << "fatalError returned";

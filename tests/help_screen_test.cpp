@@ -65,11 +65,11 @@ TEST(HelpScreen, ShowsThePageCellForCellWhateverTheGame) {
         {"a new game", [] {}},
         {"a seasoned hero elsewhere",
          [] {
-             game::game.playerRow = 12;
-             game::game.playerCol = 40;
-             game::game.level = 6;
-             game::game.keys = -3;
-             game::game.gold = 950;
+             game::state.playerRow = 12;
+             game::state.playerCol = 40;
+             game::state.level = 6;
+             game::state.keys = -3;
+             game::state.gold = 950;
          }},
     };
     for (const Case& c : cases) {

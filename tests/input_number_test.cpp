@@ -203,9 +203,9 @@ TEST(InputNumber, EnterOnRow24ScrollsTheScreen) {
     std::optional<std::int16_t> answer;
     Script s = Script::run([&] {
         platform::locate(23, 1);
-        platform::printText("above", false);
+        platform::printText("above");
         platform::locate(25, 1);
-        platform::printText("status", false);
+        platform::printText("status");
         platform::locate(24, 1);
         answer = platform::inputNumber("Count");
     });

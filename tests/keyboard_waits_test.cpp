@@ -36,7 +36,7 @@ std::vector<std::string> bufferedKeys() {
 TEST(SleepFor, ZeroWaitsForAKeyAndLeavesItForInkey) {
     std::string got = "unread";
     Script s = Script::run([&] {
-        platform::printText("Hello", false);
+        platform::printText("Hello");
         platform::sleepFor(0);
         got = platform::inkey();
     });
@@ -183,7 +183,7 @@ TEST(KeyboardBuffer, KeepsKeysInOrderAndDropsTheOnesThatDoNotFit) {
 TEST(Inkey, PresentsWhatChangedThenSleepsInTheHostInsteadOfSpinning) {
     std::string got;
     Script s = Script::run([&] {
-        platform::printText("Map", false);
+        platform::printText("Map");
         while ((got = platform::inkey()).empty()) {
         }
     });
@@ -202,14 +202,14 @@ TEST(Presenting, AtMostOncePerRefresh) {
     std::vector<double> presentedAt;
     Script s = Script::run([&] {
         for (int i = 0; i < 5; ++i) {
-            platform::printText("*", false);
+            platform::printText("*");
             platform::holdFrame();
             presentedAt.push_back(core().present.lastPresentAt);
         }
-        platform::printText("a", false);
+        platform::printText("a");
         platform::inkey();
         presentedAt.push_back(core().present.lastPresentAt);
-        platform::printText("b", false);
+        platform::printText("b");
         platform::inkey();  // changed again at once: waits for the next refresh
         presentedAt.push_back(core().present.lastPresentAt);
     });
@@ -265,7 +265,7 @@ TEST(Clock, ReadingTheClockWithoutDrawingSleepsInsteadOfSpinning) {
 TEST(Clock, ALoopThatReadsTheClockShowsWhatItDrew) {
     Script s = Script::run([] {
         platform::setScreenMode(13);
-        platform::printText("frame", true);
+        platform::printLine("frame");
         const float start = platform::timerSeconds();
         while (platform::timerSeconds() < start + 0.1f) {
         }

@@ -21,9 +21,9 @@ using test::Script;
 // directory the tests run in.
 Script inBattle() {
     Script s = Script::from(game::Next::startBattle, [] {
-        game::game.hp = 23;
-        game::game.mp = 4;
-        game::game.level = 3;
+        game::state.hp = 23;
+        game::state.mp = 4;
+        game::state.level = 3;
     });
     EXPECT_FALSE(s.ended());
     EXPECT_EQ(core().display.mode, 13);

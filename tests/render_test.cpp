@@ -1,11 +1,14 @@
 // Frames as the window shows them, the colours of the three modes and the
 // glyphs rasterized from the ROM fonts.
+#include "platform/render.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core.h"
 #include "platform/glyphs.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 using namespace platform;
@@ -84,11 +87,10 @@ TEST_F(Render, Mode0CellsUseTheVgaGlyphsAndTheAttributeColours) {
     setColor(0x1E);  // yellow on blue
     printText(
         "\xDB"
-        " A",
-        false);
+        " A");
     setColor(0x9C);  // the top bit does not brighten the background
     locate(25, 80);
-    printText(" ", false);
+    printText(" ");
     render();
 
     for (int y = 0; y < 16; ++y)

@@ -184,7 +184,7 @@ TEST(ScriptHarness, FromRunsPrepareAfterStartUpOnTheGameThread) {
     int modeSeenByPrepare = -1;
     Script s = Script::from(game::Next::drawStep, [&] {
         modeSeenByPrepare = core().display.mode;
-        game::game.gold = 1234;
+        game::state.gold = 1234;
     });
     EXPECT_EQ(modeSeenByPrepare, 10) << "start-up has run first";
     EXPECT_FALSE(s.ended());

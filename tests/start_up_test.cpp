@@ -1,5 +1,7 @@
 // Start-up: the record of a new game, the dungeon map it holds, and the
 // generator left unseeded so that every run meets the same first rolls.
+#include "game/start_up.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,7 +59,7 @@ TEST(StartUp, FillsTheMapWithTheStartingRows) {
     for (int r = 1; r <= game::mapRows; ++r) {
         SCOPED_TRACE("row " + std::to_string(r));
         EXPECT_EQ(rows[static_cast<std::size_t>(r - 1)].size(), 80u);
-        EXPECT_EQ(rowOf(game::game.mapGrid, r), rows[static_cast<std::size_t>(r - 1)]);
+        EXPECT_EQ(rowOf(game::state.mapGrid, r), rows[static_cast<std::size_t>(r - 1)]);
     }
 }
 
@@ -65,7 +67,7 @@ TEST(StartUp, FillsTheMapWithTheStartingRows) {
 TEST(StartUp, MapHoldsItsDoorsChestKeyAndExitWhereTheDungeonNeedsThem) {
     platform::resetCore(nullptr);
     game::startUp();
-    const game::MapGrid& m = game::game.mapGrid;
+    const game::MapGrid& m = game::state.mapGrid;
     struct Place {
         int row, col;
         char tile;
@@ -108,36 +110,36 @@ TEST(StartUp, MapHoldsItsDoorsChestKeyAndExitWhereTheDungeonNeedsThem) {
 TEST(StartUp, RowsWithTheSameTextAreIndependent) {
     platform::resetCore(nullptr);
     game::startUp();
-    game::game.mapGrid[3][1] = game::tileOpenDoor;  // row 4
-    EXPECT_EQ(cellOf(game::game.mapGrid, 5, 2), game::tileFloor);
-    EXPECT_EQ(cellOf(game::game.mapGrid, 7, 2), game::tileFloor);
-    EXPECT_EQ(cellOf(game::game.mapGrid, 15, 2), game::tileFloor);
+    game::state.mapGrid[3][1] = game::tileOpenDoor;  // row 4
+    EXPECT_EQ(cellOf(game::state.mapGrid, 5, 2), game::tileFloor);
+    EXPECT_EQ(cellOf(game::state.mapGrid, 7, 2), game::tileFloor);
+    EXPECT_EQ(cellOf(game::state.mapGrid, 15, 2), game::tileFloor);
     EXPECT_EQ(game::startingMapRows()[3][1], game::tileFloor);
 }
 
 // A new game forgets everything: the map, the hero and the battle fields.
 TEST(StartUp, ResetsWhatAnEarlierGameLeftInTheRecord) {
     platform::resetCore(nullptr);
-    game::game.mapGrid[11][9] = game::tileOpenDoor;
-    game::game.mapGrid[20][1] = game::tileFloor;
-    game::game.keys = -4;
-    game::game.gold = 950;
-    game::game.level = 6;
-    game::game.keyText = "x";
-    game::game.encounterRoll = 2;
-    game::game.enemyHp = 7;
-    game::game.magicMenuEntry2 = "2) Heal        MP 7";
-    game::game.imgTree = {1, 2, 3};
+    game::state.mapGrid[11][9] = game::tileOpenDoor;
+    game::state.mapGrid[20][1] = game::tileFloor;
+    game::state.keys = -4;
+    game::state.gold = 950;
+    game::state.level = 6;
+    game::state.keyText = "x";
+    game::state.encounterRoll = 2;
+    game::state.enemyHp = 7;
+    game::state.magicMenuEntry2 = "2) Heal        MP 7";
+    game::state.imgTree = {1, 2, 3};
     EXPECT_EQ(game::startUp(), Next::drawStep);
-    EXPECT_EQ(cellOf(game::game.mapGrid, 12, 10), game::tileDoor);
-    EXPECT_EQ(cellOf(game::game.mapGrid, 21, 2), game::tileChest);
-    EXPECT_EQ(game::game.keys, 1);
-    EXPECT_EQ(game::game.gold, 0);
-    EXPECT_EQ(game::game.level, 1);
-    EXPECT_EQ(game::game.keyText, "");
-    EXPECT_EQ(game::game.encounterRoll, 0);
-    EXPECT_EQ(game::game.enemyHp, 0);
-    EXPECT_EQ(game::game.magicMenuEntry2, "2) ????      MP 7");
+    EXPECT_EQ(cellOf(game::state.mapGrid, 12, 10), game::tileDoor);
+    EXPECT_EQ(cellOf(game::state.mapGrid, 21, 2), game::tileChest);
+    EXPECT_EQ(game::state.keys, 1);
+    EXPECT_EQ(game::state.gold, 0);
+    EXPECT_EQ(game::state.level, 1);
+    EXPECT_EQ(game::state.keyText, "");
+    EXPECT_EQ(game::state.encounterRoll, 0);
+    EXPECT_EQ(game::state.enemyHp, 0);
+    EXPECT_EQ(game::state.magicMenuEntry2, "2) ????      MP 7");
 }
 
 TEST(StartUp, LeavesTheGeneratorUnseededAndTheMapModeSet) {

@@ -2,6 +2,8 @@
 // of the harness so that the platform's own tests link without the screens.
 #include "game/game_state.h"
 #include "game/next.h"
+#include "game/run_game.h"
+#include "game/start_up.h"
 #include "tests/support/script.h"
 
 namespace test {
@@ -10,7 +12,7 @@ namespace {
 
 // Every run starts from a fresh record, as a new process would.
 void resetGameState() {
-    game::game = game::GameState{};
+    game::state = game::GameState{};
 }
 
 }  // namespace
@@ -44,7 +46,7 @@ Script Script::from(game::Next entry, std::function<void()> prepare, Options opt
 }
 
 game::GameState& Script::game() {
-    return game::game;
+    return game::state;
 }
 
 }  // namespace test

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "game/next.h"
+#include "game/run_game.h"
 #include "platform/core.h"
 #include "platform/cp437.h"
 #include "platform/glyphs.h"
