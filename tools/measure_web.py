@@ -147,7 +147,11 @@ def idle(url, frames, work):
 def presents(url, frames, work):
     page = browser_test.Page(url, frames, work, before_load=PRESENT_TIMER)
     try:
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 1280, "height": 1024, "deviceScaleFactor": 1,
+                                     "mobile": False})
         page.settle()
+        page.driver.execute_script("window.presentTimes.length = window.baselineTimes.length = 0")
         # Keys that move nothing redraw the map; each is one present.
         for _ in range(PRESENTS):
             page.press("ArrowUp")
@@ -188,7 +192,7 @@ def main():
 
     times, baseline = presents(url, frames, work)
     p, b = statistics.median(times), statistics.median(baseline)
-    print(f"one present of the map (median of {len(times)}): {p:.2f} ms; "
+    print(f"one present of the map into a 1280 x 1024 view (median of {len(times)}): {p:.2f} ms; "
           f"putImageData of the same frame {b:.2f} ms; ratio {p / b:.1f} x")
 
     cpu, task, shown, sleeps = idle(url, frames, work)

@@ -218,6 +218,14 @@ def is_screen(expected):
     return lambda rows: rows == expected
 
 
+def desktop_seconds_to_rest(frames_tool, work, keys):
+    """How long the desktop build's screens take from the last of `keys` to rest."""
+    played = subprocess.run([frames_tool, "play", os.path.join(work, "timed.ppm"), *keys],
+                            capture_output=True, text=True)
+    check(played.returncode == 0, f"the desktop build did not play the keys: {played.stderr}")
+    return float(played.stdout.rsplit(":", 1)[1])
+
+
 class Game:
     """The steps a player takes, on top of a Page."""
 
@@ -345,7 +353,9 @@ def play(page, expected_dir):
     page.press("1", "Enter")
     page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
     took = time.monotonic() - started
-    check(took >= 4, f"Heal took {took:.1f} s, less than its 5 s of poses")
+    desktop = desktop_seconds_to_rest(page.frames_tool, page.work, ["x"] * 36 + ["ArrowUp", "1", "Enter"])
+    print(f"Heal took {took:.2f} s in the page, {desktop:.2f} s in the desktop build")
+    check(abs(took - desktop) < 0.5, f"Heal took {took:.2f} s, the desktop build's {desktop:.2f} s")
     check(at(page.text(), 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
     shown = page.state()["presents"] - presents_before
     check(shown <= took * 61, f"{shown} frames in {took:.1f} s: more than one per refresh")

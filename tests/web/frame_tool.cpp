@@ -5,7 +5,8 @@
 //       with a virtual clock: each KEY (a browser key value: ArrowRight, F1,
 //       Enter, Escape, x, 1, ...) is pressed when the game next waits for a
 //       key. When it waits for one after the last, the frame it shows is
-//       written to OUT.ppm at the mode's own resolution. The time of day
+//       written to OUT.ppm at the mode's own resolution, and the virtual
+//       seconds from the last key to then are printed. The time of day
 //       stands still at noon, as the page's does in the test that compares
 //       (battles are seeded from it); a screen that waits for the time of day
 //       to move (the credits) never comes to rest, and is reported.
@@ -47,6 +48,7 @@ struct ReplayHost final : platform::Host {
     static constexpr long long maxWaits = 10'000'000;
     std::deque<std::string> keys;
     double now = 0.0;
+    double lastKeyAt = 0.0;
     long long waits = 0;
     platform::RgbFrame shown;
 
@@ -62,6 +64,7 @@ struct ReplayHost final : platform::Host {
             if (keys.empty()) throw GameIdle{};
             events.push_back({platform::HostEvent::Kind::keyDown, keys.front()});
             keys.pop_front();
+            lastKeyAt = now;
             return;
         }
         if (std::isfinite(deadline)) now = std::max(now, deadline);
@@ -98,6 +101,8 @@ int play(const char* output, int keyCount, char** keyValues) {
         std::cerr << "dusk-web-frames: nothing was shown\n";
         return 1;
     }
+    // How long the last key's screens took to come to rest, for timing checks.
+    std::cout << "seconds from the last key to rest: " << host.now - host.lastKeyAt << "\n";
     return writePpm(output, host.shown) ? 0 : 1;
 }
 
