@@ -273,10 +273,10 @@ class Game:
         raise Failure("still in battles after 20 flights")
 
 
-# How the visible canvas shows a frame whose whole factors are 2 across and
-# `scale_y` down: the rows outside the 4:3 area at `top` black, every pair of
-# columns inside alike (nearest neighbour), and colours between the frame's
-# own ones where the remaining fraction down is smoothed.
+# How the visible canvas shows a frame enlarged twice across: the rows outside
+# the 4:3 area (`height` rows from `top`) black, every pair of columns inside
+# alike (nearest neighbour), and colours between the frame's own ones where
+# the remaining fraction down is smoothed.
 CANVAS_LOOK = """
 const [top, height] = arguments;
 const c = document.getElementById("screen");
@@ -521,13 +521,26 @@ def bad_input(args, work):
                   f"the canvas {canvas[:2]} does not cover the window {canvas[2:4]}")
             check(page.frame().rgb == before.rgb, "resizing changed the battle's frame")
 
-        # Full screen toggled during typed input: the typed digit stays.
         page.press("ArrowUp")
         page.await_text("the magic menu", magic_menu_of_level_1)
+
+        # Thirty keys in one burst, faster than the game reads them: the
+        # buffer takes 16 and drops the rest, as on the desktop. (Sent from the
+        # page's own script, the one way to make them arrive in one go.)
+        page.driver.execute_script(
+            "for (let i = 0; i < 30; ++i) window.dispatchEvent(new KeyboardEvent('keydown', {key: '1'}))")
+        page.settle()
+        prompt = "Please choose a magic? "
+        check(page.text()[23] == prompt + "1" * 16,
+              f"a burst of 30 keys was not cut to the buffer's 16: {page.text()[23]!r}")
+        page.press(*["Backspace"] * 16)
+        page.await_text("the prompt emptied again", lambda r: r[23] == prompt.rstrip())
+
         # Backspace and Tab are the game's, not the browser's: Tab is typed
         # (and refused as a digit), Backspace takes it back.
         page.press("2", "Backspace", "Tab", "Backspace", "1")
         page.await_text("the typed 1", lambda r: r[23] == "Please choose a magic? 1")
+        # Full screen toggled during typed input: the typed digit stays.
         for full in [True, False]:
             page.key_event("keyDown", "Enter", modifiers=1)  # Alt
             page.key_event("keyUp", "Enter", modifiers=1)
@@ -554,8 +567,8 @@ def bad_input(args, work):
         check(took < 3, f"Heal took {took:.1f} s with Shift held: the modifier did not end its poses")
         print(f"200 repeats of a held key took {held:.2f} s to deliver; Heal was over after {took:.2f} s")
 
-        # A held letter fills the buffer faster than the battle reads it; the
-        # battle ignores letters and must still take the next arrow.
+        # A hundred repeats of a held letter: the battle ignores letters, the
+        # page keeps up, and the next arrow is taken.
         for _ in range(100):
             page.key_event("keyDown", "x", repeat=True)
         page.key_event("keyUp", "x")
