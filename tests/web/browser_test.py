@@ -7,7 +7,7 @@ decoded with the same glyphs the game draws with.
     browser_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
 CASE is one of play_from_file, play_from_server, same_frames, missing_picture,
-bad_input. Exit code 0 passed, 1 failed, 77 skipped (Chromium or its driver
+bad_input, quit_to_credits. Exit code 0 passed, 1 failed, 77 skipped (Chromium or its driver
 is not installed)."""
 import argparse
 import base64
@@ -590,6 +590,29 @@ def bad_input(args, work):
     run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body)
 
 
+def quit_to_credits(args, work):
+    """Escape in a battle asks; Y (neither y nor n) rolls the credits, which
+    run on the page's time of day; their end and a key end the game."""
+    def body(page, expected_dir):
+        game = Game(page, expected_dir)
+        game.expect_screen("new_game_map.txt")
+        game.into_the_first_battle()
+        page.press("Escape")
+        game.expect_screen("quit_question.txt")
+        page.press("Y")
+        game.expect_screen("credits_end.txt", timeout=60)
+        page.settle()
+        check(not page.state()["ended"], "the game ended before a key after the credits")
+        page.press("Enter")
+        page.settle()
+        state = page.state()
+        check(state["ended"] and state["exitCode"] == 0, f"the credits did not end the game: {state}")
+        page.press("x")
+        game.expect_screen("new_game_map.txt")
+
+    run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body)
+
+
 def run_page(url, args, work, body):
     page = Page(url, args.frames, work)
     try:
@@ -601,7 +624,7 @@ def run_page(url, args, work, body):
 
 
 CASES = {f.__name__: f for f in [play_from_file, play_from_server, same_frames, missing_picture,
-                                  bad_input]}
+                                  bad_input, quit_to_credits]}
 
 
 def main():
