@@ -7,8 +7,8 @@ decoded with the same glyphs the game draws with.
     browser_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
 CASE is one of play_from_file, play_from_server, same_frames, missing_picture,
-bad_input, quit_to_credits. Exit code 0 passed, 1 failed, 77 skipped (Chromium or its driver
-is not installed)."""
+bad_input, quit_to_credits. Exit code 0 passed, 1 failed, 77 skipped (Chromium is not
+installed)."""
 import argparse
 import base64
 import functools
@@ -635,11 +635,19 @@ def main():
     parser.add_argument("--expected", required=True)
     args = parser.parse_args()
     args.web_build = os.path.abspath(args.web_build)
-    for tool in (CHROMIUM, CHROMEDRIVER):
-        if not os.access(tool, os.X_OK):
-            print(f"SKIPPED: {tool} is not installed (tools/install-deps.sh installs chromium and "
-                  "chromium-driver)")
-            return 77
+    # Only a machine without the browser skips; the rest of the set-up must be there.
+    if not os.access(CHROMIUM, os.X_OK):
+        print(f"SKIPPED: {CHROMIUM} is not installed (tools/install-deps.sh installs chromium)")
+        return 77
+    if not os.access(CHROMEDRIVER, os.X_OK):
+        print(f"FAILED: {CHROMEDRIVER} is missing beside Chromium (tools/install-deps.sh installs "
+              "chromium-driver)")
+        return 1
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        print("FAILED: Debian's Selenium is missing (tools/install-deps.sh installs python3-selenium)")
+        return 1
     page = os.path.join(args.web_build, "dusk-keepers.html")
     if not os.path.exists(page):
         print(f"FAILED: no page at {page}: `make web` builds it")
