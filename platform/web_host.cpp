@@ -4,6 +4,8 @@
 // queue, full screen). A wait suspends the program (the build's ASYNCIFY)
 // until a key, a redraw the page asks for or its deadline wakes it, so a page
 // that waits for a key does no work at all.
+#include "platform/web_host.h"
+
 #include <emscripten.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "platform/web_host.h"
 #include "platform/web_keys.h"
 #include "platform/window_scaling.h"
 
