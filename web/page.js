@@ -135,7 +135,9 @@ const DuskPage = (() => {
           state.waitingForKey = false;
           resolve();
         };
-        if (ms >= 0) timer = setTimeout(wake, ms);
+        // setTimeout takes at most 2^31 - 1 ms and fires at once beyond that;
+        // a later deadline wakes early and the host simply sleeps again.
+        if (ms >= 0) timer = setTimeout(wake, Math.min(ms, 0x7fffffff));
       });
     },
     showFrame(image) {
