@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-apps imagemagick python3
   clang libclang-rt-14-dev desktop-file-utils groff-base
   dpkg-dev lintian appstream optipng
+  emscripten node-acorn chromium chromium-driver python3-selenium
 )
 
 # One line "name state" for each package dpkg knows; an unknown one prints nothing.
