@@ -91,6 +91,9 @@ void flameEffect(FlameRegion region, FlameImage first, FlameImage second, bool r
         drawXor(second.x, second.y, *second.image);
         if (rollFireWallDamage)
             platform::store(state.fireWallDamage, platform::randomBelow(75) + 15);
+        // One pass per display refresh: the flames burn at the same pace on
+        // every machine.
+        platform::holdFrame();
         if (!platform::inkey().empty()) return;
     }
 }

@@ -1,32 +1,49 @@
-// The time of day as the game reads it: seconds since midnight in hundredths.
+// The time of day as the game reads it: seconds since midnight in hundredths,
+// moving in whole ticks of the system timer.
 #include "platform/clock.h"
 
 #include <cmath>
 
 #include "platform/core.h"
+#include "platform/ticks.h"
 
 namespace platform {
 
 namespace {
 
-// The clock only moves in hundredths, so a loop that reads it again and again
-// without drawing learns nothing new sooner than that. Such a loop is a wait
-// for time: show what it drew and sleep in the host instead of spinning.
-constexpr double clockPollPause = 0.005;
+std::int64_t tickOfDay(double timeOfDay) {
+    const std::int64_t tick = tickAt(timeOfDay);
+    return tick < 0 ? 0 : (tick >= ticksPerDay ? ticksPerDay - 1 : tick);
+}
 
 }  // namespace
 
 float timerSeconds() {
+    const std::uint64_t call = countCall();
     Core& c = core();
     if (c.host == nullptr) return 0.0f;
-    if (c.display.version == c.present.versionAtClockRead) {
-        presentIfChanged();
-        pumpEvents(c.host->monotonicSeconds() + clockPollPause, WaitKind::timed);
+    Host& host = *c.host;
+    double timeOfDay = host.secondsSinceMidnight();
+    std::int64_t tick = tickOfDay(timeOfDay);
+    // Read again at once, the clock could only give the same tick: the game is
+    // waiting for time. It sleeps until the next tick (or a key) and sees that
+    // tick on time; the picture it drew is shown meanwhile.
+    if (c.history.clockRead + 1 == call && tick == c.history.clockTick) {
+        const std::uint64_t keyDowns = c.keyboard.keyDowns;
+        while (tick == c.history.clockTick && c.keyboard.keyDowns == keyDowns) {
+            // Midnight is the start of tick ticksPerDay, where the day's count goes back to 0.
+            const double untilNextTick = tickStart(tick + 1) - timeOfDay;
+            const double now = host.monotonicSeconds();
+            double deadline = now + untilNextTick;
+            if (!(deadline > now)) deadline = std::nextafter(now, waitForever);
+            idleUntil(deadline, WaitKind::timed, keyDowns);
+            timeOfDay = host.secondsSinceMidnight();
+            tick = tickOfDay(timeOfDay);
+        }
     }
-    c.present.versionAtClockRead = c.display.version;
-    // The system clock counts whole hundredths; the fraction below is not seen.
-    const double hundredths = std::floor(c.host->secondsSinceMidnight() * 100.0);
-    return static_cast<float>(hundredths / 100.0);
+    c.history.clockRead = call;
+    c.history.clockTick = tick;
+    return static_cast<float>(tickTimeOfDay(tick));
 }
 
 }  // namespace platform

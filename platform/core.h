@@ -65,9 +65,19 @@ struct RandomState {
 struct PresentState {
     double lastPresentAt = -std::numeric_limits<double>::infinity();
     std::uint64_t presentedVersion = std::numeric_limits<std::uint64_t>::max();
-    // The picture's version at the last clock reading: a game that reads the
-    // clock again without drawing anything in between is waiting for time.
-    std::uint64_t versionAtClockRead = std::numeric_limits<std::uint64_t>::max();
+    double pacingStart = 0.0;  // when the paced loop of paceSteps began
+};
+
+inline constexpr std::uint64_t noCall = std::numeric_limits<std::uint64_t>::max();
+
+// Every platform service the game calls is counted, so that a key poll or a
+// clock reading can tell whether the game did anything at all since the one
+// before. Only then may it sleep: the game could not tell the difference.
+struct CallHistory {
+    std::uint64_t calls = 0;
+    std::uint64_t emptyInkey = noCall;  // the number of the last inkey that found no key
+    std::uint64_t clockRead = noCall;   // the number of the last clock reading
+    std::int64_t clockTick = -1;        // the tick of the day that reading gave
 };
 
 struct Core {
@@ -76,12 +86,18 @@ struct Core {
     RandomState random;
     std::array<std::uint8_t, pictureBufferBytes> pictureBuffer{};
     PresentState present;
+    CallHistory history;
     std::vector<HostEvent> events;  // scratch for the host's deliveries
     Host* host = nullptr;           // none in unit tests that drive the core directly
     std::string fatalMessage;       // the text of the fatal error that ended the run, if any
 };
 
 Core& core();
+
+// Counts one call of a platform service; returns its number.
+inline std::uint64_t countCall() {
+    return ++core().history.calls;
+}
 
 // A new run on `host`: every part of the platform state as at program start.
 void resetCore(Host* host);

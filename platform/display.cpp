@@ -31,6 +31,7 @@ void blankTextRows(DisplayState& d, int firstRow, int lastRow) {
 }  // namespace
 
 void setScreenMode(int mode) {
+    countCall();
     if (mode != 0 && mode != 10 && mode != 13) fatalError("Illegal function call");
     DisplayState& d = core().display;
     if (mode == d.mode) return;  // the same mode keeps picture, palette and cursor
@@ -55,6 +56,7 @@ void setScreenMode(int mode) {
 }
 
 void cls() {
+    countCall();
     DisplayState& d = core().display;
     switch (d.mode) {
         case 13: std::fill_n(d.video.begin(), videoShown, std::uint8_t{0}); break;
@@ -68,6 +70,7 @@ void cls() {
 }
 
 void locate(int row, int column) {
+    countCall();
     DisplayState& d = core().display;
     if (row < 1 || row > d.rows || column < 1 || column > d.width)
         fatalError("Illegal function call");
@@ -76,6 +79,7 @@ void locate(int row, int column) {
 }
 
 void setColor(int colour) {
+    countCall();
     core().display.textColour = colour;
 }
 

@@ -57,6 +57,7 @@ void strokeLine(const Canvas& canvas, int x1, int y1, int x2, int y2, int colour
 }  // namespace
 
 void pset(int x, int y, int colour) {
+    countCall();
     const Canvas canvas = graphicsCanvas();
     DisplayState& d = core().display;
     d.drawColour = colour;
@@ -67,6 +68,7 @@ void pset(int x, int y, int colour) {
 }
 
 void drawLine(int x1, int y1, int x2, int y2, int colour, Shape shape) {
+    countCall();
     const Canvas canvas = graphicsCanvas();
     DisplayState& d = core().display;
     d.drawColour = colour;
@@ -89,6 +91,7 @@ void drawLine(int x1, int y1, int x2, int y2, int colour, Shape shape) {
 // each with an optional length (1 when left out). The game draws only "u1"
 // and "u2"; other commands are skipped with their numbers.
 void drawTurtle(std::string_view commands) {
+    countCall();
     const Canvas canvas = graphicsCanvas();
     DisplayState& d = core().display;
     std::size_t i = 0;

@@ -113,6 +113,7 @@ void combineRows(const Canvas& canvas, int x, int y, int w, int h, const std::ui
 }  // namespace
 
 void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> destination) {
+    countCall();
     const Canvas canvas = graphicsCanvas();
     const int left = x1 < x2 ? x1 : x2;
     const int top = y1 < y2 ? y1 : y2;
@@ -136,6 +137,7 @@ void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> destinatio
 }
 
 void putImage(int x, int y, std::span<const std::uint8_t> image, PutAction action) {
+    countCall();
     const Canvas canvas = graphicsCanvas();
     if (image.size() < 4) fatalError("Illegal function call");
     const int w = readWord(image.data()) / 8;

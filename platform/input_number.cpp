@@ -36,8 +36,7 @@ std::string nextKey() {
             std::string keyString = inkey();
             return keyString.empty() ? std::string(1, enterCode) : keyString;
         }
-        presentIfChanged();
-        if (c.keyboard.count == 0) pumpEvents(waitForever, WaitKind::forKey);
+        idleUntil(waitForever, WaitKind::forKey, c.keyboard.keyDowns);
     }
 }
 
@@ -133,6 +132,7 @@ Answer readNumber(std::string_view line) {
 }  // namespace
 
 std::int16_t inputNumber(std::string_view prompt) {
+    countCall();
     for (;;) {
         printCharacters(prompt);
         printCharacters("? ");

@@ -47,20 +47,25 @@ void pumpEvents(double deadline, WaitKind kind) {
 }
 
 std::string inkey() {
+    const std::uint64_t call = countCall();
     Core& c = core();
     std::string keyString;
     if (c.host != nullptr) {
         // Collect what has arrived without letting any time pass.
         pumpEvents(c.host->monotonicSeconds(), WaitKind::timed);
         if (popKey(c.keyboard, keyString)) return keyString;
-        const std::uint64_t presentedBefore = c.present.presentedVersion;
-        presentIfChanged();
-        // A game that polls inkey with nothing new on the screen sleeps in the
-        // host's event wait for a moment instead of spinning.
-        if (c.present.presentedVersion == presentedBefore && c.keyboard.count == 0)
-            pumpEvents(c.host->monotonicSeconds() + 0.25, WaitKind::forKey);
+        if (c.history.emptyInkey + 1 == call) {
+            // The game found no key and did nothing else before asking again:
+            // until a key goes down it would only keep asking. Sleep in the
+            // host's event wait instead, with the picture shown.
+            idleUntil(waitForever, WaitKind::forKey, c.keyboard.keyDowns);
+        } else {
+            // The first poll returns at once; it shows what changed only when
+            // a refresh slot has come, the next wait shows it otherwise.
+            presentIfDue();
+        }
     }
-    popKey(c.keyboard, keyString);
+    if (!popKey(c.keyboard, keyString)) c.history.emptyInkey = call;
     return keyString;
 }
 

@@ -2,9 +2,9 @@
 // reseeded from the clock at fixed points of the game.
 #include "platform/random.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core.h"
 
@@ -17,7 +17,10 @@ constexpr std::uint32_t modulusMask = 0xFFFFFF;  // 2^24 - 1
 }  // namespace
 
 void randomize(double seed) {
-    const auto bits = std::bit_cast<std::uint64_t>(seed);
+    countCall();
+    // memcpy rather than std::bit_cast: the web build's standard library lacks it.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &seed, sizeof bits);
     const auto upper = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
     const auto top = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
     // The low byte carries over from the draws before: two seeds from the
@@ -27,12 +30,14 @@ void randomize(double seed) {
 }
 
 float rnd() {
+    countCall();
     std::uint32_t& x = core().random.x;
     x = nextRandomState(x);  // the step is in platform.h, shared with the pixel loops
     return static_cast<float>(x) / 16777216.0f;
 }
 
 int randomBelow(int k) {
+    countCall();
     // In double precision the product of a 24-bit fraction and k is exact, so
     // the result never reaches k, however close rnd() comes to 1.
     return static_cast<int>(std::floor(static_cast<double>(rnd()) * k));

@@ -124,6 +124,7 @@ std::size_t drawRun(DisplayState& d, std::string_view text) {
 }  // namespace
 
 void printText(std::string_view codePage437) {
+    countCall();
     DisplayState& d = core().display;
     const auto remaining = static_cast<std::size_t>(d.width - d.cursorCol + 1);
     if (codePage437.size() > remaining && d.cursorCol != 1) endLine(d);
@@ -131,6 +132,7 @@ void printText(std::string_view codePage437) {
 }
 
 void printLine(std::string_view codePage437) {
+    countCall();
     printText(codePage437);
     endLine(core().display);
 }
@@ -149,11 +151,13 @@ std::string_view numberItem(int value, char (&item)[16]) {
 }  // namespace
 
 void printNumber(int value) {
+    countCall();
     char item[16];
     printText(numberItem(value, item));
 }
 
 void printNumberLine(int value) {
+    countCall();
     char item[16];
     printLine(numberItem(value, item));
 }

@@ -7,11 +7,13 @@
 namespace platform {
 
 int peekVideo(int offset) {
+    countCall();
     if (offset < 0 || offset >= videoBytes) fatalError("Illegal function call");
     return core().display.video[static_cast<std::size_t>(offset)];
 }
 
 void pokeVideo(int offset, int value) {
+    countCall();
     if (offset < 0 || offset >= videoBytes || value < 0 || value > 255)
         fatalError("Illegal function call");
     DisplayState& d = core().display;
@@ -30,6 +32,7 @@ void frameBufferWritten() {
 }
 
 void setPaletteEntry(int index, int red, int green, int blue) {
+    countCall();
     if (index < 0 || index > 255) fatalError("Illegal function call");
     DisplayState& d = core().display;
     // The palette holds six bits per component; the higher bits are dropped.

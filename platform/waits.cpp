@@ -7,12 +7,11 @@
 
 #include "platform/core.h"
 #include "platform/render.h"
+#include "platform/ticks.h"
 
 namespace platform {
 
 namespace {
-
-constexpr double ticksPerSecond = 18.2;
 
 double refreshInterval(Host& host) {
     const double rate = host.refreshRate();
@@ -20,75 +19,120 @@ double refreshInterval(Host& host) {
     return 1.0 / (rate > 0.0 ? rate : 60.0);
 }
 
-long long tickAt(double seconds) {
-    return static_cast<long long>(std::floor(seconds * ticksPerSecond));
-}
-
-// The first moment at which the system tick reaches `tick`; exact, so that a
-// wait until then never wakes one rounding error short of it.
-double tickStart(long long tick) {
-    double t = static_cast<double>(tick) / ticksPerSecond;
-    while (tickAt(t) < tick) t = std::nextafter(t, waitForever);
-    return t;
-}
-
 // Lets time pass until `until`; keys that arrive meanwhile go into the buffer.
 void waitUntil(Host& host, double until) {
     while (host.monotonicSeconds() < until) pumpEvents(until, WaitKind::timed);
 }
 
-void present(bool onlyIfChanged) {
+double nextPresentSlot(Host& host) {
+    return core().present.lastPresentAt + refreshInterval(host);
+}
+
+void showFrame(Host& host) {
     Core& c = core();
-    Host* host = c.host;
-    if (host == nullptr) return;
-    if (onlyIfChanged && c.display.version == c.present.presentedVersion) return;
-    // Keys that arrive while waiting for the refresh slot go into the buffer.
-    waitUntil(*host, c.present.lastPresentAt + refreshInterval(*host));
-    host->present(displayView(c.display));
-    c.present.lastPresentAt = host->monotonicSeconds();
+    host.present(displayView(c.display));
+    c.present.lastPresentAt = host.monotonicSeconds();
     c.present.presentedVersion = c.display.version;
+}
+
+bool pictureChanged() {
+    const Core& c = core();
+    return c.display.version != c.present.presentedVersion;
+}
+
+// Shows the picture, changed or not, and keeps it for one display refresh.
+void holdFor(Host& host) {
+    // Keys that arrive while waiting for the refresh slot go into the buffer.
+    waitUntil(host, nextPresentSlot(host));
+    showFrame(host);
+    waitUntil(host, host.monotonicSeconds() + refreshInterval(host));
 }
 
 }  // namespace
 
 void presentIfChanged() {
-    present(true);
+    Core& c = core();
+    if (c.host == nullptr || !pictureChanged()) return;
+    waitUntil(*c.host, nextPresentSlot(*c.host));
+    showFrame(*c.host);
+}
+
+void presentIfDue() {
+    Core& c = core();
+    if (c.host == nullptr || !pictureChanged()) return;
+    if (c.host->monotonicSeconds() >= nextPresentSlot(*c.host)) showFrame(*c.host);
+}
+
+bool idleUntil(double deadline, WaitKind kind, std::uint64_t keyDownsBefore) {
+    Core& c = core();
+    if (c.host == nullptr) return false;
+    Host& host = *c.host;
+    for (;;) {
+        if (c.keyboard.keyDowns != keyDownsBefore) return true;
+        const double now = host.monotonicSeconds();
+        if (now >= deadline) return false;
+        if (pictureChanged()) {
+            const double slot = nextPresentSlot(host);
+            if (now >= slot) {
+                showFrame(host);
+                continue;
+            }
+            // Until the slot comes, a key still ends the wait at once.
+            if (slot < deadline) {
+                pumpEvents(slot, WaitKind::timed);
+                continue;
+            }
+        }
+        pumpEvents(deadline, kind);
+    }
 }
 
 void holdFrame() {
+    countCall();
     Core& c = core();
     if (c.host == nullptr) return;
-    present(false);
-    waitUntil(*c.host, c.host->monotonicSeconds() + refreshInterval(*c.host));
+    holdFor(*c.host);
+}
+
+void paceStep(int step, int steps, double seconds) {
+    countCall();
+    Core& c = core();
+    if (c.host == nullptr) return;
+    Host& host = *c.host;
+    if (step <= 1) c.present.pacingStart = host.monotonicSeconds();
+    if (step >= steps) {
+        holdFor(host);  // the final picture stays for a refresh at least
+        return;
+    }
+    const double due = c.present.pacingStart + seconds * step / steps;
+    if (host.monotonicSeconds() < due) {
+        // Ahead of its time: the picture waits for its refresh slot, and time
+        // catches up with the loop meanwhile.
+        presentIfChanged();
+        waitUntil(host, due);
+    } else {
+        presentIfDue();
+    }
 }
 
 void sleepFor(int seconds) {
+    countCall();
     Core& c = core();
     Host* host = c.host;
     if (host == nullptr) return;
     // Only key-downs after this point end the wait; keys already in the buffer
     // stay there, and the key that ends it is left for the next reader.
     const std::uint64_t keyDownsAtStart = c.keyboard.keyDowns;
-    auto keyWentDown = [&] { return c.keyboard.keyDowns != keyDownsAtStart; };
-
     if (seconds == 0) {
-        for (;;) {
-            presentIfChanged();
-            if (keyWentDown()) return;
-            pumpEvents(waitForever, WaitKind::forKey);
-            if (keyWentDown()) return;
-        }
+        idleUntil(waitForever, WaitKind::forKey, keyDownsAtStart);
+        return;
     }
-
     // 18 ticks a second plus one every five seconds: 18, 36, 55 for 1, 2, 3.
-    const long long count = 18LL * seconds + roundHalfEven(seconds / 5.0);
-    const long long startTick = tickAt(host->monotonicSeconds());
+    const std::int64_t count = 18LL * seconds + roundHalfEven(seconds / 5.0);
+    const std::int64_t startTick = tickAt(host->monotonicSeconds());
     const double deadline = tickStart(startTick + count);
-    for (;;) {
-        if (keyWentDown() || tickAt(host->monotonicSeconds()) - startTick >= count) return;
-        presentIfChanged();
-        if (keyWentDown()) return;
-        pumpEvents(deadline, WaitKind::timed);
+    while (!idleUntil(deadline, WaitKind::timed, keyDownsAtStart) &&
+           tickAt(host->monotonicSeconds()) - startTick < count) {
     }
 }
 

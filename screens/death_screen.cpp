@@ -12,9 +12,9 @@ namespace game {
 namespace {
 
 constexpr int meltPasses = 3000;
-// The melt has no pause of its own; showing every 16th pass for one display
-// refresh plays the 3000 passes over about three seconds at 60 Hz.
-constexpr int passesPerFrame = 16;
+// The passes have no pause of their own; spread over three seconds they can be
+// watched on any display, whatever its refresh rate.
+constexpr double meltSeconds = 3.0;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ void deathScreen() {
         platform::getImage(meltX, meltY, meltX + 48, meltY + 48, meltStore);
         // ORed back one pixel lower: red spreads down into black, never back.
         platform::putImage(meltX, meltY + 1, meltStore, platform::PutAction::orPixels);
-        if (meltPass % passesPerFrame == 0) platform::holdFrame();
+        platform::paceStep(meltPass, meltPasses, meltSeconds);
     }
 }
 

@@ -37,7 +37,8 @@ struct Idle {};
 
 class FrameRecorder final : public platform::Host {
 public:
-    explicit FrameRecorder(double startTimeOfDay = 43200.0) : startTimeOfDay_(startTimeOfDay) {}
+    explicit FrameRecorder(double startTimeOfDay = 43200.0, double refreshRate = 60.0)
+        : startTimeOfDay_(startTimeOfDay), refreshRate_(refreshRate) {}
 
     // A key-down at virtual time `time`.
     void keyAt(double time, std::string keyString) {
@@ -71,13 +72,14 @@ public:
         if (d.mode == 13) frame.picture.assign(d.video.begin(), d.video.begin() + 64000);
         frames.push_back(std::move(frame));
     }
-    double refreshRate() override { return 60.0; }
+    double refreshRate() override { return refreshRate_; }
 
     double now = 0.0;
     std::vector<Frame> frames;
 
 private:
     double startTimeOfDay_;
+    double refreshRate_;
     std::deque<std::pair<double, std::string>> keys_;
 };
 

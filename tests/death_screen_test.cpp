@@ -99,23 +99,63 @@ TEST_F(DeathScreen, MeltOnlyGrowsRedDownwards) {
     EXPECT_GT(below, 0) << "the text and band drip below the text";
 }
 
-TEST_F(DeathScreen, MeltPlaysOverAboutThreeSeconds) {
+TEST_F(DeathScreen, MeltReachesEveryColumnTheBandCovers) {
     run();
-    // One frame for the text, then every 16th of the 3000 passes held for a
-    // refresh of 1/60 s.
-    ASSERT_EQ(frames().size(), 1u + 3000u / 16u);
-    const double melt = frames().back().time - frames()[1].time;
-    EXPECT_GT(melt, 2.5);
-    EXPECT_LT(melt, 4.0);
+    // Squares 49 pixels wide start anywhere from x = 0 to 270, so together
+    // they reach from column 1 (column 0 has no red to pass on) to 318. None
+    // covers the band's last column, 319: it stays black below the band.
+    const Frame& last = frames().back();
+    for (int x = 1; x <= 318; ++x) {
+        int red = 0;
+        for (int y = 51; y < 200; ++y) red += last.pixel(x, y) == 4;
+        EXPECT_GT(red, 0) << "no red below the band in column " << x;
+    }
+    for (int y = 51; y < 200; ++y) EXPECT_EQ(last.pixel(319, y), 0) << "column 319, y " << y;
 }
+
+// The melt lasts about three seconds whatever the display's refresh rate, and
+// its last pass is shown and stays for a refresh before the program ends.
+class MeltPace : public ::testing::TestWithParam<double> {};
+
+TEST_P(MeltPace, LastsAboutThreeSecondsAndShowsItsLastPass) {
+    const double rate = GetParam();
+    battle_frames::FrameRecorder recorder(43200.0, rate);
+    std::vector<std::uint8_t> finalPicture;
+    double endedAt = -1;
+    const battle_frames::RunEnd end =
+        battle_frames::runScreens(recorder, game::Next::battleKeyWait, [&] {
+            platform::setScreenMode(13);
+            game::deathScreen();
+            const auto& video = platform::core().display.video;
+            finalPicture.assign(video.begin(), video.begin() + 64000);
+            endedAt = recorder.now;
+            platform::endProgram();
+        });
+    EXPECT_EQ(end.exitCode, 0);
+    const std::vector<Frame>& frames = recorder.frames;
+    ASSERT_GE(frames.size(), 3u);
+    // Frame 0 is the text; frame 1 the band with the first passes.
+    const double melt = frames.back().time - frames[1].time;
+    EXPECT_GT(melt, 2.9) << "at " << rate << " Hz";
+    EXPECT_LT(melt, 3.1) << "at " << rate << " Hz";
+    // One frame per refresh while it melts.
+    EXPECT_NEAR(static_cast<double>(frames.size() - 1), 3.0 * rate, 2.0) << "at " << rate << " Hz";
+    EXPECT_TRUE(frames.back().picture == finalPicture) << "the last pass is shown";
+    EXPECT_GE(endedAt - frames.back().time, 1.0 / rate - 1e-9) << "and stays for a refresh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, MeltPace, ::testing::Values(30.0, 60.0, 144.0, 240.0),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param)) + "Hz";
+                         });
 
 TEST_F(DeathScreen, KeyShortensTheTextWaitOnlyAndKeysDuringTheMeltAreIgnored) {
     run({{0.5, "x"}, {3.0, std::string(platform::key::escape)}, {3.5, "y"}});
     EXPECT_EQ(end_.exitCode, 0);
     EXPECT_NEAR(frames()[1].time - frames()[0].time, 0.5, 0.05);
-    ASSERT_EQ(frames().size(), 1u + 3000u / 16u);
     const double melt = frames().back().time - frames()[1].time;
-    EXPECT_GT(melt, 2.5);
+    EXPECT_GT(melt, 2.9);
+    EXPECT_LT(melt, 3.1);
 }
 
 }  // namespace

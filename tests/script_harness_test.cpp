@@ -67,8 +67,7 @@ TEST(ScriptHarness, AdvanceLetsTimePassWhileTheGameWaitsForAKey) {
     const int pollsBefore = polls;
     s.advance(1.0);
     EXPECT_DOUBLE_EQ(s.now(), 1.0);
-    EXPECT_GE(polls - pollsBefore, 4) << "the polling game woke at its own deadlines";
-    EXPECT_LE(polls - pollsBefore, 5);
+    EXPECT_EQ(polls, pollsBefore) << "the polling game sleeps until a key, without waking";
     s.settle();
     EXPECT_DOUBLE_EQ(s.now(), 1.0) << "settling lets no time pass";
     EXPECT_FALSE(s.ended());
@@ -77,7 +76,7 @@ TEST(ScriptHarness, AdvanceLetsTimePassWhileTheGameWaitsForAKey) {
 TEST(ScriptHarness, TheClockStartsAtTheChosenTimeOfDay) {
     float startedAt = 0;
     Script s = Script::run([&] { startedAt = platform::timerSeconds(); }, {.startTimeOfDay = 3600});
-    EXPECT_EQ(startedAt, 3600.0f);
+    EXPECT_EQ(startedAt, 3599.98f) << "3600 s lies in the timer's tick 65543, begun at 3599.98";
 }
 
 TEST(ScriptHarness, EveryScriptStartsFromAFreshPlatform) {

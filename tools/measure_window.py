@@ -28,7 +28,7 @@ import time
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 
-from window_driver import Failure, Session, Skip, poll_until  # noqa: E402
+from window_driver import Failure, Session, Skip  # noqa: E402
 import run_e2e  # noqa: E402
 
 SECONDS = 10
@@ -89,7 +89,13 @@ def window_of(session, pid):
                                 "--name", r"^Dusk\.Keepers$"], env=env, capture_output=True,
                                text=True).stdout.split()
         return found[-1] if found else None
-    return poll_until(30, search)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        found = search()
+        if found:
+            return found
+        time.sleep(0.05)
+    return None
 
 
 def press(session, pid, key):

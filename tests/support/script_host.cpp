@@ -47,9 +47,7 @@ double ScriptHost::monotonicSeconds() {
 
 double ScriptHost::secondsSinceMidnight() {
     checkRunaway();
-    const double timeOfDay = std::fmod(startTimeOfDay_ + now_, 86400.0);
-    now_ += 0.001;
-    return timeOfDay;
+    return std::fmod(startTimeOfDay_ + now_, 86400.0);
 }
 
 void ScriptHost::present(const platform::DisplayView& view) {

@@ -22,8 +22,8 @@ public:
 
     // ---- The host, as the game thread sees it ----
     double monotonicSeconds() override;
-    // Every reading lets 1 ms of virtual time pass, so a loop that waits by
-    // reading the clock makes progress.
+    // Reading the clock takes no time; a loop that waits by reading it sleeps
+    // in the platform until the next tick of the timer.
     double secondsSinceMidnight() override;
     void waitEvents(double deadline, platform::WaitKind kind,
                     std::vector<platform::HostEvent>& events) override;
