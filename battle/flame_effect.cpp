@@ -64,14 +64,15 @@ void flamePass(FlameRegion region) {
             }
             if (x - 15 < region.xEnd) break;
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x - 15));
-            // One bit per lit byte; bit 15 is the pixel at x.
+            // The bytes in reverse order, so that bit i of the mask is the pixel
+            // at x - i: the lowest bit set is the next pixel to work, and taking
+            // it off is one instruction, not a chain of them.
+            __m128i reversed = _mm_shuffle_epi32(block, 0x1B);
+            reversed = _mm_shufflehi_epi16(_mm_shufflelo_epi16(reversed, 0xB1), 0xB1);
+            reversed = _mm_or_si128(_mm_slli_epi16(reversed, 8), _mm_srli_epi16(reversed, 8));
             unsigned lit =
-                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, dark))) & 0xFFFFu;
-            while (lit != 0) {
-                const int bit = 31 - __builtin_clz(lit);
-                burn(row, above, x - 15 + bit);
-                lit &= ~(1u << bit);
-            }
+                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(reversed, dark))) & 0xFFFFu;
+            for (; lit != 0; lit &= lit - 1) burn(row, above, x - __builtin_ctz(lit));
         }
 #endif
         for (; x >= region.xEnd; --x)
