@@ -521,6 +521,22 @@ def full_screen_not_granted(session):
 
 
 @scenario
+def texture_path(session):
+    # The graphics card's way, forced here onto the software rasterizer that
+    # the virtual X server has: the same picture, filling the window after a
+    # full-screen request nobody answers.
+    env = dict(os.environ, DUSK_KEEPERS_PRESENT="texture")
+    game = session.start_game(env=env)
+    game.expect_screen("new_game_map.txt", 10)
+    opening = tuple(expect_filled(game, "at the start").area[2:])
+    game.press("alt+Return")
+    time.sleep(0.5)
+    expect_filled(game, "after Alt+Enter", opening)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+
+
+@scenario
 def full_screen_granted(session):
     # Openbox grants the request: the window takes the whole 1280 x 1024
     # screen, the picture its 4:3 middle; a second Alt+Enter restores it.
