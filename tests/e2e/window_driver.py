@@ -322,8 +322,9 @@ class Game:
         """x, y, width and height of the window's inside on the screen. Under
         a window manager that puts a frame around it, xdotool's position is
         off by the frame; xwininfo's absolute corner is not."""
-        info = self.run_tool(["xwininfo", "-id", window], capture_output=True, text=True)
-        if info.returncode == 0:
+        info = (self.run_tool(["xwininfo", "-id", window], capture_output=True, text=True)
+                if shutil.which("xwininfo") else None)
+        if info is not None and info.returncode == 0:
             values = dict(line.strip().rsplit(":", 1) for line in info.stdout.splitlines()
                           if ":" in line)
             try:
