@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -43,13 +45,53 @@ inline __m128i blendFour(__m128i a, __m128i b, __m128i keep, __m128i weight) {
 }
 #endif
 
-void blendRows(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
-               std::uint32_t* __restrict out, int width, std::uint32_t weight) {
+#if defined(__x86_64__) || defined(__i386__)
+// Eight pixels at a time where the processor has AVX2 (asked once): the same
+// 16-bit sums in each half of the register, so the same pixels.
+__attribute__((target("avx2"))) int blendRowsWide(const std::uint32_t* a, const std::uint32_t* b,
+                                                  std::uint32_t* out, int width,
+                                                  std::uint32_t weight) {
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(256 - weight));
+    const __m256i share = _mm256_set1_epi16(static_cast<short>(weight));
+    const __m256i zero = _mm256_setzero_si256();
     int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i pa = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + x));
+        const __m256i pb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + x));
+        const __m256i low = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(pa, zero), keep),
+                             _mm256_mullo_epi16(_mm256_unpacklo_epi8(pb, zero), share)),
+            8);
+        const __m256i high = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(pa, zero), keep),
+                             _mm256_mullo_epi16(_mm256_unpackhi_epi8(pb, zero), share)),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+    }
+    return x;
+}
+
+bool hasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+void blendRows(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
+               std::uint32_t* __restrict out, int width, std::uint32_t weight, bool wide) {
+    int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (wide && hasAvx2()) x = blendRowsWide(a, b, out, width, weight);
+#else
+    (void)wide;
+#endif
 #if defined(__SSE2__)
     const __m128i keep16 = _mm_set1_epi16(static_cast<short>(256 - weight));
     const __m128i weight16 = _mm_set1_epi16(static_cast<short>(weight));
-    for (; x + 4 <= width; x += 4) {
+    for (; x + 4 <= width; x += 4) {  // what is left: fewer than 8
         const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
         const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blendFour(pa, pb, keep16, weight16));
@@ -57,6 +99,46 @@ void blendRows(const std::uint32_t* __restrict a, const std::uint32_t* __restric
 #endif
     for (; x < width; ++x) out[x] = blend(a[x], b[x], weight);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight columns at a time where the processor has AVX2: both source pixels
+// of each gathered, the weights widened to every channel of their pixel, and
+// the same 16-bit sums as everywhere else.
+__attribute__((target("avx2"))) int widenRowWide(const std::uint32_t* source, std::uint32_t* out,
+                                                 int width, const int* firsts, const int* seconds,
+                                                 const int* weights) {
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i zero = _mm256_setzero_si256();
+    const auto* pixels = reinterpret_cast<const int*>(source);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i a = _mm256_i32gather_epi32(
+            pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(firsts + x)), 4);
+        const __m256i b = _mm256_i32gather_epi32(
+            pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(seconds + x)), 4);
+        // Weights w0..w7 as 16-bit lanes: each half of the register holds
+        // pixels 0-3 (4-7); unpacking in pairs gives w0 x4, w1 x4 for the
+        // low pixels of a half and w2 x4, w3 x4 for its high ones.
+        const __m256i w32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + x));
+        const __m256i w16 = _mm256_packs_epi32(w32, w32);
+        const __m256i pairs = _mm256_unpacklo_epi16(w16, w16);
+        const __m256i wLow = _mm256_unpacklo_epi32(pairs, pairs);
+        const __m256i wHigh = _mm256_unpackhi_epi32(pairs, pairs);
+        const __m256i low = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_sub_epi16(full, wLow)),
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wLow)),
+            8);
+        const __m256i high = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_sub_epi16(full, wHigh)),
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wHigh)),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_packus_epi16(low, high));
+    }
+    return x;
+}
+#endif
 
 // Each source pixel as `Factor` window pixels: the rows whose columns all
 // fall inside a block.
@@ -113,6 +195,11 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
     }
     const Tap* tap = columns.data();
     int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (!plain && hasAvx2())
+        x = widenRowWide(sourceRow, out, width, columnFirst.data(), columnSecond.data(),
+                         columnWeight.data());
+#endif
 #if defined(__SSE2__)
     // Four columns at a time: their two source pixels fetched one by one,
     // blended in 16-bit lanes (a weight of 0 gives the first pixel as it is).
@@ -177,6 +264,14 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
         std::copy(key, key + 4, tapsFor);
         layout = layoutFrame(target.width, target.height, frameWidth, frameHeight);
         buildTaps(columns, frameWidth, layout.scaleX, layout.area.width);
+        columnFirst.resize(columns.size());
+        columnSecond.resize(columns.size());
+        columnWeight.resize(columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            columnFirst[i] = columns[i].first;
+            columnSecond[i] = columns[i].second;
+            columnWeight[i] = columns[i].weight;
+        }
         // The enlargement fits the area's width exactly: every column a plain copy.
         columnsAreBlocks = layout.scaledWidth == layout.area.width;
         buildTaps(rows, frameHeight, layout.scaleY, layout.area.height);
@@ -192,7 +287,7 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
             std::memcpy(out, first, static_cast<std::size_t>(a.width) * 4);
         } else {
             const std::uint32_t* second = widenedRow(frame, frameWidth, tap.second, tap.first);
-            blendRows(first, second, out, a.width, static_cast<std::uint32_t>(tap.weight));
+            blendRows(first, second, out, a.width, static_cast<std::uint32_t>(tap.weight), !plain);
         }
     }
     if (clearBars) {

@@ -23,6 +23,10 @@ struct PixelTarget {
 
 class WindowScaler {
 public:
+    // `plain`: never the wider registers that are asked for at run time
+    // (AVX2); both give the same pixels.
+    explicit WindowScaler(bool plain = false) : plain(plain) {}
+
     // Writes the frame into the 4:3 area of `target` (see layoutFrame) and,
     // with `clearBars`, makes the rest of it black; the area itself is never
     // cleared, as every one of its pixels is written.
@@ -43,12 +47,14 @@ private:
                                     int keepRow);
 
     std::vector<Tap> columns;
+    std::vector<int> columnFirst, columnSecond, columnWeight;  // the same, one array each
     std::vector<Tap> rows;
     // Widened source rows, kept while the rows below use them again.
     std::vector<std::uint32_t> cache[2];
     int cachedRow[2] = {-1, -1};
     FrameLayout layout;
     bool columnsAreBlocks = false;
+    bool plain = false;
     int tapsFor[4] = {0, 0, 0, 0};  // frame width and height, target width and height
 };
 

@@ -109,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight);
     });
 
+// The widest registers this processor has and the plain loops: the same pixels.
+TEST_P(Scaling, TheWideAndThePlainLoopsGiveTheSamePixels) {
+    const ScaleCase& c = GetParam();
+    const auto frame = noiseFrame(c.frameWidth, c.frameHeight, 11);
+    std::vector<std::uint32_t> wide(static_cast<std::size_t>(c.windowWidth) * c.windowHeight, 1);
+    std::vector<std::uint32_t> plain(wide.size(), 2);
+    WindowScaler(false).scale(frame.data(), c.frameWidth, c.frameHeight,
+                              {wide.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight},
+                              true);
+    WindowScaler(true).scale(frame.data(), c.frameWidth, c.frameHeight,
+                             {plain.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight},
+                             true);
+    EXPECT_EQ(wide, plain);
+}
+
 TEST(Scaling, WholeFactorsGiveExactBlocksWhereNothingIsSmoothed) {
     // 320 x 200 in 1280 x 960: four columns a pixel exactly, 4.8 rows a pixel;
     // a row that samples inside one source row is that row, crisp.
