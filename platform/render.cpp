@@ -175,19 +175,26 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
     // Pixel x of a cell shows bit 8 - x; shifted by 23 + x it is the sign bit.
     const __m256i firstEight = _mm256_setr_epi32(23, 24, 25, 26, 27, 28, 29, 30);
     const __m256i lastEight = _mm256_setr_epi32(24, 25, 26, 27, 28, 29, 30, 31);
+    // Looked up before the loop: a call inside it would cost more than a cell row.
+    const std::uint16_t* glyphOf[256];
+    for (int c = 0; c < 256; ++c) glyphOf[c] = glyphs::vga9x16(static_cast<unsigned char>(c));
+    std::uint32_t colourOf[16];
+    for (int c = 0; c < 16; ++c) colourOf[c] = textAttributeColour(c);
     for (int row = 0; row < textRows; ++row) {
         std::uint32_t* top = rowAt(pixels, pitch, row * cellHeight);
         for (int col = 0; col < textColumns; ++col) {
             const auto cell = static_cast<std::size_t>(row * textColumns + col);
             const int attribute = d.cellAttributes[cell];
-            const __m256 fg = _mm256_castsi256_ps(
-                _mm256_set1_epi32(static_cast<int>(textAttributeColour(attribute & 15))));
+            const __m256 fg =
+                _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(colourOf[attribute & 15])));
             const __m256 bg = _mm256_castsi256_ps(
-                _mm256_set1_epi32(static_cast<int>(textAttributeColour((attribute >> 4) & 7))));
-            const std::uint16_t* glyph = glyphs::vga9x16(d.cellChars[cell]);
+                _mm256_set1_epi32(static_cast<int>(colourOf[(attribute >> 4) & 7])));
+            const std::uint16_t* glyph = glyphOf[d.cellChars[cell]];
             std::uint32_t* pixel = top + col * cellWidth;
             for (int y = 0; y < cellHeight; ++y) {
-                const __m256i bits = _mm256_set1_epi32(glyph[y]);
+                // The row in both halves of every lane: the upper copy is
+                // shifted out of the lane, the lower one gives the sign bits.
+                const __m256i bits = _mm256_set1_epi16(static_cast<short>(glyph[y]));
                 const __m256 first = _mm256_castsi256_ps(_mm256_sllv_epi32(bits, firstEight));
                 const __m256 last = _mm256_castsi256_ps(_mm256_sllv_epi32(bits, lastEight));
                 _mm256_storeu_ps(reinterpret_cast<float*>(pixel), _mm256_blendv_ps(bg, fg, first));
