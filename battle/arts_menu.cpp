@@ -1,10 +1,13 @@
 // The arts menu: opened with the left arrow and answered with a combo
 // number, or 0 to look for a new art.
+#include "battle/arts_menu.h"
+
 #include <array>
 #include <string_view>
 
+#include "battle/find_new_arts.h"
+#include "battle/menu_entries.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -20,14 +23,6 @@ constexpr std::array<std::string_view, 9> frameLines = {
     "║                                   ║"_cp437, "║                                   ║"_cp437,
     "╚═══════════════════════════════════╝"_cp437,
 };
-
-// The number that reveals the PP.KK. Combo.
-constexpr int hiddenArtNumber = 253;
-
-void printAt(int row, int column, std::string_view text) {
-    platform::locate(row, column);
-    platform::printLine(text);
-}
 
 }  // namespace
 

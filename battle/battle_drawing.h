@@ -4,22 +4,33 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/pictures.h"
+
 namespace game {
 
+// The green ground line at y = 100 across the screen, and the blades of
+// grass standing on it.
 void drawBattleGround();
+
+// The hero's HP, MP and TP in a double-lined box five rows high, its top-left
+// corner at row, column.
 void drawPlayerBox(int row, int column);
+
+// The hero's box at the left and the enemy's at column 30, both ending on row
+// 23: the hero's is printed down to row 24 and rises with the scroll.
 void drawStatsBoxes();
 
 // Every image and picture of a battle is drawn in XOR mode, so that drawing
 // it a second time at the same place takes it off again.
 void drawXor(int x, int y, std::span<const std::uint8_t> image);
-void drawTree();   // imgTree at (200, 85)
-void drawEnemy();  // imgEnemy at (150, 82)
+void drawTree();   // the tree at (200, 85), right of the enemy
+void drawEnemy();  // the enemy at rest at (150, 82)
 
-// The three pictures of the picture files, where battle start loads them.
-inline constexpr int picShieldOffset = 0;
-inline constexpr int picSwordOffset = 10004;
-inline constexpr int picMagicOffset = 20008;
+// The three pictures of the picture files, one to a slot of the picture
+// buffer, where battle start loads them.
+inline constexpr int picShieldOffset = platform::pictureSlotOffset(0);
+inline constexpr int picSwordOffset = platform::pictureSlotOffset(1);
+inline constexpr int picMagicOffset = platform::pictureSlotOffset(2);
 std::span<const std::uint8_t> picShield();
 std::span<const std::uint8_t> picSword();
 std::span<const std::uint8_t> picMagic();

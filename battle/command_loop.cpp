@@ -1,7 +1,8 @@
 // The battle command loop: the scene, then the player's command key.
+#include "battle/command_loop.h"
+
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {

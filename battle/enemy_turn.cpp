@@ -1,15 +1,17 @@
 // The enemy's answer to a strike it survived: one blow of 1 to 3 hit points.
+#include "battle/enemy_turn.h"
+
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
-#include "screens/side_screens.h"
+#include "screens/death_screen.h"
 
 namespace game {
 
 namespace {
 
-// G; T; the hero at rest; the enemy in `enemyPose`.
+// The enemy's frames: the ground, the tree, the hero at rest on the left
+// and the enemy in `enemyPose` facing him.
 void drawFaceOff(const Image& enemyPose) {
     drawBattleGround();
     drawTree();

@@ -1,19 +1,17 @@
 // Looking for a new art: the player guesses a number, and the hidden one
 // reveals the PP.KK. Combo for the rest of the game.
-#include <algorithm>
+#include "battle/find_new_arts.h"
+
 #include <string>
 #include <string_view>
 
+#include "battle/menu_entries.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
 
 namespace {
-
-// The same number the arts menu compares to choose its form.
-constexpr int hiddenArtNumber = 253;
 
 constexpr std::string_view foundEntry = "2) PP.KK. Combo";
 
@@ -30,12 +28,9 @@ Next findNewArts() {
     }
 
     // 15 characters over the first 15 of the entry's 16; the last blank stays.
-    std::string& entry = state.artMenuEntry2;
-    std::size_t n = std::min(entry.size(), foundEntry.size());
-    entry.replace(0, n, foundEntry.substr(0, n));
+    learnEntry(state.artMenuEntry2, foundEntry);
 
-    platform::locate(12, 10);
-    platform::printLine("*New Art was found*");
+    printAt(12, 10, "*New Art was found*");
     platform::sleepFor(1);
     platform::cls();
     return Next::battleRedraw;

@@ -1,12 +1,13 @@
 // The magic menu: opened with the up arrow, printed from the bottom row over
 // the battle scene, and answered with the number of a spell.
-#include <algorithm>
+#include "battle/magic_menu.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "battle/menu_entries.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -35,18 +36,6 @@ Form formFor(int level) {
     if (level == 1) return Form::healOnly;
     if (level == 5) return Form::allThree;
     return Form::healAndPowerUp;
-}
-
-// The learned name goes over the hidden one character by character; the
-// entry keeps its length.
-void learn(std::string& entry, std::string_view learned) {
-    std::size_t n = std::min(entry.size(), learned.size());
-    entry.replace(0, n, learned.substr(0, n));
-}
-
-void printAt(int row, int column, std::string_view text) {
-    platform::locate(row, column);
-    platform::printLine(text);
 }
 
 Next moreMpNeeded() {
@@ -86,17 +75,17 @@ Next magicMenu() {
             printAt(16, 20, "Heal's up to 10");
             printAt(17, 20, "Add's 50 HP");
             printAt(16, 2, healEntry);
-            learn(state.magicMenuEntry2, powerUpEntry);
+            learnEntry(state.magicMenuEntry2, powerUpEntry);
             printAt(17, 2, state.magicMenuEntry2);
             break;
         case Form::allThree:
-            learn(state.magicMenuEntry3, fireWallEntry);
+            learnEntry(state.magicMenuEntry3, fireWallEntry);
             printAt(18, 2, state.magicMenuEntry3);
             printAt(18, 20, "Creates a FireWal");
             printAt(16, 20, "Heal's up to 10");
             printAt(17, 20, "Add's 50 HP");
             printAt(16, 2, healEntry);
-            learn(state.magicMenuEntry2, powerUpEntry);
+            learnEntry(state.magicMenuEntry2, powerUpEntry);
             printAt(17, 2, state.magicMenuEntry2);
             break;
     }

@@ -1,10 +1,11 @@
 // The hero's two strikes that the enemy answers: the plain attack and the
 // P.K. Combo. Each frame is drawn from scratch onto a cleared screen and held
 // by a pause that a key cuts short; the key stays for the command loop.
+#include "battle/player_attack.h"
+
 #include "battle/battle_drawing.h"
 #include "battle/strikes.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
@@ -14,20 +15,13 @@ using platform::sleepFor;
 
 namespace {
 
-// G; T; E: the ground, the tree and the enemy of the strike frames.
-void drawStage() {
-    drawBattleGround();
-    drawTree();
-    drawEnemy();
-}
-
 // The hero flashes in front pose at x: three quick drawings, each shown for
 // one display refresh and cleared, then one more clear. They have no pause of
 // their own; the refresh only makes sure the player sees them.
 void flashCycle(int x) {
     for (int drawing = 0; drawing < 3; ++drawing) {
         drawXor(x, 82, state.imgHeroFront);
-        drawStage();
+        drawStrikeStage();
         platform::holdFrame();
         cls();
     }
@@ -40,31 +34,13 @@ void flashCycles(int count, int x) {
 
 // A frame of the strikes: the stage, then the hero in `pose` at x, a second's pause.
 void strikeFrame(const Image& pose, int x) {
-    drawStage();
+    drawStrikeStage();
     drawXor(x, 82, pose);
     sleepFor(1);
     cls();
 }
 
 }  // namespace
-
-void dashTrail() {
-    for (int x = 30; x <= 134; x += 8) drawXor(x, 82, state.imgHeroSide);
-}
-
-bool strikeHit(int range, int base, int pauseSeconds) {
-    platform::store(state.damage, platform::randomBelow(range) + base);
-    platform::printNumber(state.damage);
-    platform::printLine("Damage");
-    platform::store(state.enemyHp, state.enemyHp - state.damage);
-    platform::printNumber(state.damage);
-    platform::printLine("Damage");
-    // The scroll pushes the first line out: one damage line stays in view.
-    drawStatsBoxes();
-    sleepFor(pauseSeconds);
-    cls();
-    return state.enemyHp <= 0;
-}
 
 Next playerAttack() {
     cls();
@@ -94,18 +70,18 @@ Next playerAttack() {
     flashCycles(3, 25);
 
     drawXor(139, 82, state.imgHeroFront);
-    drawStage();
+    drawStrikeStage();
     sleepFor(1);
     cls();
 
     drawXor(139, 82, state.imgHeroSide);
-    drawStage();
+    drawStrikeStage();
     sleepFor(1);
     cls();
 
     strikeFrame(state.imgHeroWindup, 139);
 
-    drawStage();
+    drawStrikeStage();
     drawXor(139, 82, state.imgHeroPunch);
     if (strikeHit(6, 1, 1)) return Next::victoryScreen;
 
@@ -139,7 +115,7 @@ Next pkComboStrike() {
 
     strikeFrame(state.imgHeroUppercut, 25);
 
-    drawStage();
+    drawStrikeStage();
     dashTrail();
     sleepFor(1);
     cls();

@@ -1,25 +1,15 @@
 // The PP.KK. Combo: a dash to the enemy, two punch-and-kick rounds and a
 // heavy hit. It costs 4 TP and gives the enemy no turn.
+#include "battle/ppkk_combo.h"
+
 #include <array>
 
 #include "battle/battle_drawing.h"
 #include "battle/strikes.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
-
-namespace {
-
-// Ground, tree and enemy: the part every frame of the combo shares.
-void groundTreeEnemy() {
-    drawBattleGround();
-    drawTree();
-    drawEnemy();
-}
-
-}  // namespace
 
 Next ppkkComboStrike() {
     if (state.tp < 4) {
@@ -39,12 +29,12 @@ Next ppkkComboStrike() {
     platform::sleepFor(1);
 
     platform::cls();
-    groundTreeEnemy();
+    drawStrikeStage();
     drawXor(25, 82, state.imgHeroUppercut);
     platform::sleepFor(1);
 
     platform::cls();
-    groundTreeEnemy();
+    drawStrikeStage();
     dashTrail();
     platform::sleepFor(1);
 
@@ -57,7 +47,7 @@ Next ppkkComboStrike() {
     };
     for (const Image* pose : strikePoses) {
         platform::cls();
-        groundTreeEnemy();
+        drawStrikeStage();
         drawXor(139, 82, *pose);
         platform::sleepFor(1);
     }

@@ -1,9 +1,10 @@
 // The three spells: the pose sequence that opens each, then its effect.
 // No spell gives the enemy a turn.
+#include "battle/spells.h"
+
 #include "battle/battle_drawing.h"
 #include "battle/flame_effect.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {

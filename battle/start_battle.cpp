@@ -1,7 +1,8 @@
 // Battle entry: the battle picture, a fresh enemy and the first scene.
+#include "battle/start_battle.h"
+
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {

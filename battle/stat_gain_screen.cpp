@@ -1,8 +1,9 @@
 // The stat-gain screen after a level-up: the box with the old values, the
 // rolled gains beside it, and the new values set from the gains alone.
+#include "battle/stat_gain_screen.h"
+
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {

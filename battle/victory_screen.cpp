@@ -1,11 +1,12 @@
 // The victory screen: the reward, the experience still needed or the new
 // level, and the cheering hero beside the tree.
+#include "battle/victory_screen.h"
+
 #include <array>
 #include <string_view>
 
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "game/game_state.h"
 #include "platform/core.h"
 #include "platform/platform.h"
-#include "screens/side_screens.h"
+#include "screens/death_screen.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "platform/render.h"
 #include "platform/window_presenter.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "platform/render.h"
 
 namespace {
 

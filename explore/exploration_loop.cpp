@@ -1,12 +1,13 @@
 // The exploration loop: draw the map, wait for one key, move, roll for an
 // encounter. The tile rules that follow the roll are in tile_effects.cpp.
+#include "explore/exploration_loop.h"
+
 #include <string_view>
 
 #include "explore/map_screen.h"
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
-#include "screens/side_screens.h"
+#include "screens/help_screen.h"
 
 namespace game {
 

@@ -1,24 +1,27 @@
 // The tile rules, applied to the cell under the hero after every roll. Two
 // passes over the same cell: the first only while the hero does not carry
 // exactly one key, the second always, seeing what the first one did.
+#include "explore/tile_effects.h"
+
 #include <string_view>
 
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {
 
 using platform::store;
 
+namespace {
+
 // Read afresh by each pass: the first may have moved the hero back or
 // changed the cell.
-static char& tileUnderPlayer() {
+char& tileUnderPlayer() {
     return state.mapGrid[static_cast<std::size_t>(state.playerRow - 1)]
                         [static_cast<std::size_t>(state.playerCol - 1)];
 }
 
-static void undoMove() {
+void undoMove() {
     state.playerRow = state.prevRow;
     state.playerCol = state.prevCol;
 }
@@ -26,7 +29,7 @@ static void undoMove() {
 // Printed over the old frame in the empty rows 2 and 3 of the panel; the next
 // frame paints them out. A key pressed during the second ends the wait and is
 // the next key the map reads.
-static void showFound(std::string_view what) {
+void showFound(std::string_view what) {
     platform::locate(2, 68);
     platform::printLine(what);
     platform::locate(3, 68);
@@ -34,7 +37,7 @@ static void showFound(std::string_view what) {
     platform::sleepFor(1);
 }
 
-static void showNotice(std::string_view notice) {
+void showNotice(std::string_view notice) {
     platform::cls();
     platform::printLine(notice);
     platform::sleepFor(1);
@@ -43,7 +46,7 @@ static void showNotice(std::string_view notice) {
 
 // True when it starts a battle; the passes stop there and run again after
 // the battle's next roll.
-static bool firstTilePass() {
+bool firstTilePass() {
     char& tile = tileUnderPlayer();
     switch (tile) {
         case tileWall:
@@ -65,7 +68,7 @@ static bool firstTilePass() {
     return false;
 }
 
-static Next secondTilePass() {
+Next secondTilePass() {
     char& tile = tileUnderPlayer();
     switch (tile) {
         case tileEnemy: tile = tileFloor; break;
@@ -83,6 +86,8 @@ static Next secondTilePass() {
     }
     return Next::drawStep;
 }
+
+}  // namespace
 
 Next tileStep() {
     if (state.keys != 1 && firstTilePass()) return Next::startBattle;

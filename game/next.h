@@ -1,7 +1,8 @@
 // The named entry points of the game's screens. Each screen is a function that
 // runs its straight sequence and returns the entry point that comes next;
-// runGame's loop calls them one after another, so a game of ten thousand
-// battles runs on the same stack as a game of one.
+// runGame's loop (game/run_game.h) calls them one after another, so a game of
+// ten thousand battles runs on the same stack as a game of one. Each screen's
+// function is declared in the header of its own file.
 #pragma once
 
 namespace game {
@@ -28,36 +29,5 @@ enum class Next {
     quitConfirmation,  // Escape in battle
     creditsRoll,       // the end of the game
 };
-
-// One entry point per screen step; each returns where the game goes on.
-Next drawStep();
-Next rollEncounter();
-Next tileStep();
-Next startBattle();
-Next battleRedraw();
-Next battleKeyWait();
-Next playerAttack();
-Next pkComboStrike();
-Next enemyTurn();
-Next magicMenu();
-Next castHeal();
-Next castPowerUp();
-Next castFireWall();
-Next artsMenu();
-Next findNewArts();
-Next ppkkComboStrike();
-Next victoryScreen();
-Next statGainScreen();
-Next quitConfirmation();
-Next creditsRoll();
-
-// Runs the screen of one entry point.
-Next run(Next next);
-
-// The start-up sequence; returns the exploration loop's draw step.
-Next startUp();
-
-// Start-up, then the chain of screens until the program ends; the exit code.
-int runGame();
 
 }  // namespace game

@@ -1,5 +1,23 @@
-#include "game/next.h"
+// The one loop of the game: each screen returns the next, and the loop runs it.
+#include "game/run_game.h"
+
+#include "battle/arts_menu.h"
+#include "battle/command_loop.h"
+#include "battle/enemy_turn.h"
+#include "battle/find_new_arts.h"
+#include "battle/magic_menu.h"
+#include "battle/player_attack.h"
+#include "battle/ppkk_combo.h"
+#include "battle/spells.h"
+#include "battle/start_battle.h"
+#include "battle/stat_gain_screen.h"
+#include "battle/victory_screen.h"
+#include "explore/exploration_loop.h"
+#include "explore/tile_effects.h"
+#include "game/start_up.h"
 #include "platform/platform.h"
+#include "screens/credits_roll.h"
+#include "screens/quit_confirmation.h"
 
 namespace game {
 

@@ -1,8 +1,9 @@
 // Start-up: a new game from nothing, then the map screen.
+#include "game/start_up.h"
+
 #include "game/battle_images.h"
 #include "game/game_state.h"
 #include "game/map_rows.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {

@@ -15,6 +15,7 @@
 #include "game/game_state.h"
 #include "platform/core.h"
 #include "platform/glyphs.h"
+#include "platform/palette.h"
 
 namespace {
 

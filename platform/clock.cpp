@@ -1,9 +1,12 @@
 // The time of day as the game reads it: seconds since midnight in hundredths,
 // moving in whole ticks of the system timer.
+#include "platform/clock.h"
+
 #include <cmath>
 
 #include "platform/core.h"
 #include "platform/ticks.h"
+#include "platform/waits.h"
 
 namespace platform {
 

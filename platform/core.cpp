@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/palette.h"
+
 namespace platform {
 
 Core& core() {

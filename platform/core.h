@@ -1,6 +1,7 @@
 // The one platform state of the run: display, keyboard buffer, generator,
 // picture buffer and the host they are shown on. Plain data, so that tests can
-// read back every cell, pixel and key; the operations of platform.h work on it.
+// read back every cell, pixel and key; the operations of platform.h work on it,
+// and the header brings them along for the platform's own files and the tests.
 #pragma once
 
 #include <array>
@@ -101,31 +102,5 @@ inline std::uint64_t countCall() {
 
 // A new run on `host`: every part of the platform state as at program start.
 void resetCore(Host* host);
-
-// Collects the host's events until `deadline`: key-downs go into the keyboard
-// buffer (a full buffer drops the new key), a quit ends the program.
-void pumpEvents(double deadline, WaitKind kind);
-
-// Presents the picture if it changed since the last present, at most once per
-// display refresh (waiting for the next refresh slot when needed).
-void presentIfChanged();
-
-// Presents the picture if it changed and its refresh slot has come; never waits.
-void presentIfDue();
-
-// Sleeps in the host until a key goes down (the key-down count passes
-// `keyDownsBefore`) or `deadline` passes, presenting the picture as soon as
-// its refresh slot comes. Returns whether a key went down.
-bool idleUntil(double deadline, WaitKind kind, std::uint64_t keyDownsBefore);
-
-// The picture of the current mode in 32-bit pixels, at the mode's resolution.
-void renderFrame(const DisplayState& display, RgbFrame& out);
-
-// Mode 0 shown as 720 x 400 of 9 x 16 cells; mode 10's four levels as greys.
-std::uint32_t textAttributeColour(int colourIndex);  // the 16 text colours, 0x00RRGGBB
-std::uint32_t mode10LevelColour(int level);          // 0 black .. 3 brightest
-
-// The default palette of the 256-colour mode.
-const std::array<Rgb6, 256>& defaultPalette();
 
 }  // namespace platform

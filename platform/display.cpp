@@ -1,7 +1,10 @@
 // Display modes, clearing, the cursor and the text colour.
+#include "platform/display.h"
+
 #include <algorithm>
 
 #include "platform/core.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 namespace platform {

@@ -1,5 +1,7 @@
 // Pixels, lines, boxes and turtle strokes in the graphics modes. Whatever
 // falls outside the screen is cut off without error.
+#include "platform/graphics.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>

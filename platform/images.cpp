@@ -1,6 +1,8 @@
 // Capturing a rectangle of the picture as an Image record and putting one
 // back, combined with what is on the screen. Both are direct loops over the
 // frame buffer: the death screen moves one image thousands of times a run.
+#include "platform/images.h"
+
 #include <cstring>
 
 #include "platform/canvas.h"

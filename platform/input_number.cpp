@@ -1,11 +1,14 @@
 // Typed-number entry: a question on a line of its own, read with echo and
 // Backspace, asked again by itself until the answer is a 16-bit number.
+#include "platform/input_number.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/core.h"
+#include "platform/waits.h"
 
 namespace platform {
 

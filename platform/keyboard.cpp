@@ -1,8 +1,11 @@
 // The type-ahead buffer: key-down events from the host become key strings
 // queued in order; inkey takes them from the front.
+#include "platform/keyboard.h"
+
 #include <string>
 
 #include "platform/core.h"
+#include "platform/waits.h"
 
 namespace platform {
 

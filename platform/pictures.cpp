@@ -1,5 +1,7 @@
 // The picture buffer and the memory-image files loaded into it: a 7-byte
 // header (tag, segment, offset, length) and `length` bytes of data.
+#include "platform/pictures.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

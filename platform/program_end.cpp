@@ -1,5 +1,7 @@
 // How the program ends: quietly with endProgram, or through the fatal-error
 // screen that the player reads before pressing a key.
+#include "platform/program_end.h"
+
 #include <string>
 
 #include "platform/core.h"

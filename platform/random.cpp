@@ -1,5 +1,7 @@
 // The game's one random generator: a 24-bit linear congruential sequence,
 // reseeded from the clock at fixed points of the game.
+#include "platform/random.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>

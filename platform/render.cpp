@@ -1,10 +1,13 @@
 // Turns the display state into 32-bit pixels at the mode's own resolution:
 // mode 13 through its palette, mode 10's levels as greys, mode 0's cells
 // through the 9 x 16 glyphs and the text colours.
+#include "platform/render.h"
+
 #include <algorithm>
 
 #include "platform/core.h"
 #include "platform/glyphs.h"
+#include "platform/palette.h"
 
 namespace platform {
 namespace {

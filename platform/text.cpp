@@ -1,6 +1,8 @@
 // Printing text and numbers at the cursor: one cell per byte, the fit test
 // that moves an item which does not fit to the next line, and the scroll of
 // the text window when a line ends on its last row or below it.
+#include "platform/text.h"
+
 #include <bit>
 #include <charconv>
 #include <cstring>

@@ -1,4 +1,6 @@
 // Byte access to the mode-13 frame buffer and the palette entries.
+#include "platform/video.h"
+
 #include "platform/core.h"
 #include "platform/platform.h"
 

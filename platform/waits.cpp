@@ -1,9 +1,12 @@
 // Everything the player sees appears at a wait: the picture is presented when
 // the game waits for a key or for time, at most once per display refresh.
 // Between presents, drawing is only memory writes.
+#include "platform/waits.h"
+
 #include <cmath>
 
 #include "platform/core.h"
+#include "platform/render.h"
 #include "platform/ticks.h"
 
 namespace platform {

@@ -1,6 +1,8 @@
 // The desktop window the game is played in: the host that shows the frames,
 // delivers the keys and tells the time. The only file that opens SDL's window
 // and waits in its event queue; window_presenter.cpp draws the frames into it.
+#include "platform/window_host.h"
+
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +19,6 @@
 #include <thread>
 
 #include "platform/core.h"
-#include "platform/window.h"
 #include "platform/window_keys.h"
 #include "platform/window_presenter.h"
 #include "platform/window_scaling.h"

@@ -1,4 +1,4 @@
-// The credits text and the scroller that rolls it up the battle-mode screen.
+// The credits text and the lines the roll shows.
 #pragma once
 
 #include <array>
@@ -17,11 +17,5 @@ extern const std::array<std::string_view, creditLineCount> creditText;
 // creditText when the roll starts.
 extern std::array<std::string, creditLineCount> creditLines;
 void loadCreditLines();
-
-// Rolls creditLines up the screen: lineCount - 25 frames, each printing the
-// visible lines again one row higher and one new line on row 24, whose end of
-// line scrolls the whole text up by one row. column -1 centres every line on
-// the 40 columns; startOffset is how far above row 24 the roll begins.
-void scrollCredits(int lineCount, int lineColour, int column, float frameDelay, int startOffset);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The end of the game: the credits glide up the screen in yellow, then the
 // game waits for one key and ends.
-#include "game/next.h"
+#include "screens/credits_roll.h"
+
 #include "platform/platform.h"
 #include "screens/credit_lines.h"
 

@@ -1,10 +1,11 @@
 // The death screen: "*YOUR DEAD*" in red, a red band, and the picture melting
 // downwards until the program ends.
+#include "screens/death_screen.h"
+
 #include <array>
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "screens/side_screens.h"
 
 namespace game {
 

@@ -1,10 +1,11 @@
 // The help page: the map legend and the keys in a double-lined box, on the
 // text screen. The exploration loop waits for the closing key itself.
+#include "screens/help_screen.h"
+
 #include <array>
 #include <string_view>
 
 #include "platform/platform.h"
-#include "screens/side_screens.h"
 
 namespace game {
 

@@ -1,9 +1,10 @@
 // Escape in battle: ask once whether to quit. Only a lower-case "y" or "n"
 // is an answer; any other key is taken as leaving and rolls the credits.
+#include "screens/quit_confirmation.h"
+
 #include <string>
 
 #include "game/game_state.h"
-#include "game/next.h"
 #include "platform/platform.h"
 
 namespace game {

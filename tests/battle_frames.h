@@ -15,9 +15,12 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
+#include "game/run_game.h"
+#include "game/start_up.h"
 #include "platform/core.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "tests/support/random_oracle.h"
 
 namespace battle_frames {
 
@@ -116,9 +119,7 @@ inline void showFrame(const Frame& frame) {
 
 // The roll that the generator's next number gives: INT(rnd() * k).
 inline int nextRoll(int k) {
-    const std::uint32_t x = static_cast<std::uint32_t>(
-        (platform::core().random.x * 16598013ull + 12820163ull) % 16777216ull);
-    return static_cast<int>(std::floor(x / 16777216.0 * k));
+    return test::oracle::nextRoll(platform::core().random.x, k);
 }
 
 // Whether the coloured pixels of the table stand in the frame as they are,

@@ -21,6 +21,7 @@
 #include "game/pixel_tables.h"
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
 
@@ -221,10 +222,10 @@ TEST_F(SceneDrawing, XorDrawsAnImageTwiceToTakeItOffAndCombinesOverlaps) {
 // The first encounter roll of 2 in the generator's fixed sequence: the key
 // of a new game at which the first battle starts.
 int firstBattleKey() {
-    std::uint32_t x = 327680;
+    std::uint32_t x = test::oracle::startState;
     for (int key = 1;; ++key) {
-        x = static_cast<std::uint32_t>((x * 16598013ull + 12820163ull) % 16777216ull);
-        if (static_cast<int>(std::floor(x / 16777216.0 * 13)) == 2) return key;
+        x = test::oracle::nextState(x);
+        if (test::oracle::rollOf(x, 13) == 2) return key;
     }
 }
 

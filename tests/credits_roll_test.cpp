@@ -1,6 +1,8 @@
 // The credits roll: the frames that glide up through the scroll of row 24,
 // the centring of every line, the frame wait across midnight, and the key
 // that ends the game afterwards.
+#include "screens/credits_roll.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

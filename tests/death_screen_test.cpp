@@ -1,6 +1,8 @@
 // The death screen: "*YOUR DEAD*" in red, the red band, and the melt that
 // only ever spreads red downwards, paced so that the player sees it, before
 // the program ends.
+#include "screens/death_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 #include "platform/core.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "screens/side_screens.h"
 #include "tests/battle_frames.h"
 #include "tests/support/screen_reader.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "battle/battle_drawing.h"
+#include "battle/start_battle.h"
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/pixel_tables.h"

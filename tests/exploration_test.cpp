@@ -11,12 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "explore/exploration_loop.h"
 #include "explore/map_screen.h"
+#include "explore/tile_effects.h"
 #include "game/game_state.h"
 #include "game/next.h"
+#include "game/start_up.h"
 #include "platform/core.h"
 #include "platform/host.h"
 #include "platform/platform.h"
+#include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
 
@@ -34,13 +38,6 @@ const std::string_view home{"\0\x47", 2};
 // INT(rnd() * 13) from the generator's fixed start. The first 2 is roll 36.
 const std::vector<int> firstRolls = {9,  6, 7, 3, 3, 10, 0, 9, 10, 9, 0, 5, 11, 10, 4, 12, 11, 0,
                                      12, 4, 6, 9, 0, 7,  6, 3, 8,  8, 3, 3, 10, 10, 7, 12, 11, 2};
-
-// The generator's state after `rolls` rolls of a new game.
-std::uint32_t generatorAfter(int rolls) {
-    std::uint32_t x = 327680;
-    for (int i = 0; i < rolls; ++i) x = (x * 16598013u + 12820163u) & 0xFFFFFFu;
-    return x;
-}
 
 char& cell(int row, int col) {
     return game::state
@@ -128,7 +125,7 @@ TEST_P(OtherKeys, LeaveTheHeroWhereHeIsButStillRollAndRedraw) {
     EXPECT_EQ(s.game().prevRow, 5);
     EXPECT_EQ(s.game().prevCol, 5);
     EXPECT_EQ(s.game().encounterRoll, firstRolls[0]);
-    EXPECT_EQ(s.core().random.x, generatorAfter(1));
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(1));
     EXPECT_EQ(glyphAt(5, 40), ' ');
     EXPECT_EQ(rowText(2).substr(67, 9), std::string(9, ' '));
 }
@@ -149,7 +146,7 @@ TEST(Exploration, EscapeEndsTheGameAtOnceWithoutARoll) {
         s.press(key::escape);
         ASSERT_TRUE(s.ended());
         EXPECT_EQ(s.exitCode(), 0);
-        EXPECT_EQ(s.core().random.x, generatorAfter(0));
+        EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(0));
         EXPECT_EQ(s.game().encounterRoll, 0);
         EXPECT_EQ(s.game().playerCol, 40);
     }
@@ -187,12 +184,12 @@ TEST(Exploration, KeyThatClosesTheHelpIsTheNextMapKey) {
     s.press(key::f1);
     ASSERT_EQ(s.core().display.mode, 0);
     EXPECT_NE(rowText(2).find("Welcome to Dusk.Keepers Help"), std::string::npos);
-    EXPECT_EQ(s.core().random.x, generatorAfter(0)) << "the roll comes after the help";
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(0)) << "the roll comes after the help";
 
     s.press(key::right);
     ASSERT_EQ(s.core().display.mode, 10);
     expectHeroAt(s, 2, 3);
-    EXPECT_EQ(s.core().random.x, generatorAfter(2));
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(2));
     EXPECT_EQ(s.game().encounterRoll, firstRolls[1]);
 }
 
@@ -202,7 +199,7 @@ TEST(Exploration, HelpClosedWithEscapeEndsTheGame) {
     s.press(key::escape);
     ASSERT_TRUE(s.ended());
     EXPECT_EQ(s.exitCode(), 0);
-    EXPECT_EQ(s.core().random.x, generatorAfter(1)) << "only the roll after the help";
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(1)) << "only the roll after the help";
 }
 
 // ---- Tiles ----
@@ -230,7 +227,7 @@ TEST_P(Walls, PutTheHeroBackAfterTheRoll) {
         s.press(c.pressed);
         expectHeroAt(s, c.row, c.col);
         EXPECT_EQ(glyphAt(c.wallRow, c.wallCol), '#');
-        EXPECT_EQ(s.core().random.x, generatorAfter(1));
+        EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(1));
         EXPECT_EQ(s.game().keys, keys);
     }
 }
@@ -365,7 +362,7 @@ TEST(Exploration, KeyPressedDuringTheFindIsTheNextMapKey) {
     EXPECT_EQ(s.game().keys, 1);
     EXPECT_EQ(cell(21, 9), game::tileFloor);
     expectHeroAt(s, 20, 9);
-    EXPECT_EQ(s.core().random.x, generatorAfter(2));
+    EXPECT_EQ(s.core().random.x, test::oracle::stateAfter(2));
 }
 
 struct OneWayCase {

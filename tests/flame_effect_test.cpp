@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "tests/battle_session.h"
 

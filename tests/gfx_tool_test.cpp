@@ -15,6 +15,7 @@
 
 #include "game/pixel_tables.h"
 #include "platform/core.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "tools/gfx_file.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"

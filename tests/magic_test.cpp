@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "tests/battle_session.h"
 #include "tests/support/screen_reader.h"

@@ -10,6 +10,7 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
+#include "game/start_up.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"

@@ -7,13 +7,16 @@
 #include <string>
 
 #include "battle/battle_drawing.h"
+#include "battle/start_battle.h"
 #include "battle/strikes.h"
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/pixel_tables.h"
+#include "game/start_up.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/battle_frames.h"
+#include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
 
@@ -74,14 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, AttackOutcomes,
                                            StrikeCase{"OneLeftFightsOn", 1, 1, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The generator state whose next number is `target`: x * a + c = target, mod 2^24.
-std::uint32_t stateBefore(std::uint32_t target) {
-    const std::uint32_t a = 16598013u;
-    std::uint32_t inverse = a;  // Newton's step doubles the correct low bits each time
-    for (int i = 0; i < 5; ++i) inverse *= 2u - a * inverse;
-    return ((target - 12820163u) * inverse) & 0xFFFFFFu;
-}
-
 struct RollEnd {
     const char* name;
     Next strike;
@@ -101,7 +96,7 @@ TEST_P(DamageRolls, ReachBothEndsOfTheRange) {
     const RollEnd& c = GetParam();
     Script s = Script::from(c.strike, [&] {
         game::startBattle();
-        platform::core().random.x = stateBefore(c.nextNumber);
+        platform::core().random.x = test::oracle::stateBefore(c.nextNumber);
         game::state.enemyHp = 100;
         game::state.hp = 50;
     });

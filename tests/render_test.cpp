@@ -1,11 +1,14 @@
 // Frames as the window shows them, the colours of the three modes and the
 // glyphs rasterized from the ROM fonts.
+#include "platform/render.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core.h"
 #include "platform/glyphs.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 
 using namespace platform;

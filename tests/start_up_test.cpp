@@ -1,5 +1,7 @@
 // Start-up: the record of a new game, the dungeon map it holds, and the
 // generator left unseeded so that every run meets the same first rolls.
+#include "game/start_up.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

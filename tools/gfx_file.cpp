@@ -115,7 +115,8 @@ std::vector<std::uint8_t> encodeMemoryImage(const Picture& picture) {
         throw FormatError("the pixels do not match the picture's size");
     if (dataBytes > maxDataBytes)
         throw FormatError("the picture needs " + std::to_string(dataBytes) +
-                          " bytes of data, more than the 10004 of its slot");
+                          " bytes of data, more than the " + std::to_string(maxDataBytes) +
+                          " of its slot");
 
     std::vector<std::uint8_t> out;
     out.reserve(headerBytes + dataBytes);
@@ -135,7 +136,9 @@ Picture decodeMemoryImage(std::span<const std::uint8_t> file) {
     if (file.size() < headerBytes + length)
         throw FormatError("the header promises " + std::to_string(length) +
                           " bytes of data, the file holds fewer");
-    if (length > maxDataBytes) throw FormatError("more than the 10004 bytes of a picture slot");
+    if (length > maxDataBytes)
+        throw FormatError("more than the " + std::to_string(maxDataBytes) +
+                          " bytes of a picture slot");
     const std::span<const std::uint8_t> data = file.subspan(headerBytes, length);
     if (data.size() < 4) throw FormatError("the data is too short for an image header");
 

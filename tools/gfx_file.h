@@ -31,7 +31,7 @@
 
 namespace gfx {
 
-inline constexpr std::size_t maxDataBytes = 10004;
+inline constexpr std::size_t maxDataBytes = platform::pictureSlotBytes;
 
 struct Picture {
     int width = 0;

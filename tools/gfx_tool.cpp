@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/palette.h"
 #include "tools/gfx_file.h"
 
 namespace {

@@ -1,0 +1,377 @@
+#!/usr/bin/env python3
+"""The end-to-end scenarios: the real program in a real window on a virtual X
+server, driven with real key presses and read back from screenshots.
+
+    run_e2e.py SCENARIO GAME SCREEN_TOOL EXPECTED_DIR
+
+One function per scenario, registered by name with @scenario; ctest runs each
+one as e2e.NAME (tests/e2e/CMakeLists.txt). Exit code 0 passed, 1 failed, 77
+skipped (Xvfb, xdotool or ImageMagick's import is not installed). The helpers
+that start, press, read and wait are in window_driver.py.
+"""
+
+import re
+import signal
+import sys
+import time
+
+from window_driver import Failure, run_scenario
+
+SCENARIOS = {}
+
+
+def scenario(function):
+    SCENARIOS[function.__name__] = function
+    return function
+
+
+def game_at_the_map(session):
+    """A new game, started from its own directory, showing its first map."""
+    game = session.start_game()
+    game.expect_screen("new_game_map.txt", 10)
+    return game
+
+
+def check(holds, failure):
+    if not holds:
+        raise Failure(failure)
+
+
+# ---- What a screenshot shows ----
+
+def hero_at(row, column):
+    """The map shows the hero Ω at `row`, `column`."""
+    return lambda shot: shot.at(10, row, column, "Ω")
+
+
+def battle_waits(shot):
+    """A battle waits for its command: both stats boxes stand on rows 19 to
+    23, the player's from column 1 and the enemy's from column 30."""
+    return all(shot.at(13, 19, column, "╔══════╗") and shot.at(13, 20, column, "║HP") and
+               shot.at(13, 23, column, "╚══════╝") for column in (1, 30))
+
+
+def box_hp(shot, column):
+    """The hit points in the box from `column` (1 the player's, 30 the enemy's)."""
+    found = re.match(r"║HP *(-?[0-9]+) ", shot.row(13, 20)[column - 1:])
+    return int(found.group(1)) if found else None
+
+
+def battle_waits_with_mp(mp):
+    """The battle waits for its command with the player's MP at `mp` (one digit)."""
+    return lambda shot: battle_waits(shot) and shot.at(13, 21, 1, f"║MP {mp}  ║")
+
+
+def battle_waits_with_new_game_box(shot):
+    """The battle waits with the values of a new game in the player's box and
+    row 24 blank, as on the first battle screen."""
+    return (battle_waits(shot) and shot.at(13, 20, 1, "║HP 10 ║") and
+            shot.at(13, 21, 1, "║MP 5  ║") and shot.at(13, 22, 1, "║TP 5  ║") and
+            shot.row(13, 24) == "")
+
+
+def strike_plays(shot):
+    """A strike is playing: its frames show no stats boxes at rest."""
+    return not battle_waits(shot)
+
+
+WON_TEXT = "        *You've won the battle*"
+
+
+def attack_over(shot):
+    """The plain attack is over: back in the command loop once the enemy has
+    struck back (the boxes again, the hero with 1 to 3 hit points fewer), or,
+    when the enemy is beaten, on the victory screen."""
+    return ((battle_waits(shot) and re.match(r"║HP [789] ║", shot.row(13, 20))) or
+            shot.at(13, 1, 1, WON_TEXT))
+
+
+def magic_menu_of_level_1(shot):
+    """The magic menu of level 1 waits for the spell's number: its frame on
+    rows 15 to 23 over the scrolled battle, Heal and the hidden second spell
+    in the left half, the prompt on row 24."""
+    return (shot.at(13, 15, 1, "╔═════════════════╦═════════════════╗") and
+            shot.at(13, 16, 1, "║1) Heal      MP 2║                 ║") and
+            shot.at(13, 17, 1, "║2) ????      MP 7║                 ║") and
+            shot.at(13, 18, 1, "║                 ║                 ║") and
+            shot.at(13, 23, 1, "╚═════════════════╩═════════════════╝") and
+            shot.at(13, 24, 1, "Please choose a magic?"))
+
+
+def arts_menu_with(second_entry):
+    """The arts menu waits for the combo's number, with the second entry
+    `second_entry` (16 cells): two compartments over one, the prompt on row 21."""
+    return lambda shot: (
+        shot.at(13, 15, 1, "╔════════════════╦══════════════════╗") and
+        shot.at(13, 16, 1, "║1) P.K. Combo   ║                  ║") and
+        shot.at(13, 17, 1, f"║{second_entry}║                  ║") and
+        shot.at(13, 19, 1, "╠════════════════╩══════════════════╣") and
+        shot.at(13, 20, 1, "║Combo Number,                      ║") and
+        shot.at(13, 21, 1, "║or press (0) to find new arts?     ║") and
+        shot.at(13, 23, 1, "╚═══════════════════════════════════╝"))
+
+
+def text_at(row, column, text):
+    return lambda shot: shot.at(13, row, column, text)
+
+
+# ---- Battles on the way ----
+
+class Flight:
+    """Flees with the down arrow from every battle that comes in the way. A
+    battle screen is fled once; if it still stands 5 s later, or has changed,
+    a new battle has begun (flight makes a roll at once) and it is fled too."""
+
+    def __init__(self, game):
+        self.game = game
+        self.battles = 0
+        self.fled_from = None
+        self.fled_at = 0.0
+
+    def flee(self, shot):
+        self.fled_from = shot.fingerprint()
+        self.fled_at = time.monotonic()
+        self.battles += 1
+        self.game.press("Down")
+
+    def flee_if_a_new_battle(self, shot):
+        if battle_waits(shot) and (shot.fingerprint() != self.fled_from or
+                                   time.monotonic() >= self.fled_at + 5):
+            self.flee(shot)
+
+    def await_shot(self, seconds, check):
+        """Like Game.await_shot, fleeing from every battle that comes first."""
+        return self.game.await_shot(seconds, check, between=self.flee_if_a_new_battle)
+
+    def step(self, key, row, column):
+        """Presses a map key and waits until the hero stands at `row`, `column`."""
+        self.game.press(key)
+        check(self.await_shot(60, hero_at(row, column)),
+              f"the hero did not reach row {row}, column {column} after {key}")
+
+
+def into_the_first_battle(game):
+    """The map's rolls before the first battle are the same in every run: keys
+    that move nothing pass turns, and the 36th roll starts a battle. They are
+    sent in groups that the game's 16-key buffer takes whole even when the game
+    is slow to draw."""
+    for _ in range(3):
+        game.press(*["x"] * 12)
+        time.sleep(1)
+    shot = game.await_shot(30, battle_waits)
+    if shot:
+        return shot
+    # A key lost on the way (a full buffer drops it) or a first battle that
+    # comes late brings us here: the next keys go one at a time, and the
+    # warning tells how many it took.
+    for extra in range(1, 11):
+        game.press("x")
+        shot = game.await_shot(2, battle_waits)
+        if shot:
+            print(f"WARNING: the first battle began only after {36 + extra} keys")
+            return shot
+    raise Failure("no battle began after the first 36 rolls")
+
+
+def into_a_battle(game):
+    """From the map, keys that move nothing until a roll starts a battle."""
+    for _ in range(200):
+        game.press("x")
+        shot = game.await_shot(1, battle_waits)
+        if shot:
+            return shot
+    raise Failure("no battle began in 200 rolls")
+
+
+# ---- The scenarios ----
+
+@scenario
+def new_game_map(session):
+    game_at_the_map(session)
+
+
+@scenario
+def right_arrow_moves(session):
+    game = game_at_the_map(session)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+
+
+@scenario
+def escape_ends(session):
+    game = game_at_the_map(session)
+    # The game ends on the key-down, so the key-up may find no window.
+    game.press("Escape")
+    game.expect_exit(10, "Escape")
+
+
+@scenario
+def window_close_ends(session):
+    game = game_at_the_map(session)
+    game.close_window()
+    game.expect_exit(10, "the window was closed")
+
+
+@scenario
+def sigterm_ends(session):
+    game = game_at_the_map(session)
+    game.send_signal(signal.SIGTERM)
+    game.expect_exit(5, "SIGTERM")
+
+
+@scenario
+def sigint_ends(session):
+    game = game_at_the_map(session)
+    game.send_signal(signal.SIGINT)
+    game.expect_exit(5, "SIGINT")
+
+
+@scenario
+def help_page(session):
+    game = game_at_the_map(session)
+    game.press("F1")
+    game.expect_screen("help_page.txt", 0)
+    game.press("Right")  # closes the page, and the map takes it as its next key
+    game.expect_screen("after_right_arrow.txt", 10)
+    game.press("Escape")
+    game.expect_exit(5, "Escape on the map")
+
+
+@scenario
+def quit_yes(session):
+    game = game_at_the_map(session)
+    into_the_first_battle(game)
+    game.press("Escape")
+    game.expect_screen("quit_question.txt", 10)
+    game.press("y")
+    game.expect_exit(5, "y at the quit question")
+
+
+@scenario
+def quit_credits(session):
+    game = game_at_the_map(session)
+    into_the_first_battle(game)
+    game.press("Escape")
+    game.expect_screen("quit_question.txt", 10)
+    game.press("Y")
+    game.expect_screen("credits_end.txt", 13)
+    time.sleep(1)  # past the last frame's tenth of a second, into the closing wait
+    shot = game.take_shot()
+    check(shot and shot.shows(game.expected("credits_end.txt"), 13), "the credits did not stay")
+    game.press("space")
+    game.expect_exit(5, "a key after the credits")
+
+
+@scenario
+def walk_to_the_end(session):
+    game = game_at_the_map(session)
+    flight = Flight(game)
+    # Down the west room to the door, through it and the one-way door at
+    # column 32, along row 12 to the exit at column 65.
+    row, column = 2, 2
+    while row < 12:
+        row += 1
+        flight.step("Down", row, column)
+    while column < 64:
+        column += 1
+        flight.step("Right", row, column)
+    game.press("Right")
+    if not flight.await_shot(60, lambda shot: shot.shows(game.expected("credits_end.txt"), 13)):
+        game.show_difference("credits_end.txt", 13)
+        raise Failure("no credits after the exit")
+    print(f"fled from {flight.battles} battles on the way")
+    # The last frame shows the final picture for a tenth of a second before
+    # the closing wait begins; a key inside that tenth belongs to the roll.
+    time.sleep(1)
+    game.press("Return")
+    game.expect_exit(5, "a key after the credits")
+
+
+@scenario
+def battle(session):
+    game = game_at_the_map(session)
+    flight = Flight(game)
+    # The first battle: both boxes on rows 19 to 23 with the new game's
+    # values, row 24 blank.
+    into_the_first_battle(game)
+    shot = game.await_shot(10, battle_waits_with_new_game_box)
+    check(shot, "the first battle does not show the new game's box")
+    flight.flee(shot)
+    check(flight.await_shot(30, hero_at(2, 2)), "the map did not come back after the down arrow")
+    print(f"the map is back after fleeing from {flight.battles} battles")
+
+    shot = into_a_battle(game)
+    enemy_before = box_hp(shot, 30)
+    check(enemy_before is not None, "no enemy hit points in the battle")
+    started = time.monotonic()
+    game.press("Right")
+    check(game.await_shot(20, strike_plays), "the right arrow did not start the attack")
+    shot = game.await_shot(90, attack_over)
+    check(shot, "the attack did not end in the battle or its victory")
+    print(f"the attack took {time.monotonic() - started:.0f} s; "
+          f"the enemy had {enemy_before} hit points")
+    if battle_waits(shot):
+        enemy_after = box_hp(shot, 30)
+        hit = enemy_before - enemy_after
+        check(enemy_after > 0 and 1 <= hit <= 6,
+              f"the enemy went from {enemy_before} to {enemy_after} hit points, not 1 to 6 fewer")
+        check(shot.at(13, 21, 1, "║MP 5  ║") and shot.at(13, 22, 1, "║TP 5  ║"),
+              "the attack changed MP or TP")
+        print(f"the attack did {hit} damage and the enemy struck back: {shot.row(13, 20)}")
+        return
+    check(enemy_before <= 6, f"an attack of at most 6 beat an enemy of {enemy_before}")
+    check(shot.row(13, 1) == WON_TEXT, "the victory screen's first row")
+    found = re.fullmatch(r" ([0-9]+) \*Gold was won\*", shot.row(13, 3))
+    check(found, "no gold won on row 3")
+    gold = int(found.group(1))
+    check(10 <= gold <= 24, f"{gold} gold won, not 10 to 24")
+    check(shot.row(13, 4) == f"    *You now have {gold} gold*", "row 4 does not sum up the gold")
+    found = re.fullmatch(r" ([2-9])  \*Exp\. was won\*", shot.row(13, 6))
+    check(found, "no 2 to 9 Exp. won on row 6")
+    exp = int(found.group(1))
+    check(shot.row(13, 7) == f"    *You have {exp} Exp.*", "row 7 does not sum up the Exp.")
+    check(shot.row(13, 8) == f" {10 - exp} *Is needed to reach the next level*",
+          "row 8 does not count down to the next level")
+    game.press("x")  # leaves the victory screen; the map then takes it as a key that moves nothing
+    shot = flight.await_shot(30, hero_at(2, 2))
+    check(shot, "the map did not come back after the victory")
+    check(shot.at(10, 7, 68, f"Gold {gold} ") and shot.at(10, 13, 68, f"Ex {exp} ") and
+          shot.at(10, 14, 68, f"Next L {10 - exp} "),
+          f"the status panel does not show the {gold} gold and {exp} Exp. won")
+    print(f"the attack won the battle: {gold} gold and {exp} Exp.")
+
+
+@scenario
+def magic_and_arts(session):
+    game = game_at_the_map(session)
+    into_the_first_battle(game)
+    game.press("Up")
+    check(game.await_shot(20, magic_menu_of_level_1),
+          "the up arrow did not open the magic menu of level 1")
+    started = time.monotonic()
+    game.press("1", "Return")
+    # Heal's four poses take 5 s; then the battle again, 2 MP spent.
+    shot = game.await_shot(60, battle_waits_with_mp(3))
+    check(shot, "no MP 3 after Heal")
+    took = time.monotonic() - started
+    check(took >= 4, f"Heal took {took:.1f} s, not its 5 s of poses")
+    check(shot.at(13, 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
+
+    game.press("Left")
+    check(game.await_shot(20, arts_menu_with("2) ??????Combo  ")),
+          "the left arrow did not open the arts menu")
+    game.press("0", "Return")
+    check(game.await_shot(20, text_at(22, 1, "║Please enter numbers 0-5?          ║")),
+          "0 did not ask for new arts")
+    game.press("2", "5", "3", "Return")
+    # The message stands for one second only.
+    check(game.await_shot(5, text_at(12, 10, "*New Art was found*")),
+          "253 did not find the new art")
+    check(game.await_shot(30, battle_waits_with_mp(3)), "no battle after the new art")
+    game.press("Left")
+    check(game.await_shot(20, arts_menu_with("2) PP.KK. Combo ")),
+          "the arts menu does not offer the new art")
+
+
+if __name__ == "__main__":
+    sys.exit(run_scenario(SCENARIOS))

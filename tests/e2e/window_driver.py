@@ -1,0 +1,476 @@
+"""Plays the real game in a real window on a virtual X server.
+
+Shared by the end-to-end tests (run_e2e.py) and by the tools that take pictures
+of the game. A Session owns everything it starts and ends it all when it
+closes:
+
+    with Session(game, screen_tool, expected_dir) as session:
+        game = session.start_game()
+        game.expect_screen("new_game_map.txt", 10)
+        game.press("Right")
+        shot = game.await_shot(10, lambda shot: shot.at(10, 2, 3, "Ω"))
+        shot.save_png("map.png")
+        game.press("Escape")
+        game.expect_exit(5, "Escape")
+
+What the window shows is read back with dusk-e2e-screen (screen_tool.cpp),
+which turns a screenshot into the 25 text rows of a display mode: 0 (the help
+page), 10 (the map, the quit question) or 13 (battles, the credits). Positions
+are counted from 1, as on the game's own screen.
+
+Only the standard library; the outside tools are Xvfb, xdotool and
+ImageMagick's import. Failure is raised by every check that does not hold,
+Skip when a tool is not installed; run_scenario() turns them into the exit
+codes 1 and 77.
+"""
+
+import contextlib
+import ctypes
+import hashlib
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+PASSED, FAILED, SKIPPED = 0, 1, 77
+WINDOW_TITLE = "Dusk.Keepers"
+REQUIRED_TOOLS = ("Xvfb", "xdotool", "import")
+
+
+class Failure(Exception):
+    """A check that did not hold; the message says which."""
+
+
+class Skip(Exception):
+    """A tool the run needs is not installed."""
+
+
+class Stopped(Exception):
+    """The driver itself was asked to stop (SIGTERM, SIGINT, SIGHUP)."""
+
+
+def require_tools(*tools):
+    for tool in tools or REQUIRED_TOOLS:
+        if shutil.which(tool) is None:
+            raise Skip(f"'{tool}' is not installed (tools/install-deps.sh installs "
+                       "xvfb, xdotool and imagemagick)")
+
+
+def _die_with_the_driver():
+    # Run in the child before it starts: the kernel kills it when the driver
+    # dies, even by SIGKILL (a test run's timeout), so that no X server or game
+    # is left behind.
+    try:
+        libc = ctypes.CDLL(None, use_errno=True)
+        pr_set_pdeathsig = 1
+        libc.prctl(pr_set_pdeathsig, signal.SIGKILL)
+    except (OSError, AttributeError):
+        pass
+
+
+def _start(command, **options):
+    return subprocess.Popen(command, preexec_fn=_die_with_the_driver, **options)
+
+
+def _end(process, grace=2.0):
+    """Ends a child politely, then for sure, and collects it."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def poll_until(seconds, check, every=0.05):
+    """Calls check() until it returns something true, for up to `seconds`;
+    returns that value, or None when time ran out."""
+    deadline = time.monotonic() + seconds
+    while True:
+        found = check()
+        if found:
+            return found
+        if time.monotonic() >= deadline:
+            return None
+        time.sleep(every)
+
+
+class VirtualDisplay:
+    """An X server of its own on a display number it picks itself."""
+
+    def __init__(self, work_dir, size="1280x1024x24"):
+        require_tools("Xvfb")
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(work_dir, "xvfb.log"), "wb")
+        try:
+            self.process = _start(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+                pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
+        finally:
+            os.close(write_end)
+            log.close()
+        try:
+            number = b""
+            deadline = time.monotonic() + 30
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                    break
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        finally:
+            os.close(read_end)
+        if not number.strip():
+            self.stop()
+            with open(os.path.join(work_dir, "xvfb.log"), errors="replace") as log:
+                raise Failure(f"the X server did not start: {log.read()}")
+        self.name = ":" + number.decode().strip()
+
+    def stop(self):
+        _end(self.process)
+
+
+class Shot:
+    """One screenshot of the whole virtual screen and where the game's window
+    is on it. Its text in each display mode is read once, when first asked."""
+
+    def __init__(self, path, area, screen_tool):
+        self.path = path
+        self.area = area  # x, y, width, height of the window
+        self._screen_tool = screen_tool
+        self._texts = {}
+
+    def text(self, mode):
+        """The 25 text rows (trailing blanks dropped) of the window read as
+        display mode 0, 10 or 13; a cell that is no glyph reads as U+FFFD."""
+        if mode not in self._texts:
+            done = subprocess.run(
+                [self._screen_tool, "decode", str(mode), self.path, *map(str, self.area)],
+                capture_output=True)
+            self._texts[mode] = done.stdout.decode("utf-8", errors="replace")
+        return self._texts[mode]
+
+    def row(self, mode, row):
+        rows = self.text(mode).split("\n")
+        return rows[row - 1] if 0 < row <= len(rows) else ""
+
+    def at(self, mode, row, column, text):
+        """Whether `text` stands at `row`, from `column` on."""
+        return self.row(mode, row)[column - 1:column - 1 + len(text)] == text
+
+    def shows(self, expected_path, mode):
+        """Whether the window shows exactly the screen in the file."""
+        with open(expected_path, encoding="utf-8") as expected:
+            return self.text(mode) == expected.read()
+
+    def fingerprint(self):
+        with open(self.path, "rb") as picture:
+            return hashlib.md5(picture.read()).hexdigest()
+
+    def readings(self):
+        """The texts read so far, by display mode."""
+        return dict(self._texts)
+
+    def save_png(self, path):
+        """The window's part of the screenshot as a PNG file."""
+        width, height, rgb = _read_ppm(self.path)
+        x, y, w, h = self.area
+        x, y = max(0, x), max(0, y)
+        w, h = min(w, width - x), min(h, height - y)
+        rows = b"".join(b"\0" + rgb[((y + r) * width + x) * 3:((y + r) * width + x + w) * 3]
+                        for r in range(h))
+        _write_png(path, w, h, rows)
+
+
+def _read_ppm(path):
+    with open(path, "rb") as picture:
+        data = picture.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure(f"{path} is not an 8-bit binary PPM")
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[at + 1:at + 1 + width * height * 3]
+
+
+def _write_png(path, width, height, filtered_rows):
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    with open(path, "wb") as png:
+        png.write(b"\x89PNG\r\n\x1a\n")
+        png.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        png.write(chunk(b"IDAT", zlib.compress(filtered_rows, 9)))
+        png.write(chunk(b"IEND", b""))
+
+
+class Game:
+    """The game running in its window on the session's display."""
+
+    def __init__(self, session, program, cwd, env, args):
+        self.session = session
+        self.screen_tool = session.screen_tool
+        self.expected_dir = session.expected_dir
+        self.log_path = os.path.join(session.work_dir, "game.log")
+        self.shot_path = os.path.join(session.work_dir, "shot.ppm")
+        self.last_shot = None
+        self.env = env  # the game's, with its DISPLAY: the X tools run in it too
+        session.games.append(self)
+        with open(self.log_path, "wb") as log:
+            self.process = _start([program, *args], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                                  stdout=log, stderr=subprocess.STDOUT)
+        self.pid = self.process.pid
+        if not self.window():
+            raise Failure(f"no window titled {WINDOW_TITLE} appeared")
+
+    # ---- The process ----
+
+    def ended(self):
+        return self.process.poll() is not None
+
+    def output(self):
+        """What the game wrote to standard output and standard error."""
+        with open(self.log_path, errors="replace") as log:
+            return log.read()
+
+    def send_signal(self, number):
+        self.process.send_signal(number)
+
+    def expect_exit(self, within, after, code=0):
+        """Waits up to `within` seconds for the game to end with `code`;
+        `after` says what should have ended it."""
+        started = time.monotonic()
+        try:
+            rc = self.process.wait(within)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the game was still running {within} s after {after}") from None
+        if rc != code:
+            raise Failure(f"the game ended with exit code {rc} after {after}, not {code}")
+        print(f"the game ended with exit code {rc}, {time.monotonic() - started:.2f} s after {after}")
+
+    # ---- The window ----
+
+    def run_tool(self, command, **options):
+        """Runs an X tool on the game's display."""
+        return subprocess.run(command, env=self.env, **options)
+
+    def window(self, within=30):
+        """The game's window id, looked up anew each time: while the program
+        sets up its renderer, the first window it opens may be replaced by
+        another, and a search that meets the old one going away fails."""
+        def search():
+            found = self.run_tool(
+                ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.pid),
+                 "--name", "^" + WINDOW_TITLE.replace(".", r"\.") + "$"],
+                capture_output=True, text=True).stdout.split()
+            return found[-1] if found else ("ended" if self.ended() else None)
+        found = poll_until(within, search)
+        return found if found not in (None, "ended") else None
+
+    def press(self, *keys):
+        """Real key presses, one after another (xdotool's key names). The last
+        key of a run ends the game, and xdotool may then find the window gone."""
+        window = self.window()
+        if window:
+            self.run_tool(["xdotool", "key", "--window", window, "--delay", "40", *keys],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def close_window(self):
+        """Asks the window to close, as a window manager's close button does."""
+        window = self.window()
+        if not window or self.run_tool([self.screen_tool, "close", window]).returncode != 0:
+            raise Failure("could not ask the window to close")
+
+    # ---- What it shows ----
+
+    def take_shot(self):
+        """A screenshot, kept as last_shot; None when the window could not be
+        found or grabbed this time."""
+        if self.ended():
+            raise Failure(f"the game ended with exit code {self.process.returncode} too soon")
+        self.last_shot = None
+        window = self.window()
+        if not window:
+            return None
+        geometry = self.run_tool(["xdotool", "getwindowgeometry", "--shell", window],
+                                 capture_output=True, text=True)
+        if geometry.returncode != 0:
+            return None
+        values = dict(line.split("=", 1) for line in geometry.stdout.split() if "=" in line)
+        try:
+            area = tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        except (KeyError, ValueError):
+            return None
+        if self.run_tool(["import", "-window", "root", "-depth", "8", "ppm:" + self.shot_path],
+                         stderr=subprocess.DEVNULL).returncode != 0:
+            return None
+        self.last_shot = Shot(self.shot_path, area, self.screen_tool)
+        return self.last_shot
+
+    def await_shot(self, seconds, check, between=None):
+        """Takes screenshots until check(shot) holds, for up to `seconds`;
+        returns that shot, or None. between(shot), when given, is called with
+        every shot that does not pass (to answer a screen on the way)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            shot = self.take_shot()
+            if shot is not None:
+                if check(shot):
+                    return shot
+                if between is not None:
+                    between(shot)
+            if time.monotonic() >= deadline:
+                return None
+            time.sleep(0.05)
+
+    def expected(self, name):
+        return os.path.join(self.expected_dir, name)
+
+    def expect_screen(self, name, mode, within=60):
+        """Waits until the window shows the screen of the file `name` (in the
+        directory of expected screens) in display mode `mode`."""
+        shot = self.await_shot(within, lambda shot: shot.shows(self.expected(name), mode))
+        if shot is None:
+            self.show_difference(name, mode)
+            raise Failure(f"the window does not show {name}")
+        return shot
+
+    def show_difference(self, name, mode):
+        """Prints the expected screen against what the last screenshot shows."""
+        if self.last_shot is None:
+            return
+        with open(self.expected(name), encoding="utf-8") as expected:
+            want = expected.read().split("\n")
+        seen = self.last_shot.text(mode).split("\n")
+        print(f"--- expected ({name}) against what the window shows:")
+        for number in range(max(len(want), len(seen))):
+            a = want[number] if number < len(want) else ""
+            b = seen[number] if number < len(seen) else ""
+            if a != b:
+                print(f"row {number + 1}:\n  - {a}\n  + {b}")
+
+    def report(self):
+        """What the last screenshot was read as, and the game's output."""
+        if self.last_shot is not None:
+            for mode, text in sorted(self.last_shot.readings().items()):
+                print(f"--- the last screenshot read as display mode {mode}:")
+                print(text, end="")
+        output = self.output()
+        if output:
+            print("--- the game's output:")
+            print(output, end="" if output.endswith("\n") else "\n")
+
+    def stop(self):
+        _end(self.process)
+
+
+class Session:
+    """A work directory, a virtual display started when first needed, and the
+    games started in it; closing the session ends them all."""
+
+    def __init__(self, program, screen_tool, expected_dir, screen_size="1280x1024x24"):
+        self.program = os.path.abspath(program)
+        self.screen_tool = os.path.abspath(screen_tool)
+        self.expected_dir = os.path.abspath(expected_dir)
+        self.screen_size = screen_size
+        self.work_dir = tempfile.mkdtemp(prefix="dusk-e2e-")
+        self._display = None
+        self.games = []
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    def display(self):
+        """The name of the session's X display (":N"), started on first use."""
+        if self._display is None:
+            require_tools()
+            self._display = VirtualDisplay(self.work_dir, self.screen_size)
+        return self._display.name
+
+    def stop_display(self):
+        """Ends the X server; its display name then names a dead server."""
+        if self._display is not None:
+            self._display.stop()
+
+    def start_game(self, cwd=None, env=None, args=()):
+        """Starts the game on the session's display, by default from its own
+        directory (where the picture files are), and waits for its window."""
+        environment = dict(os.environ if env is None else env)
+        environment["DISPLAY"] = self.display()
+        return Game(self, self.program, cwd or os.path.dirname(self.program), environment, args)
+
+    def report(self):
+        for game in self.games:
+            game.report()
+
+    def close(self):
+        for game in self.games:
+            game.stop()
+        if self._display is not None:
+            self._display.stop()
+        shutil.rmtree(self.work_dir, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def stop_signals_raise():
+    """SIGTERM, SIGINT and SIGHUP to the driver raise Stopped, so that every
+    `finally` and `with` ends what it started."""
+    def stop(number, _frame):
+        raise Stopped(f"the driver got signal {signal.Signals(number).name}")
+    previous = {number: signal.signal(number, stop)
+                for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)}
+    try:
+        yield
+    finally:
+        for number, handler in previous.items():
+            signal.signal(number, handler)
+
+
+def run_scenario(scenarios, argv=None):
+    """The command line of a scenario runner:
+
+        RUNNER SCENARIO GAME SCREEN_TOOL EXPECTED_DIR
+
+    runs scenarios[SCENARIO](session) and returns the exit code: 0 passed,
+    1 failed, 77 skipped."""
+    argv = sys.argv[1:] if argv is None else argv
+    if len(argv) != 4 or argv[0] not in scenarios:
+        print(f"usage: {os.path.basename(sys.argv[0])} SCENARIO GAME SCREEN_TOOL EXPECTED_DIR")
+        print("scenarios: " + " ".join(scenarios))
+        return FAILED
+    name, program, screen_tool, expected_dir = argv
+    sys.stdout.reconfigure(line_buffering=True)
+    with stop_signals_raise(), Session(program, screen_tool, expected_dir) as session:
+        try:
+            scenarios[name](session)
+        except Skip as skip:
+            print(f"SKIPPED: {skip}")
+            return SKIPPED
+        except (Failure, Stopped) as failure:
+            print(f"FAILED: {failure}")
+            session.report()
+            return FAILED
+    print(f"PASSED: {name}")
+    return PASSED
