@@ -16,9 +16,9 @@ Next startBattle() {
     platform::cls();
 
     // The pictures are read again at every battle start.
-    platform::loadPictureFile("sword.gfx", picSwordOffset);
-    platform::loadPictureFile("sheild.gfx", picShieldOffset);
-    platform::loadPictureFile("magic.gfx", picMagicOffset);
+    platform::loadPictureFile(picSwordFile, picSwordOffset);
+    platform::loadPictureFile(picShieldFile, picShieldOffset);
+    platform::loadPictureFile(picMagicFile, picMagicOffset);
 
     platform::store(state.enemyHp, platform::randomBelow(10) + 2);
     state.enemyMp = 10;

@@ -1,6 +1,7 @@
 // Start-up: a new game from nothing, then the map screen.
 #include "game/start_up.h"
 
+#include "battle/start_battle.h"
 #include "game/battle_images.h"
 #include "game/game_state.h"
 #include "game/map_rows.h"
@@ -11,6 +12,9 @@ namespace game {
 Next startUp() {
     // Every run is a new game: nothing of an earlier game may carry over.
     state = GameState{};
+    // A game started from the wrong folder still starts; the warning tells
+    // the player now why the first battle will stop.
+    platform::warnOfMissingPictureFiles(pictureFiles);
 
     state.artMenuEntry2 = "2) ??????Combo  ";
     state.magicMenuEntry2 = "2) ????      MP 7";

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/core.h"
@@ -32,6 +34,22 @@ std::size_t readFully(int fd, std::uint8_t* into, std::size_t count) {
     return done;
 }
 
+// "sword.gfx (in /home/player/games)": the file's name and the directory it
+// is looked for in, the current one unless the name has a directory of its own.
+std::string whereLookedFor(std::string_view fileName) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path path = fs::absolute(fs::path(fileName), failed).lexically_normal();
+    if (failed) return std::string(fileName) + " (in the current directory)";
+    return path.filename().string() + " (in " + path.parent_path().string() + ")";
+}
+
+std::string currentDirectory() {
+    std::error_code failed;
+    const std::string directory = std::filesystem::current_path(failed).string();
+    return failed || directory.empty() ? "the current directory" : directory;
+}
+
 // Owns the open file, so that every way out of the load closes it.
 struct OpenFile {
     int fd = -1;
@@ -40,33 +58,59 @@ struct OpenFile {
     }
 };
 
+// Opens a picture file for reading: false when there is none. Only a regular
+// file is a picture; a directory or a device is as good as missing. O_NONBLOCK
+// keeps a named pipe from hanging the game here.
+bool openPictureFile(std::string_view fileName, OpenFile& file) {
+    const std::string name(fileName);
+    file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat info {};
+    return file.fd >= 0 && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 void loadPictureFile(std::string_view fileName, int byteOffset) {
     countCall();
     if (byteOffset < 0 || byteOffset >= pictureBufferBytes) fatalError("Illegal function call");
 
-    // Only a regular file is a picture; a directory or a device is as good as
-    // missing. O_NONBLOCK keeps a named pipe from hanging the game here.
     OpenFile file;
-    const std::string name(fileName);
-    file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat info {};
-    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))
-        fatalError("File not found");
+    if (!openPictureFile(fileName, file)) fatalError("File not found", whereLookedFor(fileName));
 
     std::uint8_t header[headerBytes];
-    if (readFully(file.fd, header, headerBytes) != headerBytes) fatalError(badPicture);
+    if (readFully(file.fd, header, headerBytes) != headerBytes)
+        fatalError(badPicture, whereLookedFor(fileName));
     const std::size_t length = header[5] | (header[6] << 8);
 
     // The data may fill its slot from byteOffset on, never run into the next.
     const int slotEnd = (byteOffset / pictureSlotBytes + 1) * pictureSlotBytes;
-    if (length > static_cast<std::size_t>(slotEnd - byteOffset)) fatalError(badPicture);
+    if (length > static_cast<std::size_t>(slotEnd - byteOffset))
+        fatalError(badPicture, whereLookedFor(fileName));
 
     // Read it all before touching the buffer: a short file leaves the slot as it was.
     std::vector<std::uint8_t> data(length);
-    if (readFully(file.fd, data.data(), length) != length) fatalError(badPicture);
+    if (readFully(file.fd, data.data(), length) != length)
+        fatalError(badPicture, whereLookedFor(fileName));
     std::copy(data.begin(), data.end(), core().pictureBuffer.begin() + byteOffset);
+}
+
+void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames) {
+    std::vector<std::string_view> missing;
+    for (std::string_view name : fileNames) {
+        OpenFile file;
+        if (!openPictureFile(name, file)) missing.push_back(name);
+    }
+    if (missing.empty()) return;
+    std::string names;
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        if (i > 0) names += i + 1 == missing.size() ? " and " : ", ";
+        names += missing[i];
+    }
+    const bool one = missing.size() == 1;
+    writeErrorLine(std::string("warning: the picture file") + (one ? " " : "s ") + names +
+                   (one ? " is" : " are") + " missing (in " + currentDirectory() +
+                   "); battles will stop on \"File not found\" (start the game in the folder"
+                   " that holds its picture files)");
 }
 
 std::span<const std::uint8_t> pictureAt(int byteOffset) {

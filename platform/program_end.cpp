@@ -2,6 +2,7 @@
 // screen that the player reads before pressing a key.
 #include "platform/program_end.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/core.h"
@@ -49,8 +50,18 @@ void endProgram() {
     throw ProgramEnd{0};
 }
 
-void fatalError(std::string_view message) {
+void writeErrorLine(std::string_view line) {
+    const std::string text = "dusk-keepers: " + std::string(line) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void fatalError(std::string_view message, std::string_view detail) {
     countCall();
+    // The screen keeps to the message alone; the line on standard error also
+    // says which file, for a player who started the game in the wrong folder.
+    writeErrorLine(detail.empty() ? std::string(message)
+                                  : std::string(message) + ": " + std::string(detail));
     if (fatalScreenShowing) throw ProgramEnd{1};
     FatalScreenGuard guard;
     Core& c = core();

@@ -7,8 +7,14 @@ namespace platform {
 
 // Ends the program with exit code 0, restoring the display it started in.
 [[noreturn]] void endProgram();
-// The fatal-error screen ("File not found", "Illegal function call"), then exit code 1.
-[[noreturn]] void fatalError(std::string_view message);
+// The fatal-error screen ("File not found", "Illegal function call"), then exit
+// code 1. Standard error gets the message too, followed by `detail` when there
+// is one ("File not found: sword.gfx (in /home/player/games)").
+[[noreturn]] void fatalError(std::string_view message, std::string_view detail = {});
+
+// One line on standard error with the program's name in front:
+// "dusk-keepers: <line>".
+void writeErrorLine(std::string_view line);
 
 // Thrown by endProgram and by the fatal-error screen once it is done; caught
 // where the game is run, so the window is closed in one place.

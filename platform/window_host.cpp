@@ -12,13 +12,14 @@
 #include <cerrno>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/core.h"
+#include "platform/program_end.h"
 #include "platform/window_keys.h"
 #include "platform/window_presenter.h"
 #include "platform/window_scaling.h"
@@ -52,7 +53,50 @@ extern "C" void onStopSignal(int) {
 }
 
 [[noreturn]] void windowFailure(const char* what) {
-    std::fprintf(stderr, "Dusk.Keepers: %s: %s\n", what, SDL_GetError());
+    writeErrorLine(std::string(what) + ": " + SDL_GetError());
+    SDL_Quit();
+    std::exit(1);
+}
+
+bool isSet(const char* value) {
+    return value != nullptr && value[0] != '\0';
+}
+
+// Whether a Wayland compositor's socket can be named at all: through an
+// inherited socket, an absolute WAYLAND_DISPLAY, or the runtime directory
+// where the socket lives.
+bool waylandSocketNamed() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return isSet(std::getenv("WAYLAND_SOCKET")) || (isSet(name) && name[0] == '/') ||
+           isSet(std::getenv("XDG_RUNTIME_DIR"));
+}
+
+// The video drivers tried, in SDL's order, when the player names none in
+// SDL_VIDEODRIVER: those that show a window on a screen. The offscreen and
+// dummy ones show nothing, and the game would wait for keys that cannot come.
+// Wayland is left out when its socket cannot even be named, so that its
+// client library does not print a complaint of its own beside ours.
+std::string screenVideoDrivers() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        if (name == "wayland" && !waylandSocketNamed()) continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    return drivers;
+}
+
+// One line that tells the player why there is no window and how to get one.
+[[noreturn]] void noDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::string where =
+        isSet(display) ? std::string("at DISPLAY=") + display : std::string("(DISPLAY is not set)");
+    if (isSet(driver)) where += std::string(" with SDL_VIDEODRIVER=") + driver;
+    writeErrorLine("no display could be opened " + where +
+                   "; play it in a graphical session (a desktop, or ssh -X), where DISPLAY"
+                   " names a running X display");
     SDL_Quit();
     std::exit(1);
 }
@@ -91,7 +135,12 @@ struct WindowSession::Window final : Host {
         // The signals are this host's own, so that they end the run through
         // the same path as closing the window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) windowFailure("cannot start the video");
+        if (!isSet(std::getenv("SDL_VIDEODRIVER"))) {
+            const std::string drivers = screenVideoDrivers();
+            if (drivers.empty()) noDisplay();  // an empty hint would let SDL pick any
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) noDisplay();
         counterStart = SDL_GetPerformanceCounter();
         counterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
         wakeEventType = SDL_RegisterEvents(1);

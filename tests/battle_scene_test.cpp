@@ -24,6 +24,7 @@
 #include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
+#include "tests/support/standard_error.h"
 
 namespace {
 
@@ -482,6 +483,44 @@ TEST_F(PictureFiles, MissingFileIsReportedAsFileNotFound) {
     fs::remove(dir_ / "magic.gfx");
     Script s = Script::from(Next::startBattle);
     EXPECT_EQ(s.core().fatalMessage, "File not found");
+}
+
+TEST_F(PictureFiles, AMissingFileIsNamedAtStartUpAndAgainWhenTheBattleStops) {
+    fs::remove(dir_ / "magic.gfx");
+    test::StandardErrorCapture standardError;
+    Script s = Script::from(Next::startBattle);
+    const std::string where = " (in " + fs::current_path().string() + ")";
+    EXPECT_EQ(standardError.text(),
+              "dusk-keepers: warning: the picture file magic.gfx is missing" + where +
+                  "; battles will stop on \"File not found\" (start the game in the folder"
+                  " that holds its picture files)\n"
+                  "dusk-keepers: File not found: magic.gfx" +
+                  where + "\n");
+    // The screen keeps its own text.
+    EXPECT_EQ(s.core().fatalMessage, "File not found");
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row)
+        shown = shown || rowText(row).rfind("File not found in Dusk.Keepers", 0) == 0;
+    EXPECT_TRUE(shown) << "no \"File not found in Dusk.Keepers\" on the screen";
+}
+
+TEST_F(PictureFiles, WithAllThreeFilesStartUpWritesNothing) {
+    test::StandardErrorCapture standardError;
+    Script s = Script::newGame();
+    EXPECT_FALSE(s.ended());
+    EXPECT_EQ(s.core().display.mode, 10) << "the map";
+    EXPECT_EQ(standardError.text(), "");
+}
+
+TEST_F(PictureFiles, WithoutThemTheGameStillStartsOnTheMap) {
+    for (const char* name : {"sword.gfx", "sheild.gfx", "magic.gfx"}) fs::remove(dir_ / name);
+    test::StandardErrorCapture standardError;
+    Script s = Script::newGame();
+    EXPECT_FALSE(s.ended());
+    EXPECT_EQ(s.core().display.mode, 10) << "the map";
+    EXPECT_EQ(s.game().playerRow, 2);
+    EXPECT_NE(standardError.text().find("sword.gfx, sheild.gfx and magic.gfx are missing"),
+              std::string::npos);
 }
 
 }  // namespace

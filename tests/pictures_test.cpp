@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
+#include "tests/support/standard_error.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -236,5 +239,101 @@ TEST_F(Pictures, AnImageThatRunsPastTheBufferIsAnError) {
     EXPECT_EQ(fatalMessageOf([&] { putImage(0, 0, pictureAt(at), PutAction::xorPixels); }),
               "Illegal function call");
 }
+
+// The screen shows the message alone; the line on standard error also names
+// the file and the directory it was looked for in.
+struct ErrorLineCase {
+    const char* name;
+    const char* fileName;                            // what the game asks for
+    std::optional<std::vector<std::uint8_t>> bytes;  // none: the file is missing
+    const char* message;
+    const char* where;  // the line's end, the fixture's directory in front
+};
+
+void PrintTo(const ErrorLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ErrorLines : public Pictures, public ::testing::WithParamInterface<ErrorLineCase> {};
+
+TEST_P(ErrorLines, NameTheErrorTheFileAndItsDirectory) {
+    const ErrorLineCase& c = GetParam();
+    fs::create_directory("pictures");
+    if (c.bytes) writeFile(c.fileName, *c.bytes);
+    test::StandardErrorCapture standardError;
+    EXPECT_EQ(fatalMessageOf([&] { loadPictureFile(c.fileName, 10004); }), c.message);
+    const std::string file = fs::path(c.fileName).filename().string();
+    EXPECT_EQ(standardError.text(), std::string("dusk-keepers: ") + c.message + ": " + file +
+                                        " (in " + fs::current_path().string() + c.where + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ErrorLines,
+    ::testing::Values(ErrorLineCase{"Missing", "sword.gfx", std::nullopt, "File not found", ")"},
+                      ErrorLineCase{"Empty", "sheild.gfx", std::vector<std::uint8_t>{},
+                                    "Bad picture file", ")"},
+                      ErrorLineCase{"TooLongForItsSlot", "magic.gfx", pictureFile(dataOf(10005)),
+                                    "Bad picture file", ")"},
+                      ErrorLineCase{"MissingInAFolder", "pictures/sword.gfx", std::nullopt,
+                                    "File not found", "/pictures)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Pictures, ADirectoryInPlaceOfTheFileIsNamedAsNotFound) {
+    fs::create_directory("magic.gfx");
+    test::StandardErrorCapture standardError;
+    EXPECT_EQ(fatalMessageOf([] { loadPictureFile("magic.gfx", 20008); }), "File not found");
+    EXPECT_EQ(standardError.text(),
+              "dusk-keepers: File not found: magic.gfx (in " + fs::current_path().string() + ")\n");
+}
+
+TEST_F(Pictures, AnErrorOfNoFileNamesTheErrorAlone) {
+    writeFile("picture.gfx", pictureFile(dataOf(4)));
+    test::StandardErrorCapture standardError;
+    EXPECT_EQ(fatalMessageOf([] { loadPictureFile("picture.gfx", pictureBufferBytes); }),
+              "Illegal function call");
+    EXPECT_EQ(standardError.text(), "dusk-keepers: Illegal function call\n");
+}
+
+struct MissingFilesCase {
+    const char* name;
+    std::vector<std::string_view> present;
+    const char* warning;  // after "warning: the picture file"; empty: no line at all
+};
+
+void PrintTo(const MissingFilesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MissingPictureFiles : public Pictures,
+                            public ::testing::WithParamInterface<MissingFilesCase> {};
+
+TEST_P(MissingPictureFiles, AreNamedInOneWarningLineWithTheDirectory) {
+    const MissingFilesCase& c = GetParam();
+    for (std::string_view name : c.present) writeFile(std::string(name), pictureFile(dataOf(4)));
+    const std::vector<std::string_view> files{"sword.gfx", "sheild.gfx", "magic.gfx"};
+    test::StandardErrorCapture standardError;
+    warnOfMissingPictureFiles(files);
+    const std::string expected =
+        *c.warning == '\0'
+            ? ""
+            : "dusk-keepers: warning: the picture file" + std::string(c.warning) + " (in " +
+                  fs::current_path().string() +
+                  "); battles will stop on \"File not found\" (start the game in the folder"
+                  " that holds its picture files)\n";
+    EXPECT_EQ(standardError.text(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MissingPictureFiles,
+    ::testing::Values(
+        MissingFilesCase{"AllThere", {"sword.gfx", "sheild.gfx", "magic.gfx"}, ""},
+        MissingFilesCase{"One", {"sword.gfx", "sheild.gfx"}, " magic.gfx is missing"},
+        MissingFilesCase{"Two", {"sheild.gfx"}, "s sword.gfx and magic.gfx are missing"},
+        MissingFilesCase{"All", {}, "s sword.gfx, sheild.gfx and magic.gfx are missing"},
+        // Spelled as the game reads it: a correctly spelled file does not count.
+        MissingFilesCase{"ShieldSpelledOtherwise",
+                         {"sword.gfx", "shield.gfx", "magic.gfx"},
+                         " sheild.gfx is missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,12 +10,14 @@ skipped (Xvfb, xdotool or ImageMagick's import is not installed). The helpers
 that start, press, read and wait are in window_driver.py.
 """
 
+import os
 import re
 import signal
 import sys
 import time
 
-from window_driver import Failure, run_scenario
+sys.dont_write_bytecode = True  # no compiled copy of the driver left in the source tree
+from window_driver import Failure, run_scenario  # noqa: E402
 
 SCENARIOS = {}
 
@@ -150,15 +152,15 @@ class Flight:
               f"the hero did not reach row {row}, column {column} after {key}")
 
 
-def into_the_first_battle(game):
+def into_the_first_battle(game, arrived=battle_waits):
     """The map's rolls before the first battle are the same in every run: keys
     that move nothing pass turns, and the 36th roll starts a battle. They are
     sent in groups that the game's 16-key buffer takes whole even when the game
-    is slow to draw."""
+    is slow to draw. Returns the first shot for which arrived(shot) holds."""
     for _ in range(3):
         game.press(*["x"] * 12)
         time.sleep(1)
-    shot = game.await_shot(30, battle_waits)
+    shot = game.await_shot(30, arrived)
     if shot:
         return shot
     # A key lost on the way (a full buffer drops it) or a first battle that
@@ -166,7 +168,7 @@ def into_the_first_battle(game):
     # warning tells how many it took.
     for extra in range(1, 11):
         game.press("x")
-        shot = game.await_shot(2, battle_waits)
+        shot = game.await_shot(2, arrived)
         if shot:
             print(f"WARNING: the first battle began only after {36 + extra} keys")
             return shot
@@ -372,6 +374,85 @@ def magic_and_arts(session):
     check(game.await_shot(20, arts_menu_with("2) PP.KK. Combo ")),
           "the arts menu does not offer the new art")
 
+
+@scenario
+def wrong_folder(session):
+    # Started from a folder without the picture files: a warning at once, the
+    # game as always, and at the first battle the error screen, with the file
+    # and the folder named on standard error.
+    folder = os.path.join(session.work_dir, "elsewhere")
+    os.mkdir(folder)
+    game = session.start_game(cwd=folder)
+    game.expect_screen("new_game_map.txt", 10)
+    where = f"(in {os.path.realpath(folder)})"
+    warning = (f"dusk-keepers: warning: the picture files sword.gfx, sheild.gfx and magic.gfx "
+               f"are missing {where}; battles will stop on \"File not found\" (start the game "
+               f"in the folder that holds its picture files)")
+    check(game.output().splitlines() == [warning],
+          f"standard error at the map is not the one warning line: {game.output()!r}")
+    into_the_first_battle(game, arrived=lambda shot: (
+        shot.row(13, 1) == "File not found in Dusk.Keepers" and
+        shot.row(13, 3) == "Hit any key to return to system"))
+    error_line = f"dusk-keepers: File not found: sword.gfx {where}"
+    check(game.output().splitlines() == [warning, error_line],
+          f"standard error after the error screen: {game.output()!r}")
+    time.sleep(0.5)  # past the screen's pause, in which keys do not answer it
+    game.press("x")
+    game.expect_exit(5, "a key on the error screen", code=1)
+
+
+# ---- Without a display ----
+
+def expect_no_display_error(session, env, case):
+    """The game, unable to open any display, says so in one line on standard
+    error and ends with exit code 1 at once, instead of waiting for keys."""
+    finished = session.run_to_the_end(env, within=10)
+    print(f"{case}: exit code {finished.code} after {finished.seconds:.2f} s: {finished.stderr}",
+          end="")
+    check(finished.code == 1, f"{case}: exit code {finished.code}, not 1")
+    lines = finished.stderr.splitlines()
+    check(len(lines) == 1, f"{case}: {len(lines)} lines on standard error, not 1")
+    check(lines[0].startswith("dusk-keepers: no display could be opened"),
+          f"{case}: the line does not say that no display could be opened")
+    check("graphical session" in lines[0] and "DISPLAY" in lines[0],
+          f"{case}: the line does not say how to play (a graphical session, DISPLAY)")
+    check(finished.stdout == "", f"{case}: wrote to standard output: {finished.stdout!r}")
+    return lines[0]
+
+
+def environment_without_a_display(**settings):
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER",
+                           "XDG_RUNTIME_DIR")}
+    env.update(settings)
+    return env
+
+
+@scenario
+def no_display(session):
+    runtime_dir = os.path.join(session.work_dir, "runtime")  # a session's, with no compositor
+    os.mkdir(runtime_dir, 0o700)
+    for case, env in (
+            ("DISPLAY unset", environment_without_a_display()),
+            ("DISPLAY unset, no compositor", environment_without_a_display(
+                XDG_RUNTIME_DIR=runtime_dir)),
+            ("DISPLAY empty", environment_without_a_display(DISPLAY=""))):
+        line = expect_no_display_error(session, env, case)
+        check("DISPLAY is not set" in line, f"{case}: the line does not say DISPLAY is not set")
+
+
+@scenario
+def dead_display(session):
+    # A display number where no X server runs, as after one has ended: far
+    # above the numbers that the virtual servers of the other tests take, so
+    # that none of them can start there meanwhile.
+    number = next(n for n in range(500, 600)
+                  if not os.path.exists(f"/tmp/.X11-unix/X{n}") and
+                  not os.path.exists(f"/tmp/.X{n}-lock"))
+    name = f":{number}"
+    line = expect_no_display_error(session, environment_without_a_display(DISPLAY=name),
+                                   f"DISPLAY={name} with no server")
+    check(f"DISPLAY={name}" in line, f"the line does not name DISPLAY={name}")
 
 if __name__ == "__main__":
     sys.exit(run_scenario(SCENARIOS))

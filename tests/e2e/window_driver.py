@@ -4,7 +4,13 @@ Shared by the end-to-end tests (run_e2e.py) and by the tools that take pictures
 of the game. A Session owns everything it starts and ends it all when it
 closes:
 
-    with Session(game, screen_tool, expected_dir) as session:
+    sys.path.insert(0, "tests/e2e")   # from the top of the source tree
+    sys.dont_write_bytecode = True    # no compiled copy left in the tree
+    from window_driver import Session, stop_signals_raise
+
+    with stop_signals_raise(), Session("build/dusk-keepers",
+                                       "build/tests/e2e/dusk-e2e-screen",
+                                       "tests/e2e") as session:
         game = session.start_game()
         game.expect_screen("new_game_map.txt", 10)
         game.press("Right")
@@ -24,6 +30,7 @@ Skip when a tool is not installed; run_scenario() turns them into the exit
 codes 1 and 77.
 """
 
+import collections
 import contextlib
 import ctypes
 import hashlib
@@ -41,6 +48,9 @@ import zlib
 PASSED, FAILED, SKIPPED = 0, 1, 77
 WINDOW_TITLE = "Dusk.Keepers"
 REQUIRED_TOOLS = ("Xvfb", "xdotool", "import")
+
+
+Finished = collections.namedtuple("Finished", "code stdout stderr seconds")
 
 
 class Failure(Exception):
@@ -88,19 +98,6 @@ def _end(process, grace=2.0):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait()
-
-
-def poll_until(seconds, check, every=0.05):
-    """Calls check() until it returns something true, for up to `seconds`;
-    returns that value, or None when time ran out."""
-    deadline = time.monotonic() + seconds
-    while True:
-        found = check()
-        if found:
-            return found
-        if time.monotonic() >= deadline:
-            return None
-        time.sleep(every)
 
 
 class VirtualDisplay:
@@ -265,7 +262,8 @@ class Game:
             raise Failure(f"the game was still running {within} s after {after}") from None
         if rc != code:
             raise Failure(f"the game ended with exit code {rc} after {after}, not {code}")
-        print(f"the game ended with exit code {rc}, {time.monotonic() - started:.2f} s after {after}")
+        took = time.monotonic() - started
+        print(f"the game ended with exit code {rc}, {took:.2f} s after {after}")
 
     # ---- The window ----
 
@@ -274,17 +272,22 @@ class Game:
         return subprocess.run(command, env=self.env, **options)
 
     def window(self, within=30):
-        """The game's window id, looked up anew each time: while the program
-        sets up its renderer, the first window it opens may be replaced by
-        another, and a search that meets the old one going away fails."""
-        def search():
+        """The game's window id, waited for up to `within` seconds; None when
+        it did not come or the game has ended. Looked up anew each time: while
+        the program sets up its renderer, the first window it opens may be
+        replaced by another, and a search that meets the old one going away
+        fails."""
+        deadline = time.monotonic() + within
+        title = "^" + WINDOW_TITLE.replace(".", r"\.") + "$"
+        while True:
             found = self.run_tool(
                 ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.pid),
-                 "--name", "^" + WINDOW_TITLE.replace(".", r"\.") + "$"],
-                capture_output=True, text=True).stdout.split()
-            return found[-1] if found else ("ended" if self.ended() else None)
-        found = poll_until(within, search)
-        return found if found not in (None, "ended") else None
+                 "--name", title], capture_output=True, text=True).stdout.split()
+            if found:
+                return found[-1]
+            if self.ended() or time.monotonic() >= deadline:
+                return None
+            time.sleep(0.05)
 
     def press(self, *keys):
         """Real key presses, one after another (xdotool's key names). The last
@@ -420,6 +423,21 @@ class Session:
         environment = dict(os.environ if env is None else env)
         environment["DISPLAY"] = self.display()
         return Game(self, self.program, cwd or os.path.dirname(self.program), environment, args)
+
+    def run_to_the_end(self, env, within=10, cwd=None):
+        """Runs the game with exactly the environment `env` (no display of the
+        session's) until it ends by itself, for up to `within` seconds."""
+        started = time.monotonic()
+        process = _start([self.program], cwd=cwd or os.path.dirname(self.program), env=env,
+                         stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE)
+        try:
+            stdout, stderr = process.communicate(timeout=within)
+        except subprocess.TimeoutExpired:
+            _end(process)
+            raise Failure(f"the game was still running {within} s after it started") from None
+        return Finished(process.returncode, stdout.decode(errors="replace"),
+                        stderr.decode(errors="replace"), time.monotonic() - started)
 
     def report(self):
         for game in self.games:
