@@ -26,7 +26,7 @@ protected:
     void run(const std::vector<std::pair<double, std::string>>& keys = {}) {
         end_ = battle_frames::runScreens(recorder_, game::Next::battleKeyWait, [&] {
             platform::setScreenMode(13);
-            const double start = recorder_.now;
+            const double start = recorder_.now();
             for (const auto& [after, keyString] : keys) recorder_.keyAt(start + after, keyString);
             game::deathScreen();
             platform::endProgram();
@@ -114,7 +114,7 @@ TEST_P(MeltPace, LastsAboutThreeSecondsAndShowsItsLastPass) {
             game::deathScreen();
             const auto& video = platform::core().display.video;
             finalPicture.assign(video.begin(), video.begin() + 64000);
-            endedAt = recorder.now;
+            endedAt = recorder.now();
             platform::endProgram();
         });
     EXPECT_EQ(end.exitCode, 0);

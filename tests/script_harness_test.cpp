@@ -8,6 +8,7 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
+#include "game/run_game.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/support/script.h"
@@ -46,7 +47,7 @@ TEST(ScriptHarness, PausesTakeNoWallTimeAndKeysArriveWhenScheduled) {
         platform::sleepFor(0);
         for (int i = 0; i < 3; ++i) {
             platform::sleepFor(300);
-            wokeAt.push_back(core().host->monotonicSeconds());
+            wokeAt.push_back(core().host.monotonicSeconds());
         }
     });
     s.queueAfter(10.0, "x");
@@ -92,7 +93,10 @@ TEST(ScriptHarness, EveryScriptStartsFromAFreshPlatform) {
         ASSERT_TRUE(dirty.ended());
         ASSERT_EQ(core().keyboard.count, 2);
     }
-    EXPECT_EQ(core().host, nullptr) << "no pointer to a host that is gone";
+    // The script is gone, its host is not: the core never refers to a host
+    // that no longer exists (the sanitized build would catch the read).
+    EXPECT_EQ(&core().host, static_cast<platform::Host*>(&test::currentHost()));
+    EXPECT_DOUBLE_EQ(core().host.monotonicSeconds(), 0.0);
     Script fresh = Script::run([] {});
     EXPECT_EQ(core().keyboard.count, 0);
     EXPECT_EQ(core().keyboard.keyDowns, 0u);
@@ -188,6 +192,16 @@ TEST(ScriptHarness, FromRunsPrepareAfterStartUpOnTheGameThread) {
     EXPECT_EQ(modeSeenByPrepare, 10) << "start-up has run first";
     EXPECT_FALSE(s.ended());
     EXPECT_EQ(s.game().gold, 1234);
+}
+
+// An entry point outside the list is a fault of the program, not a screen
+// the player could reach: it stops at once, naming the loop and the value.
+TEST(GameLoopDeathTest, AnImpossibleEntryPointIsAnInternalError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::freshCore();
+    EXPECT_DEATH(game::run(static_cast<game::Next>(977)),
+                 "dusk-keepers: internal error: run was given the impossible entry point "
+                 "Next\\(977\\)");
 }
 
 }  // namespace
