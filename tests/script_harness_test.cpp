@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/next.h"
@@ -192,6 +193,62 @@ TEST(ScriptHarness, FromRunsPrepareAfterStartUpOnTheGameThread) {
     EXPECT_EQ(modeSeenByPrepare, 10) << "start-up has run first";
     EXPECT_FALSE(s.ended());
     EXPECT_EQ(s.game().gold, 1234);
+}
+
+// ---- The virtual host on the test's own thread ----
+
+TEST(VirtualHost, AnIdleWaitReturnsThrowsOrRefusesToParkAsChosen) {
+    using WhenIdle = test::VirtualHost::WhenIdle;
+    std::vector<platform::HostEvent> events;
+
+    const auto returning = test::freshCore({.whenIdle = WhenIdle::returnAtOnce});
+    platform::pumpEvents(5.0, platform::WaitKind::timed);
+    EXPECT_DOUBLE_EQ(returning->now(), 5.0) << "a timed wait lets its time pass in every mode";
+    returning->waitEvents(platform::waitForever, platform::WaitKind::forKey, events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_DOUBLE_EQ(returning->now(), 5.0) << "an idle key wait returns with no time passed";
+
+    const auto throwing = test::freshCore({.whenIdle = WhenIdle::throwIdle});
+    EXPECT_THROW(platform::sleepFor(0), test::VirtualHost::Idle);
+
+    // Parking hands over to the script's thread: from any other it would never end.
+    const auto parking = test::freshCore({.whenIdle = WhenIdle::park});
+    EXPECT_THROW(platform::sleepFor(0), std::logic_error);
+}
+
+TEST(VirtualHost, DeliversTheScheduleInOrderAndTheHooksSeeEveryPresentAndWait) {
+    const auto host = test::freshCore({.refreshRate = 30.0});
+    std::vector<double> presentedAt;
+    int waits = 0;
+    host->onPresent = [&](const platform::RgbFrame& frame, double time) {
+        EXPECT_EQ(frame.width, 720);
+        presentedAt.push_back(time);
+    };
+    host->onWait = [&](double, platform::WaitKind) {
+        // The first wait is answered at once by a key the hook types.
+        if (waits++ == 0) host->keyAt(host->now(), "h");
+    };
+    host->keyAt(2.0, "b");
+    host->keyAt(1.0, "a");
+    host->keyAt(2.0, "c");  // after the b of the same moment
+    host->quitAt(3.0);
+
+    std::string typed;
+    try {
+        for (;;) {
+            platform::printText("*");
+            platform::sleepFor(0);
+            for (std::string k; !(k = platform::inkey()).empty();) typed += k;
+        }
+    } catch (const platform::ProgramEnd& end) {
+        EXPECT_EQ(end.exitCode, 0) << "the quit ends the program";
+    }
+    EXPECT_EQ(typed, "habc");
+    EXPECT_DOUBLE_EQ(host->now(), 3.0);
+    EXPECT_EQ(host->delivered(), 5u);
+    // The second picture waits for its refresh slot, a 30th of a second on.
+    EXPECT_EQ(presentedAt, (std::vector<double>{0.0, 1.0 / 30.0, 1.0, 2.0}));
+    EXPECT_EQ(host->presents(), 4);
 }
 
 // An entry point outside the list is a fault of the program, not a screen
