@@ -1,5 +1,5 @@
 # The two set-up commands: `make play` and `make test`. Beside them:
-# `make fuzz`, `make soak`, `make bench` and `make install`.
+# `make web`, `make fuzz`, `make soak`, `make bench` and `make install`.
 BUILD ?= build
 STAMP := $(BUILD)/.deps-installed
 DEPS_SCRIPT := tools/install-deps.sh
@@ -8,12 +8,20 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
 SOAK_KEYS ?= 1000000
 PREFIX ?= /usr/local
+WEB_BUILD ?= build-web
+
+# emcc's JavaScript optimizer finds its modules (acorn) only through NODE_PATH
+# naming Debian's Node.js module folder. Emscripten's library cache must be
+# writable; where the system's is not, the build uses a linked copy of it.
+EM_SYSTEM_CACHE := /usr/share/emscripten/cache
+EM_CACHE_DIR := $(if $(shell [ -w $(EM_SYSTEM_CACHE) ] && echo yes),$(EM_SYSTEM_CACHE),$(abspath $(WEB_BUILD))/em-cache)
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs EM_CACHE=$(EM_CACHE_DIR)
 
 # Any sanitizer report ends the test that made it, and so fails the run.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: play test test-sanitized build fuzz soak bench install clean format
+.PHONY: play test test-sanitized build web fuzz soak bench install clean format
 
 # Installs packages only when the script (or the list in it) is newer than the stamp.
 $(STAMP): $(DEPS_SCRIPT)
@@ -29,9 +37,20 @@ build: $(BUILD)/build.ninja
 play: build
 	cd $(BUILD) && ./dusk-keepers
 
-test: build
+test: build web
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
 	@$(MAKE) --no-print-directory test-sanitized
+
+# The whole game as one page, build-web/dusk-keepers.html, compiled with
+# emscripten from the same sources; it reuses the native build's glyph tables
+# and picture files.
+$(WEB_BUILD)/build.ninja: $(STAMP) web/CMakeLists.txt
+	@if [ "$(EM_CACHE_DIR)" != "$(EM_SYSTEM_CACHE)" ] && [ ! -d "$(EM_CACHE_DIR)" ]; then \
+	  mkdir -p "$(EM_CACHE_DIR)" && cp -rs $(EM_SYSTEM_CACHE)/. "$(EM_CACHE_DIR)/"; fi
+	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B $(WEB_BUILD) -G Ninja -DDUSK_NATIVE_BUILD=$(abspath $(BUILD))
+
+web: build $(WEB_BUILD)/build.ninja
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
 
 # The unit and scenario tests once more, every target built with the address
 # and undefined-behaviour sanitizers. The tests of the real window (label e2e)
@@ -70,4 +89,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -91,6 +91,13 @@ void drawStatsBoxes() {
     printLine("╚══════╝"_cp437);
 }
 
+void drawFaceOff(const Image& enemyPose) {
+    drawBattleGround();
+    drawTree();
+    drawXor(25, 82, state.imgHeroSide);
+    drawXor(150, 82, enemyPose);
+}
+
 void drawBattleScene() {
     drawXor(25, 82, state.imgHeroSide);
     drawEnemy();

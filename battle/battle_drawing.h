@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "game/game_state.h"
 #include "platform/pictures.h"
 
 namespace game {
@@ -25,6 +26,10 @@ void drawStatsBoxes();
 void drawXor(int x, int y, std::span<const std::uint8_t> image);
 void drawTree();   // the tree at (200, 85), right of the enemy
 void drawEnemy();  // the enemy at rest at (150, 82)
+
+// The hero and the enemy face to face on the ground: the tree, the hero at
+// rest on the left and the enemy in `enemyPose` (state.imgEnemy at rest).
+void drawFaceOff(const Image& enemyPose);
 
 // The three pictures of the picture files, one to a slot of the picture
 // buffer, where battle start loads them.

@@ -8,19 +8,6 @@
 
 namespace game {
 
-namespace {
-
-// The enemy's frames: the ground, the tree, the hero at rest on the left
-// and the enemy in `enemyPose` facing him.
-void drawFaceOff(const Image& enemyPose) {
-    drawBattleGround();
-    drawTree();
-    drawXor(25, 82, state.imgHeroSide);
-    drawXor(150, 82, enemyPose);
-}
-
-}  // namespace
-
 Next enemyTurn() {
     // The strike left the screen cleared.
     drawFaceOff(state.imgEnemy);

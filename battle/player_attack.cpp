@@ -106,10 +106,7 @@ Next playerAttack() {
 Next pkComboStrike() {
     cls();
     platform::setScreenMode(13);
-    drawBattleGround();
-    drawTree();
-    drawXor(25, 82, state.imgHeroSide);
-    drawEnemy();
+    drawFaceOff(state.imgEnemy);
     sleepFor(1);
     cls();
 
@@ -129,10 +126,7 @@ Next pkComboStrike() {
 
     // The combo asks nothing of tp: it may go below 0.
     platform::store(state.tp, state.tp - 2);
-    drawBattleGround();
-    drawTree();
-    drawXor(25, 82, state.imgHeroSide);
-    drawEnemy();
+    drawFaceOff(state.imgEnemy);
     if (strikeHit(10, 5, 2)) return Next::victoryScreen;
     return Next::enemyTurn;
 }

@@ -22,10 +22,7 @@ Next ppkkComboStrike() {
 
     platform::cls();
     platform::setScreenMode(13);
-    drawBattleGround();
-    drawTree();
-    drawXor(25, 82, state.imgHeroSide);
-    drawEnemy();
+    drawFaceOff(state.imgEnemy);
     platform::sleepFor(1);
 
     platform::cls();
@@ -54,10 +51,7 @@ Next ppkkComboStrike() {
 
     platform::cls();
     platform::store(state.tp, state.tp - 4);
-    drawBattleGround();
-    drawTree();
-    drawXor(25, 82, state.imgHeroSide);
-    drawEnemy();
+    drawFaceOff(state.imgEnemy);
 
     // 10 to 28 damage, then a two-second look at it; the enemy gets no turn.
     const bool won = strikeHit(19, 10, 2);

@@ -2,9 +2,9 @@
 // reseeded from the clock at fixed points of the game.
 #include "platform/random.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core.h"
 
@@ -20,7 +20,9 @@ constexpr std::uint64_t increment = 0xC39EC3;
 
 void randomize(double seed) {
     countCall();
-    const auto bits = std::bit_cast<std::uint64_t>(seed);
+    // memcpy rather than std::bit_cast: the web build's standard library lacks it.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &seed, sizeof bits);
     const auto upper = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
     const auto top = static_cast<std::uint32_t>((bits >> 48) & 0xFFFF);
     // The low byte carries over from the draws before: two seeds from the

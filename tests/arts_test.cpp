@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core.h"
 #include "platform/platform.h"
@@ -34,6 +36,38 @@ void expectArtsMenu(std::string_view entry2) {
     EXPECT_EQ(cells(23, 1, 37), "╚═══════════════════════════════════╝"_cp437);
     EXPECT_EQ(core().display.cursorRow, 21);
     EXPECT_EQ(core().display.cursorCol, 33);
+}
+
+// The whole screen as the player sees it: every pixel, the text read back
+// from them, and the cursor.
+struct Screen {
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::string> rows;
+    int cursorRow = 0;
+    int cursorCol = 0;
+};
+
+Screen screenNow() {
+    const platform::DisplayState& d = core().display;
+    Screen screen{
+        {d.video.begin(), d.video.begin() + platform::videoShown}, {}, d.cursorRow, d.cursorCol};
+    for (int row = 1; row <= 25; ++row) screen.rows.push_back(rowText(row));
+    return screen;
+}
+
+void expectSameScreen(const Screen& got, const Screen& expected) {
+    for (std::size_t r = 0; r < expected.rows.size(); ++r)
+        EXPECT_EQ(got.rows[r], expected.rows[r]) << "text row " << r + 1;
+    int differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+        if (got.pixels[i] == expected.pixels[i]) continue;
+        if (differing++ == 0) first = i;
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ, the first at (" << first % 320 << ", " << first / 320
+                            << ")";
+    EXPECT_EQ(got.cursorRow, expected.cursorRow);
+    EXPECT_EQ(got.cursorCol, expected.cursorCol);
 }
 
 // A battle the tests do not win by accident.
@@ -94,13 +128,19 @@ TEST(ArtsMenu, EachFormTakesItsNumbers) {
                 EXPECT_EQ(cells(22, 1, 27), "║Please enter numbers 0-5? "_cp437);
                 EXPECT_EQ(s.game().tp, 9);
                 break;
-            case Outcome::pause:
+            case Outcome::pause: {
                 EXPECT_GT(took, 0.9);
                 EXPECT_LT(took, 1.0);
                 EXPECT_EQ(s.game().tp, 9);
                 EXPECT_EQ(s.game().hp, 50);
                 expectCommandLoop();
+                // Nothing of the menu stays: the screen is the one a key the
+                // command loop ignores draws afresh from a cleared screen.
+                const Screen afterMenu = screenNow();
+                s.press("x");
+                expectSameScreen(afterMenu, screenNow());
                 break;
+            }
         }
         EXPECT_EQ(s.game().artChoice, std::atoi(c.typed));
     }

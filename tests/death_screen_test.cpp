@@ -99,6 +99,20 @@ TEST_F(DeathScreen, MeltOnlyGrowsRedDownwards) {
     EXPECT_GT(below, 0) << "the text and band drip below the text";
 }
 
+TEST_F(DeathScreen, MeltReachesEveryColumnTheBandCovers) {
+    run();
+    // Squares 49 pixels wide start anywhere from x = 0 to 270, so together
+    // they reach from column 1 (column 0 has no red to pass on) to 318. None
+    // covers the band's last column, 319: it stays black below the band.
+    const Frame& last = frames().back();
+    for (int x = 1; x <= 318; ++x) {
+        int red = 0;
+        for (int y = 51; y < 200; ++y) red += last.pixel(x, y) == 4;
+        EXPECT_GT(red, 0) << "no red below the band in column " << x;
+    }
+    for (int y = 51; y < 200; ++y) EXPECT_EQ(last.pixel(319, y), 0) << "column 319, y " << y;
+}
+
 // The melt lasts about three seconds whatever the display's refresh rate, and
 // its last pass is shown and stays for a refresh before the program ends.
 class MeltPace : public ::testing::TestWithParam<double> {};

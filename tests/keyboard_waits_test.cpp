@@ -154,23 +154,26 @@ TEST(SleepFor, QuitEndsTheProgramWithExitCodeZero) {
 }
 
 TEST(KeyboardBuffer, KeepsKeysInOrderAndDropsTheOnesThatDoNotFit) {
+    // The PC's type-ahead buffer holds 16 keys: written out here, not taken
+    // from the platform's constant, so that a smaller buffer fails the test.
+    constexpr int promisedKeys = 16;
     std::vector<std::string> first, second;
     int leftOver = -1;
     Script s = Script::run([&] {
         waitForGo();
-        for (int i = 0; i < platform::keyBufferCapacity; ++i) first.push_back(platform::inkey());
+        for (int i = 0; i < promisedKeys; ++i) first.push_back(platform::inkey());
         leftOver = core().keyboard.count;
         waitForGo();
         for (int i = 0; i < 3; ++i) second.push_back(platform::inkey());
     });
     std::vector<std::string> typed;
-    for (char ch = 'a'; ch < 'a' + platform::keyBufferCapacity + 3; ++ch) {
+    for (char ch = 'a'; ch < 'a' + promisedKeys + 3; ++ch) {
         typed.emplace_back(1, ch);
         s.queue(typed.back());
     }
     s.settle();
     EXPECT_EQ(core().keyboard.keyDowns, typed.size()) << "every key-down is counted";
-    typed.resize(platform::keyBufferCapacity);
+    typed.resize(promisedKeys);
     EXPECT_EQ(first, typed);
     EXPECT_EQ(leftOver, 0) << "the keys typed into a full buffer are gone";
 

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/pictures.h"
 
 namespace gfx {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
 #include "platform/palette.h"
 #include "tools/gfx_file.h"
 

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick python3
   clang libclang-rt-14-dev desktop-file-utils groff-base
+  emscripten node-acorn chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -46,6 +46,7 @@ double VirtualHost::monotonicSeconds() {
 
 double VirtualHost::secondsSinceMidnight() {
     checkRunaway();
+    if (options_.clockStandsStill) return options_.startTimeOfDay;
     return std::fmod(options_.startTimeOfDay + now_, 86400.0);
 }
 

@@ -39,6 +39,9 @@ public:
         double startTimeOfDay = 43200.0;  // the time of day at virtual time 0: noon
         double refreshRate = 60.0;
         WhenIdle whenIdle = WhenIdle::throwIdle;
+        // The time of day stays at startTimeOfDay while virtual time passes:
+        // every reseed from the clock gives the same numbers.
+        bool clockStandsStill = false;
     };
 
     // Thrown by an idle wait under WhenIdle::throwIdle.

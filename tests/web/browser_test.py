@@ -1,0 +1,668 @@
+#!/usr/bin/env python3
+"""The game's page in a real browser: headless Chromium (Debian's package)
+driven through its WebDriver, key presses sent as the browser's own input
+events, and the page's canvas read back at the mode's own resolution and
+decoded with the same glyphs the game draws with.
+
+    browser_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
+
+CASE is one of play_from_file, play_from_server, same_frames, missing_picture,
+bad_input, quit_to_credits. Exit code 0 passed, 1 failed, 77 skipped (Chromium is not
+installed)."""
+import argparse
+import base64
+import functools
+import http.server
+import os
+import shutil
+import socketserver
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+# What the browser's key event carries for each key value the tests press:
+# the physical key's code and its Windows virtual key code.
+NAMED_KEYS = {
+    "ArrowUp": ("ArrowUp", 38), "ArrowDown": ("ArrowDown", 40),
+    "ArrowLeft": ("ArrowLeft", 37), "ArrowRight": ("ArrowRight", 39),
+    "F1": ("F1", 112), "Escape": ("Escape", 27), "Enter": ("Enter", 13),
+    "Backspace": ("Backspace", 8), "Tab": ("Tab", 9), "Shift": ("ShiftLeft", 16),
+}
+
+# The page's frame canvas as base64 RGBA, with the page's own state.
+READ_FRAME = """
+const s = window.duskKeepers;
+if (!s || s.frame.width === 0) return null;
+const f = s.frame;
+const data = f.getContext("2d").getImageData(0, 0, f.width, f.height).data;
+let binary = "";
+for (let i = 0; i < data.length; i += 0x8000)
+  binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+return {width: f.width, height: f.height, rgba: btoa(binary), presents: s.presents,
+        waiting: s.waitingForKey, ended: s.ended, exitCode: s.exitCode};
+"""
+READ_STATE = """
+const s = window.duskKeepers;
+return s ? {presents: s.presents, waiting: s.waitingForKey, ended: s.ended,
+            exitCode: s.exitCode} : null;
+"""
+MODE_OF_SIZE = {(720, 400): 0, (640, 350): 10, (320, 200): 13}
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Frame:
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, rgb
+
+    @property
+    def mode(self):
+        return MODE_OF_SIZE.get((self.width, self.height))
+
+    def ppm(self):
+        return b"P6\n%d %d\n255\n" % (self.width, self.height) + self.rgb
+
+
+class Page:
+    """One Chromium with the page loaded; keys in, frames and text out."""
+
+    def __init__(self, url, frames_tool, work, before_load=None):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.service import Service
+
+        self.frames_tool = frames_tool
+        self.work = work
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for argument in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                         "--disable-background-networking", "--disable-component-update",
+                         "--disable-sync", "--window-size=1280,1024",
+                         "--user-data-dir=" + tempfile.mkdtemp(dir=work)]:
+            options.add_argument(argument)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium refuses to run as root without it
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        self.driver.set_script_timeout(30)
+        if before_load:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                        {"source": before_load})
+        self.driver.get(url)
+
+    def close(self):
+        self.driver.quit()
+
+    # ---- Keys ----
+
+    def key_event(self, kind, key, modifiers=0, repeat=False):
+        if key in NAMED_KEYS:
+            code, virtual = NAMED_KEYS[key]
+            text = "\r" if key == "Enter" else ""
+        else:
+            upper = key.upper()
+            code = ("Key" + upper) if upper.isalpha() else ("Digit" + key if key.isdigit() else "")
+            virtual = ord(upper) if upper.isalnum() else 0
+            text = key
+        event = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": virtual,
+                 "nativeVirtualKeyCode": virtual, "modifiers": modifiers, "autoRepeat": repeat}
+        if kind == "keyDown" and text:
+            event["text"] = event["unmodifiedText"] = text
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", event)
+
+    def press(self, *keys):
+        for key in keys:
+            self.key_event("keyDown", key)
+            self.key_event("keyUp", key)
+
+    # ---- What the page shows ----
+
+    def state(self):
+        return self.driver.execute_script(READ_STATE)
+
+    def frame(self):
+        got = self.driver.execute_script(READ_FRAME)
+        if got is None:
+            return None
+        rgba = base64.b64decode(got["rgba"])
+        rgb = bytearray(len(rgba) // 4 * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+        return Frame(got["width"], got["height"], bytes(rgb))
+
+    def text(self, frame=None):
+        """The 25 text rows the frame shows, read in its mode ([] if none)."""
+        frame = frame or self.frame()
+        if frame is None or frame.mode is None:
+            return []
+        path = os.path.join(self.work, "frame.ppm")
+        with open(path, "wb") as f:
+            f.write(frame.ppm())
+        out = subprocess.run([self.frames_tool, "decode", str(frame.mode), path],
+                             capture_output=True, check=True, text=True).stdout
+        return out.split("\n")[:25]
+
+    def settle(self, timeout=30):
+        """Waits until the game waits for a key with nothing new shown for 0.2 s."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            state = self.state()
+            if state is not None and (state["waiting"] or state["ended"]):
+                if last is not None and state == last:
+                    return state
+                last = state
+            else:
+                last = None
+            time.sleep(0.1)
+        raise Failure(f"the page did not come to rest within {timeout} s (state {self.state()})")
+
+    def await_text(self, what, test, timeout=30):
+        deadline = time.monotonic() + timeout
+        rows = []
+        while time.monotonic() < deadline:
+            rows = self.text()
+            if test(rows):
+                return rows
+            time.sleep(0.05)
+        raise Failure(f"the page did not show {what} within {timeout} s; it shows:\n" +
+                      "\n".join(rows))
+
+
+# ---- What the screens look like ----
+
+def expected_rows(expected_dir, name):
+    with open(os.path.join(expected_dir, name), encoding="utf-8") as f:
+        return f.read().split("\n")[:25]
+
+
+def at(rows, row, col, text):
+    """Whether text stands from (row, col), both 1-based."""
+    line = rows[row - 1] if len(rows) >= row else ""
+    return line[col - 1:col - 1 + len(text)] == text
+
+
+def hero_at(rows, row, col):
+    return at(rows, row, col, "Ω")
+
+
+def battle_waits(rows):
+    """Both stats boxes on rows 19 to 23, the player's from column 1, the enemy's from 30."""
+    return len(rows) == 25 and all(
+        at(rows, 19, c, "╔══════╗") and at(rows, 20, c, "║HP") and at(rows, 23, c, "╚══════╝")
+        for c in (1, 30))
+
+
+def battle_waits_with_mp(mp):
+    return lambda rows: battle_waits(rows) and at(rows, 21, 1, f"║MP {mp}  ║")
+
+
+def magic_menu_of_level_1(rows):
+    return (at(rows, 15, 1, "╔═════════════════╦═════════════════╗") and
+            at(rows, 16, 1, "║1) Heal      MP 2║                 ║") and
+            at(rows, 17, 1, "║2) ????      MP 7║                 ║") and
+            at(rows, 23, 1, "╚═════════════════╩═════════════════╝") and
+            at(rows, 24, 1, "Please choose a magic?"))
+
+
+def is_screen(expected):
+    return lambda rows: rows == expected
+
+
+def desktop_seconds_to_rest(frames_tool, work, keys):
+    """How long the desktop build's screens take from the last of `keys` to rest."""
+    played = subprocess.run([frames_tool, "play", os.path.join(work, "timed.ppm"), *keys],
+                            capture_output=True, text=True)
+    check(played.returncode == 0, f"the desktop build did not play the keys: {played.stderr}")
+    return float(played.stdout.rsplit(":", 1)[1])
+
+
+class Game:
+    """The steps a player takes, on top of a Page."""
+
+    def __init__(self, page, expected_dir):
+        self.page = page
+        self.expected_dir = expected_dir
+        self.map_keys = 0  # keys pressed on the map in this game: each makes a roll
+
+    def expect_screen(self, name, timeout=30):
+        self.page.await_text(name, is_screen(expected_rows(self.expected_dir, name)), timeout)
+
+    def map_key(self, key):
+        before = self.page.state()["presents"]
+        self.page.press(key)
+        self.map_keys += 1
+        deadline = time.monotonic() + 10
+        while self.page.state()["presents"] == before:
+            check(time.monotonic() < deadline, f"nothing new was shown after {key}")
+            time.sleep(0.02)
+        self.page.settle()
+
+    def into_the_first_battle(self):
+        """Keys that move nothing until the 36th roll of the game, which
+        starts the first battle; in groups the 16-key buffer takes whole."""
+        while self.map_keys < 35:
+            group = min(16, 35 - self.map_keys)
+            self.page.press(*["x"] * group)
+            self.map_keys += group
+            self.page.settle()
+            check(not battle_waits(self.page.text()) and self.page.frame().mode == 10,
+                  f"a battle began before the 36th roll ({self.map_keys} keys)")
+        self.page.press("x")
+        self.map_keys += 1
+        self.page.await_text("the first battle at the 36th roll", battle_waits)
+
+    def back_to_the_map(self):
+        """Flees with the down arrow from every battle until the map waits."""
+        for _ in range(20):
+            self.page.press("ArrowDown")
+            self.page.settle()
+            rows = self.page.text()
+            if self.page.frame().mode == 10 and any("Ω" in r for r in rows):
+                return rows
+            check(battle_waits(rows), "neither the map nor a battle after the down arrow")
+        raise Failure("still in battles after 20 flights")
+
+
+# How the visible canvas shows a frame enlarged twice across: the rows outside
+# the 4:3 area (`height` rows from `top`) black, every pair of columns inside
+# alike (nearest neighbour), and colours between the frame's own ones where
+# the remaining fraction down is smoothed.
+CANVAS_LOOK = """
+const [top, height] = arguments;
+const c = document.getElementById("screen");
+const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+let litBars = 0, unevenPairs = 0;
+const colours = new Set();
+for (let y = 0; y < c.height; ++y) {
+  const inside = y >= top && y < top + height;
+  for (let x = 0; x < c.width; ++x) {
+    const i = (y * c.width + x) * 4;
+    const rgb = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+    if (!inside) { if (rgb !== 0) ++litBars; continue; }
+    colours.add(rgb);
+    if ((x & 1) === 1) {
+      const j = i - 4;
+      if (data[i] !== data[j] || data[i + 1] !== data[j + 1] || data[i + 2] !== data[j + 2])
+        ++unevenPairs;
+    }
+  }
+}
+return {width: c.width, height: c.height, litBars, unevenPairs, colours: colours.size};
+"""
+
+
+def check_scaling(page):
+    """The map (640 x 350) in a 1280 x 1024 view: the area is 1280 x 960 from
+    row 32; 2 x 2 whole, then 960 / 700 smoothed down only."""
+    page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                {"width": 1280, "height": 1024, "deviceScaleFactor": 1,
+                                 "mobile": False})
+    try:
+        page.settle()
+        look = page.driver.execute_script(CANVAS_LOOK, 32, 960)
+    finally:
+        page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    print("canvas look:", look)
+    check(look["width"] == 1280 and look["height"] == 1024, f"the canvas is not the view: {look}")
+    check(look["litBars"] == 0, f"the bars above and below the picture are not black: {look}")
+    check(look["unevenPairs"] == 0, f"the columns are not doubled crisply: {look}")
+    check(look["colours"] > 4, f"the rows show no smoothing of the remaining fraction: {look}")
+
+
+# ---- The cases ----
+
+def play(page, expected_dir):
+    game = Game(page, expected_dir)
+    check(page.driver.title == "Dusk.Keepers", f"the title is {page.driver.title!r}")
+    game.expect_screen("new_game_map.txt")
+    check(page.driver.execute_script("return document.activeElement.id") == "screen",
+          "the page's canvas does not have the keyboard focus")
+    page.driver.execute_script("document.activeElement.blur()")
+    page.driver.find_element("id", "screen").click()
+    check(page.driver.execute_script("return document.activeElement.id") == "screen",
+          "a click on the picture does not give it the keyboard focus")
+    check_scaling(page)
+
+    # A step right, then a bump into the wall above: the hero stays put.
+    game.map_key("ArrowRight")
+    game.expect_screen("after_right_arrow.txt")
+    game.map_key("ArrowUp")
+    game.expect_screen("after_right_arrow.txt")
+
+    game.into_the_first_battle()
+    rows = page.text()
+    check(at(rows, 20, 1, "║HP 10 ║") and at(rows, 21, 1, "║MP 5  ║") and
+          at(rows, 22, 1, "║TP 5  ║") and rows[23] == "",
+          "the first battle's box does not show the new game's values:\n" + "\n".join(rows))
+
+    # Magic: the menu, Heal by its number, its poses, 2 MP spent.
+    page.press("ArrowUp")
+    page.await_text("the magic menu of level 1", magic_menu_of_level_1)
+    started = time.monotonic()
+    presents_before = page.state()["presents"]
+    page.press("1", "Enter")
+    page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
+    took = time.monotonic() - started
+    desktop = desktop_seconds_to_rest(page.frames_tool, page.work, ["x"] * 36 + ["ArrowUp", "1", "Enter"])
+    print(f"Heal took {took:.2f} s in the page, {desktop:.2f} s in the desktop build")
+    check(abs(took - desktop) < 0.5, f"Heal took {took:.2f} s, the desktop build's {desktop:.2f} s")
+    check(at(page.text(), 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
+    shown = page.state()["presents"] - presents_before
+    check(shown <= took * 61, f"{shown} frames in {took:.1f} s: more than one per refresh")
+
+    rows = game.back_to_the_map()
+    check(hero_at(rows, 2, 3), "the hero is not where he was before the battle")
+
+    # Help, and back: the key that closes it is the map's next key.
+    page.press("F1")
+    game.expect_screen("help_page.txt")
+    page.press("x")
+    page.settle()
+    if battle_waits(page.text()):
+        game.back_to_the_map()
+
+    page.press("Escape")
+    page.settle()
+    state = page.state()
+    check(state["ended"] and state["exitCode"] == 0, f"Escape on the map did not end the game: {state}")
+    line = page.driver.execute_script(
+        "const e = document.getElementById('ended');"
+        "return getComputedStyle(e).display !== 'none' ? e.textContent : null")
+    check(line is not None and "The game has ended" in line and "Press any key" in line,
+          f"the end line is not shown (it reads {line!r})")
+
+    page.press("Enter")
+    game.expect_screen("new_game_map.txt")
+    check(not page.state()["ended"], "the end line stays after the new game began")
+
+
+def play_from_file(args, work):
+    run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, play)
+
+
+def play_from_server(args, work):
+    handler = functools.partial(QuietHandler, directory=args.web_build)
+    with socketserver.TCPServer(("127.0.0.1", 0), handler) as server:
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            port = server.server_address[1]
+            run_page(f"http://127.0.0.1:{port}/dusk-keepers.html", args, work, play)
+        finally:
+            server.shutdown()
+    check(QuietHandler.requested == ["/dusk-keepers.html"],
+          f"the page fetched more than itself: {QuietHandler.requested}")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    requested = []
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        QuietHandler.requested.append(self.path)
+        super().do_GET()
+
+
+# The keys of each compared screen, pressed in the page and given to the
+# desktop build; each group is typed whole once the game waits.
+COMPARED_SCREENS = [
+    ("the start map (mode 10)", []),
+    ("the help page (mode 0)", [["F1"]]),
+    ("the magic menu of the first battle (mode 13)",
+     [["x"] * 16, ["x"] * 16, ["x"] * 4, ["ArrowUp"]]),
+]
+
+
+# Battles are seeded from the time of day, so the page whose frames are
+# compared gets a clock that stands at noon, like the desktop build's in
+# dusk-web-frames; the page's own timing runs on its monotonic clock.
+CLOCK_AT_NOON = """
+(() => {
+  const RealDate = Date;
+  const noon = new RealDate();
+  noon.setHours(12, 0, 0, 0);
+  const fixed = noon.getTime();
+  window.Date = class extends RealDate {
+    constructor(...args) { if (args.length === 0) super(fixed); else super(...args); }
+    static now() { return fixed; }
+  };
+})();
+"""
+
+
+def same_frames(args, work):
+    for name, groups in COMPARED_SCREENS:
+        keys = [k for g in groups for k in g]
+        desktop_ppm = os.path.join(work, "desktop.ppm")
+        played = subprocess.run([args.frames, "play", desktop_ppm, *keys], capture_output=True,
+                                text=True)
+        check(played.returncode == 0, f"{name}: the desktop build did not play the keys: "
+                                      f"{played.stderr.strip()}")
+        with open(desktop_ppm, "rb") as f:
+            desktop = f.read()
+        page = Page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args.frames, work,
+                    before_load=CLOCK_AT_NOON)
+        try:
+            page.settle()
+            for group in groups:
+                page.press(*group)
+                page.settle()
+            shown = page.frame()
+        finally:
+            page.close()
+        check(shown is not None, f"{name}: the page shows no frame")
+        if shown.ppm() != desktop:
+            with open(os.path.join(work, "page.ppm"), "wb") as f:
+                f.write(shown.ppm())
+            if os.environ.get("DUSK_KEEP_FRAMES"):
+                shutil.copy(os.path.join(work, "page.ppm"), os.environ["DUSK_KEEP_FRAMES"] + ".page.ppm")
+                shutil.copy(desktop_ppm, os.environ["DUSK_KEEP_FRAMES"] + ".desktop.ppm")
+            differing = sum(1 for a, b in zip(shown.ppm(), desktop) if a != b)
+            raise Failure(f"{name}: the page's frame ({shown.width} x {shown.height}) differs from "
+                          f"the desktop build's in {differing} bytes")
+        print(f"{name}: {shown.width} x {shown.height}, identical to the desktop build's frame")
+
+
+def missing_picture(args, work):
+    url = "file://" + os.path.join(args.web_build, "test-pages", "without-magic-gfx.html")
+
+    def body(page, expected_dir):
+        game = Game(page, expected_dir)
+        game.expect_screen("new_game_map.txt")
+        page.press(*["x"] * 16)
+        page.settle()
+        page.press(*["x"] * 16)
+        page.settle()
+        page.press(*["x"] * 4)
+        rows = page.await_text("the fatal-error screen",
+                               lambda r: any("File not found in Dusk.Keepers" in x for x in r))
+        check(any("Hit any key to return to system" in r for r in rows),
+              "the fatal-error screen does not ask for a key")
+        page.settle()
+        page.press("x")
+        page.settle()
+        state = page.state()
+        check(state["ended"] and state["exitCode"] == 1,
+              f"the key after the error did not end the game as a failure: {state}")
+        page.press("x")
+        game.expect_screen("new_game_map.txt")
+
+    run_page(url, args, work, body)
+
+
+def bad_input(args, work):
+    def body(page, expected_dir):
+        game = Game(page, expected_dir)
+        game.expect_screen("new_game_map.txt")
+        game.into_the_first_battle()
+        before = page.frame()
+
+        # Resizing during the battle: the canvas follows, the battle stays.
+        for width, height in [(800, 700), (1280, 1024)]:
+            page.driver.set_window_size(width, height)
+            page.settle()
+            canvas = page.driver.execute_script(
+                "const c = document.getElementById('screen');"
+                "return [c.width, c.height, innerWidth, innerHeight, devicePixelRatio]")
+            check(canvas[0] == round(canvas[2] * canvas[4]) and
+                  canvas[1] == round(canvas[3] * canvas[4]),
+                  f"the canvas {canvas[:2]} does not cover the window {canvas[2:4]}")
+            check(page.frame().rgb == before.rgb, "resizing changed the battle's frame")
+
+        page.press("ArrowUp")
+        page.await_text("the magic menu", magic_menu_of_level_1)
+
+        # Thirty keys in one burst, faster than the game reads them: the
+        # buffer takes 16 and drops the rest, as on the desktop. (Sent from the
+        # page's own script, the one way to make them arrive in one go.)
+        page.driver.execute_script(
+            "for (let i = 0; i < 30; ++i) window.dispatchEvent(new KeyboardEvent('keydown', {key: '1'}))")
+        page.settle()
+        prompt = "Please choose a magic? "
+        check(page.text()[23] == prompt + "1" * 16,
+              f"a burst of 30 keys was not cut to the buffer's 16: {page.text()[23]!r}")
+        page.press(*["Backspace"] * 16)
+        page.await_text("the prompt emptied again", lambda r: r[23] == prompt.rstrip())
+
+        # Backspace and Tab are the game's, not the browser's: Tab is typed
+        # (and refused as a digit), Backspace takes it back.
+        page.press("2", "Backspace", "Tab", "Backspace", "1")
+        page.await_text("the typed 1", lambda r: r[23] == "Please choose a magic? 1")
+        # Full screen toggled during typed input: the typed digit stays.
+        for full in [True, False]:
+            page.key_event("keyDown", "Enter", modifiers=1)  # Alt
+            page.key_event("keyUp", "Enter", modifiers=1)
+            deadline = time.monotonic() + 5
+            while (page.driver.execute_script("return document.fullscreenElement !== null") != full
+                   and time.monotonic() < deadline):
+                time.sleep(0.05)
+            check(page.driver.execute_script("return document.fullscreenElement !== null") == full,
+                  f"Alt+Enter did not {'enter' if full else 'leave'} full screen")
+            page.settle()
+            check(page.text()[23] == "Please choose a magic? 1",
+                  "the typed input was lost by the full-screen toggle")
+        page.press("Enter")
+
+        # Holding Shift through Heal's poses: each repeat ends a pose early,
+        # as a modifier alone does, so Heal is over well before its 5 s.
+        started = time.monotonic()
+        for _ in range(200):
+            page.key_event("rawKeyDown", "Shift", modifiers=8, repeat=True)
+        page.key_event("keyUp", "Shift")
+        held = time.monotonic() - started
+        page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
+        took = time.monotonic() - started
+        check(took < 3, f"Heal took {took:.1f} s with Shift held: the modifier did not end its poses")
+        print(f"200 repeats of a held key took {held:.2f} s to deliver; Heal was over after {took:.2f} s")
+
+        # A hundred repeats of a held letter: the battle ignores letters, the
+        # page keeps up, and the next arrow is taken.
+        for _ in range(100):
+            page.key_event("keyDown", "x", repeat=True)
+        page.key_event("keyUp", "x")
+        page.settle()
+        page.press("ArrowUp")
+        page.await_text("the magic menu after the held key", magic_menu_of_level_1)
+
+        # A tab put away (frozen: no timer, no event runs) that comes back
+        # (last: Chromium's full screen no longer answers after a freeze).
+        menu = page.frame()
+        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        time.sleep(1)
+        page.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+        page.settle()
+        check(page.frame().rgb == menu.rgb, "the menu changed while the tab was away")
+        page.press("1", "Enter")
+        page.await_text("the battle with MP 1 after the second Heal", battle_waits_with_mp(1), 60)
+
+    run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body)
+
+
+def quit_to_credits(args, work):
+    """Escape in a battle asks; Y (neither y nor n) rolls the credits, which
+    run on the page's time of day; their end and a key end the game."""
+    def body(page, expected_dir):
+        game = Game(page, expected_dir)
+        game.expect_screen("new_game_map.txt")
+        game.into_the_first_battle()
+        page.press("Escape")
+        game.expect_screen("quit_question.txt")
+        page.press("Y")
+        game.expect_screen("credits_end.txt", timeout=60)
+        page.settle()
+        check(not page.state()["ended"], "the game ended before a key after the credits")
+        page.press("Enter")
+        page.settle()
+        state = page.state()
+        check(state["ended"] and state["exitCode"] == 0, f"the credits did not end the game: {state}")
+        page.press("x")
+        game.expect_screen("new_game_map.txt")
+
+    run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body)
+
+
+def run_page(url, args, work, body):
+    page = Page(url, args.frames, work)
+    try:
+        body(page, args.expected)
+        errors = [e for e in page.driver.get_log("browser") if e.get("level") == "SEVERE"]
+        check(not errors, f"the page reported errors: {errors}")
+    finally:
+        page.close()
+
+
+CASES = {f.__name__: f for f in [play_from_file, play_from_server, same_frames, missing_picture,
+                                  bad_input, quit_to_credits]}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--web-build", required=True)
+    parser.add_argument("--frames", required=True)
+    parser.add_argument("--expected", required=True)
+    args = parser.parse_args()
+    args.web_build = os.path.abspath(args.web_build)
+    # Only a machine without the browser skips; the rest of the set-up must be there.
+    if not os.access(CHROMIUM, os.X_OK):
+        print(f"SKIPPED: {CHROMIUM} is not installed (tools/install-deps.sh installs chromium)")
+        return 77
+    if not os.access(CHROMEDRIVER, os.X_OK):
+        print(f"FAILED: {CHROMEDRIVER} is missing beside Chromium (tools/install-deps.sh installs "
+              "chromium-driver)")
+        return 1
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        print("FAILED: Debian's Selenium is missing (tools/install-deps.sh installs python3-selenium)")
+        return 1
+    page = os.path.join(args.web_build, "dusk-keepers.html")
+    if not os.path.exists(page):
+        print(f"FAILED: no page at {page}: `make web` builds it")
+        return 1
+    work = tempfile.mkdtemp(prefix="dusk-web-")
+    try:
+        CASES[args.case](args, work)
+    except Failure as failure:
+        print(f"FAILED: {args.case}: {failure}")
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"PASSED: {args.case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Writes the one self-contained page: the page template with the page's
+script, the game's script (its WebAssembly inlined) and the picture files,
+base64-encoded, put in.
+
+    make_page.py TEMPLATE PAGE_SCRIPT GAME_SCRIPT OUTPUT [PICTURE_FILE ...]
+
+A picture file is named in the page by its file name, which is the name the
+game opens it by."""
+import base64
+import os
+import sys
+
+
+def inline_script(text, what):
+    # Inside <script>, only "</script" ends the element early.
+    if "</script" in text.lower():
+        sys.exit(f"make_page.py: {what} contains </script and cannot be inlined")
+    return text
+
+
+def main():
+    template, page_script, game_script, output, *pictures = sys.argv[1:]
+    with open(template, encoding="utf-8") as f:
+        page = f.read()
+    with open(page_script, encoding="utf-8") as f:
+        page_js = inline_script(f.read(), page_script)
+    with open(game_script, encoding="utf-8") as f:
+        game_js = inline_script(f.read(), game_script)
+    blocks = []
+    for path in pictures:
+        with open(path, "rb") as f:
+            data = base64.b64encode(f.read()).decode("ascii")
+        name = os.path.basename(path)
+        blocks.append(f'<script type="application/x-dusk-picture" data-name="{name}">{data}</script>')
+    # The game's script last: it is large, and the one replace must not look
+    # into it for the other markers.
+    page = page.replace("@PICTURES@", "\n".join(blocks))
+    page = page.replace("@PAGE_SCRIPT@", page_js)
+    head, marker, tail = page.partition("@GAME_SCRIPT@")
+    if not marker:
+        sys.exit("make_page.py: the template has no @GAME_SCRIPT@")
+    with open(output + ".tmp", "w", encoding="utf-8") as f:
+        f.write(head + game_js + tail)
+    os.replace(output + ".tmp", output)
+
+
+if __name__ == "__main__":
+    main()
