@@ -36,8 +36,10 @@ struct Frame {
 // coming stops the run there) and a copy of every picture presented.
 class FrameRecorder {
 public:
-    explicit FrameRecorder(double startTimeOfDay = 43200.0, double refreshRate = 60.0)
-        : options_{startTimeOfDay, refreshRate, test::VirtualHost::WhenIdle::throwIdle} {}
+    explicit FrameRecorder(double startTimeOfDay = 43200.0, double refreshRate = 60.0,
+                           bool clockStandsStill = false)
+        : options_{startTimeOfDay, refreshRate, test::VirtualHost::WhenIdle::throwIdle,
+                   clockStandsStill} {}
 
     // A key-down at virtual time `time`; from the run's `prepare` on.
     void keyAt(double time, std::string keyString) { host().keyAt(time, std::move(keyString)); }
