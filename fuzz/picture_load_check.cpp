@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core.h"
 #include "platform/platform.h"
@@ -136,8 +137,15 @@ std::string checkPictureLoad(std::span<const std::uint8_t> file) {
     const std::string& path = scratch.holding(file);
     // A refused file ends the program through the fatal-error screen, which
     // the player leaves with a key.
+    // The pixel memory of its picture is kept from run to run, as allocating
+    // it anew would take longer than the load.
+    static platform::RgbFrame spareFrame;
     const std::shared_ptr<test::VirtualHost> host = test::freshCore();
+    platform::core().present.frame = std::move(spareFrame);
     host->onWait = test::answerEveryKeyWait(*host);
+    struct KeepFrame {
+        ~KeepFrame() { spareFrame = std::move(platform::core().present.frame); }
+    } keepFrame;
     for (int slot = 0; slot < 3; ++slot) {
         std::string fault = checkOneLoad(path, file, slot * pictureSlotBytes);
         if (!fault.empty()) return fault;

@@ -124,7 +124,9 @@ int Script::presents() const {
     return session_->host->presents();
 }
 const platform::RgbFrame& Script::lastFrame() const {
-    return session_->host->lastFrame();
+    // The core renders each frame into the same place before presenting it,
+    // and nothing else writes there: it holds the last frame presented.
+    return platform::core().present.frame;
 }
 platform::Core& Script::core() {
     return platform::core();

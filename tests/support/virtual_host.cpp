@@ -53,7 +53,6 @@ double VirtualHost::secondsSinceMidnight() {
 void VirtualHost::present(const platform::RgbFrame& frame) {
     checkRunaway();
     ++presents_;
-    lastFrame_ = frame;
     if (onPresent) onPresent(frame, now_);
 }
 

@@ -84,7 +84,6 @@ public:
 
     double now() const { return now_; }
     int presents() const { return presents_; }
-    const platform::RgbFrame& lastFrame() const { return lastFrame_; }
     std::uint64_t delivered() const { return delivered_; }  // events handed to the game so far
 
     // ---- Parking: the script's thread and the game's take turns ----
@@ -123,7 +122,6 @@ private:
     std::uint64_t callsSinceIdle_ = 0;
 
     int presents_ = 0;
-    platform::RgbFrame lastFrame_;
 
     std::mutex mutex_;
     std::condition_variable turnChanged_;
