@@ -1,7 +1,9 @@
 # The two set-up commands: `make play` and `make test`. Beside them:
-# `make web`, `make fuzz`, `make soak`, `make bench` and `make install`.
+# `make web`, `make fuzz`, `make soak`, `make bench`, `make install`,
+# `make package` and `make screenshots`.
+# Paths are quoted in every command, so PREFIX and DESTDIR may hold blanks;
+# the build directories are make targets and must not.
 BUILD ?= build
-STAMP := $(BUILD)/.deps-installed
 DEPS_SCRIPT := tools/install-deps.sh
 SANITIZED_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -14,79 +16,93 @@ WEB_BUILD ?= build-web
 # naming Debian's Node.js module folder. Emscripten's library cache must be
 # writable; where the system's is not, the build uses a linked copy of it.
 EM_SYSTEM_CACHE := /usr/share/emscripten/cache
-EM_CACHE_DIR := $(if $(shell [ -w $(EM_SYSTEM_CACHE) ] && echo yes),$(EM_SYSTEM_CACHE),$(abspath $(WEB_BUILD))/em-cache)
-EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs EM_CACHE=$(EM_CACHE_DIR)
+EM_CACHE_DIR := $(if $(shell [ -w "$(EM_SYSTEM_CACHE)" ] && echo yes),$(EM_SYSTEM_CACHE),$(abspath $(WEB_BUILD))/em-cache)
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs EM_CACHE="$(EM_CACHE_DIR)"
 
 # Any sanitizer report ends the test that made it, and so fails the run.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: play test test-sanitized build web fuzz soak bench install clean format
+.PHONY: deps play test test-sanitized build web fuzz soak bench install package screenshots \
+        clean format
 
-# Installs packages only when the script (or the list in it) is newer than the stamp.
-$(STAMP): $(DEPS_SCRIPT)
-	@./$(DEPS_SCRIPT)
-	@mkdir -p $(BUILD) && touch $(STAMP)
+# Before every build: the installer asks dpkg whether each package it lists is
+# installed (one quick query) and installs only what is missing. An order-only
+# prerequisite, so it never makes a configured build out of date.
+deps:
+	@"./$(DEPS_SCRIPT)"
 
-$(BUILD)/build.ninja: $(STAMP) CMakeLists.txt
-	cmake -S . -B $(BUILD) -G Ninja
+$(BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B "$(BUILD)" -G Ninja
 
 build: $(BUILD)/build.ninja
-	cmake --build $(BUILD)
+	cmake --build "$(BUILD)"
 
 play: build
-	cd $(BUILD) && ./dusk-keepers
+	cd "$(BUILD)" && ./dusk-keepers
 
 test: build web
-	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc)
 	@$(MAKE) --no-print-directory test-sanitized
 
 # The whole game as one page, build-web/dusk-keepers.html, compiled with
 # emscripten from the same sources; it reuses the native build's glyph tables
 # and picture files.
-$(WEB_BUILD)/build.ninja: $(STAMP) web/CMakeLists.txt
+$(WEB_BUILD)/build.ninja: web/CMakeLists.txt | deps
 	@if [ "$(EM_CACHE_DIR)" != "$(EM_SYSTEM_CACHE)" ] && [ ! -d "$(EM_CACHE_DIR)" ]; then \
-	  mkdir -p "$(EM_CACHE_DIR)" && cp -rs $(EM_SYSTEM_CACHE)/. "$(EM_CACHE_DIR)/"; fi
-	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B $(WEB_BUILD) -G Ninja -DDUSK_NATIVE_BUILD=$(abspath $(BUILD))
+	  mkdir -p "$(EM_CACHE_DIR)" && cp -rs "$(EM_SYSTEM_CACHE)/." "$(EM_CACHE_DIR)/"; fi
+	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B "$(WEB_BUILD)" -G Ninja \
+	  -DDUSK_NATIVE_BUILD="$(abspath $(BUILD))"
 
 web: build $(WEB_BUILD)/build.ninja
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD)
+	$(EMSCRIPTEN_ENV) cmake --build "$(WEB_BUILD)"
 
 # The unit and scenario tests once more, every target built with the address
 # and undefined-behaviour sanitizers. The tests of the real window (label e2e)
 # run in the plain build only. -O1 with line tables only and no benchmarks
 # halve the build's time; the reports still name file and line.
-$(SANITIZED_BUILD)/build.ninja: $(STAMP) CMakeLists.txt
-	cmake -S . -B $(SANITIZED_BUILD) -G Ninja -DDUSK_SANITIZE=ON \
+$(SANITIZED_BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B "$(SANITIZED_BUILD)" -G Ninja -DDUSK_SANITIZE=ON \
 	  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
 	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 
 test-sanitized: $(SANITIZED_BUILD)/build.ninja
-	cmake --build $(SANITIZED_BUILD)
-	cd $(SANITIZED_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$$(nproc) -LE e2e
+	cmake --build "$(SANITIZED_BUILD)"
+	cd "$(SANITIZED_BUILD)" && $(SANITIZER_ENV) ctest --output-on-failure -j$$(nproc) -LE e2e
 
 # Each fuzz target for FUZZ_SECONDS (clang's libFuzzer, sanitizers on).
-$(FUZZ_BUILD)/build.ninja: $(STAMP) CMakeLists.txt fuzz/CMakeLists.txt
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+$(FUZZ_BUILD)/build.ninja: CMakeLists.txt fuzz/CMakeLists.txt | deps
+	cmake -S . -B "$(FUZZ_BUILD)" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
 	  -DDUSK_SANITIZE=ON -DDUSK_FUZZ=ON
 
 fuzz: $(FUZZ_BUILD)/build.ninja
-	cmake --build $(FUZZ_BUILD) --target fuzz-targets
-	fuzz/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	cmake --build "$(FUZZ_BUILD)" --target fuzz-targets
+	fuzz/run_fuzzers.sh "$(FUZZ_BUILD)" "$(FUZZ_SECONDS)"
 
 # The soak test at full size: SOAK_KEYS random keys across whole games.
 soak: build
-	cd $(BUILD) && SOAK_KEYS=$(SOAK_KEYS) ./soak_test
+	cd "$(BUILD)" && SOAK_KEYS="$(SOAK_KEYS)" ./soak_test
 
 bench: build
-	bench/run_benchmarks.sh $(BUILD)
+	bench/run_benchmarks.sh "$(BUILD)"
 
-# Into PREFIX (DESTDIR is honoured for staging a package).
+# Into PREFIX, the program stripped (DESTDIR is honoured for staging).
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install "$(BUILD)" --prefix "$(PREFIX)" --strip
+
+# The Debian package, $(BUILD)/dusk-keepers_<version>_<arch>.deb, then lintian's
+# verdict on it (errors fail; the warnings left are listed in the README).
+package: build
+	@deb=$$(packaging/build_deb.sh "$(BUILD)" "$(BUILD)") && echo "$$deb" && \
+	  lintian --fail-on error "$$deb"
+
+# The README's pictures (docs/screenshots/), taken from the real game in three
+# windows under Xvfb at once; two or three minutes.
+screenshots: build
+	python3 tools/screenshots.py "$(BUILD)" docs/screenshots
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf "$(BUILD)" "$(SANITIZED_BUILD)" "$(FUZZ_BUILD)" "$(WEB_BUILD)"

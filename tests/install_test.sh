@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix (with a blank in its name), checks
-# that every file is where a desktop expects it, then starts the installed
+# Installs the build with `make install` into a fresh prefix with blanks in
+# its name, checks that every file is where a desktop expects it and that the
+# program is stripped, then starts the installed
 # game through a link to its launcher from an unrelated directory on a
 # virtual X server: its window must appear, the game must run in the folder
 # of its picture files, and Escape must end it with exit code 0.
 #
-#   install_test.sh BUILD_DIR
+#   install_test.sh SOURCE_DIR BUILD_DIR
 #
 # Exit code 0 passed, 1 failed, 77 skipped (a tool is not installed).
 set -uo pipefail
 
-build=$1
+source=$1
+build=$2
 
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
@@ -20,7 +22,7 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-prefix="$work/games prefix"
+prefix="$work/games prefix/with blanks"
 xvfb_pid=
 game_pid=
 
@@ -39,14 +41,21 @@ fail() {
 }
 
 # ---- The installed files ----
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
-  fail "cmake --install failed: $(cat "$work/install.log")"
+# Run by ctest, itself maybe under make: the inner make starts afresh.
+env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$source" install BUILD="$build" PREFIX="$prefix" \
+  >"$work/install.log" 2>&1 || fail "make install failed: $(cat "$work/install.log")"
 
 launcher="$prefix/bin/dusk-keepers"
 program="$prefix/libexec/dusk-keepers/dusk-keepers"
 data="$prefix/share/dusk-keepers"
 [ -x "$launcher" ] || fail "no launcher at bin/dusk-keepers"
 [ -x "$program" ] && [ -f "$program" ] || fail "no program at libexec/dusk-keepers/dusk-keepers"
+sections=$(readelf -S --wide "$program") || fail "the installed program is no ELF file"
+[[ $sections == *" .symtab "* || $sections == *" .debug_"* ]] && fail "the installed program is not stripped"
+copyright="$prefix/share/doc/dusk-keepers/copyright"
+for licence in "License: Expat" "License: CC-BY-SA-4.0" "fonts-pc and fonts-pc-extra" "VileR"; do
+  grep -q "$licence" "$copyright" 2>/dev/null || fail "share/doc/dusk-keepers/copyright does not say '$licence'"
+done
 for picture in sword sheild magic; do
   cmp -s "$data/$picture.gfx" "$build/$picture.gfx" ||
     fail "share/dusk-keepers/$picture.gfx is missing or differs from the build's"
@@ -56,6 +65,13 @@ grep -qx 'Exec=dusk-keepers' "$desktop" || fail "the desktop entry does not star
 grep -qx 'Icon=dusk-keepers' "$desktop" || fail "the desktop entry names no icon"
 if command -v desktop-file-validate >/dev/null 2>&1; then
   desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
+fi
+metainfo="$prefix/share/metainfo/org.duskkeepers.duskkeepers.metainfo.xml"
+[ -f "$metainfo" ] || fail "no AppStream metadata in share/metainfo"
+if command -v appstreamcli >/dev/null 2>&1; then
+  verdict=$(appstreamcli validate --no-net "$metainfo" 2>&1) ||
+    fail "the AppStream metadata is not valid: $verdict"
+  grep -q '^[EW]: ' <<<"$verdict" && fail "the AppStream metadata has errors or warnings: $verdict"
 fi
 for size in 64 128; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/dusk-keepers.png"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing the game need.
-# Run by `make play` and `make test` only when something is missing.
+# Installs the Debian packages that building, playing, testing and packaging
+# the game need. `make` runs it before every build: one dpkg-query finds
+# whether each package is installed, and when all are it ends at once.
 set -euo pipefail
 
 packages=(
@@ -9,18 +10,32 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-apps imagemagick python3
   clang libclang-rt-14-dev desktop-file-utils groff-base
+  dpkg-dev lintian appstream optipng
   emscripten node-acorn chromium chromium-driver python3-selenium
 )
 
+# One line "name state" for each package dpkg knows; an unknown one prints nothing.
+declare -A installed=()
+while read -r name state; do
+  [ "$state" = installed ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+# sudo drops exported variables (env_reset), so there the frontend goes on
+# its command line.
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo DEBIAN_FRONTEND=noninteractive)
+else
+  echo "install-deps.sh: not root and no sudo; install these Debian packages, then run make again: ${missing[*]}" >&2
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
