@@ -17,6 +17,7 @@
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "screens/death_screen.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void againstMemset(benchmark::State& state, double times, Body body) {
 // Mode 13 with the battle images built and, in the sword's slot, a picture of
 // the shipped sword's size, so that no file is read.
 void prepareBattle() {
-    platform::resetCore(nullptr);
+    test::freshCore();
     game::state = game::GameState{};
     platform::setScreenMode(13);
     game::buildBattleImages();

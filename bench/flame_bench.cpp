@@ -11,6 +11,7 @@
 #include "battle/flame_effect.h"
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 // Mode 13 with no host: the fire ramp, the line the wall rises from, and two
 // lit blocks where the hero and the enemy stand.
 void prepareBattlePicture() {
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(13);
     game::loadFirePalette();
     platform::drawLine(0, 101, 400, 101, 15, platform::Shape::box);

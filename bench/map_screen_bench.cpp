@@ -12,6 +12,7 @@
 #include "game/map_rows.h"
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 // The map screen of a new game, with no host behind the display.
 void prepareNewGameMap() {
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(10);
     game::state = game::GameState{};
     game::fillMapGrid(game::state.mapGrid);

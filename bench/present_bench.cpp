@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/render.h"
 #include "platform/window_scaler.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr std::size_t windowBytes = std::size_t{1280} * 960 * 4;
 
 // A busy picture in the given mode, with no host behind the display.
 void prepareDisplay(int mode) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(mode);
     platform::DisplayState& d = platform::core().display;
     for (std::size_t i = 0; i < d.video.size(); ++i) d.video[i] = static_cast<std::uint8_t>(i * 7);

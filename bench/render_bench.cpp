@@ -10,6 +10,7 @@
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "platform/render.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 // A busy picture in the given mode, with no host behind the display.
 void prepareDisplay(int mode) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(mode);
     platform::DisplayState& d = platform::core().display;
     for (std::size_t i = 0; i < d.video.size(); ++i) d.video[i] = static_cast<std::uint8_t>(i * 7);

@@ -1,7 +1,7 @@
 #include "fuzz/input_number_check.h"
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,12 +11,11 @@
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
+#include "tests/support/virtual_host.h"
 
 namespace fuzz {
 
 namespace {
-
-using platform::HostEvent;
 
 // ---- What the answer should be, worked out apart from the game's reader ----
 
@@ -99,38 +98,30 @@ std::vector<std::string> keysFrom(std::span<const std::uint8_t> bytes) {
 // Leaves the run: the keys have run out, or a fault has been found.
 struct Stop {};
 
-// A host that types the keys, as fast as the question reads them, and looks at
-// the screen each time the question is back waiting for the player.
-class KeyFeeder final : public platform::Host {
+// The player at the keyboard: at every wait of the host it types the keys, as
+// fast as the question reads them, and it looks at the screen at every wait
+// and every present, to see the question back waiting for the player.
+class KeyFeeder {
 public:
     KeyFeeder(std::vector<std::string> keys, std::string_view prompt)
         : keys_(std::move(keys)), prompt_(prompt) {}
 
-    double monotonicSeconds() override {
-        look();
-        return now_;
+    void attach(test::VirtualHost& host) {
+        host_ = &host;
+        host.onPresent = [this](const platform::DisplayView&, double) { look(); };
+        host.onWait = [this](double, platform::WaitKind) {
+            look();
+            // The player types ahead as fast as the buffer takes the keys, up
+            // to the Enter that ends the answer: the question presents its
+            // picture once an answer rather than once a key.
+            if (!judged_) type();
+        };
     }
-    double secondsSinceMidnight() override {
-        look();
-        return 43200.0 + now_;
-    }
-    void present(const platform::DisplayView&) override { look(); }
-    double refreshRate() override { return 60.0; }
 
-    void waitEvents(double deadline, platform::WaitKind kind,
-                    std::vector<HostEvent>& events) override {
-        look();
-        // The player types ahead as fast as the buffer takes the keys, up to
-        // the Enter that ends the answer: the question presents its picture
-        // once an answer rather than once a key.
-        if (!judged_) type(events);
-        if (!events.empty()) return;
-        if (kind == platform::WaitKind::timed && std::isfinite(deadline)) {
-            now_ = std::max(now_, deadline);
-            return;
-        }
-        if (next_ == keys_.size()) throw Stop{};
-        fail("the question waits for a key before it has read the answer typed");
+    // The host found nothing to end a wait for a key.
+    void idled() {
+        if (next_ != keys_.size())
+            fail("the question waits for a key before it has read the answer typed");
     }
 
     // After inputNumber returned `value`.
@@ -172,7 +163,7 @@ private:
 
     // Types the next keys, as many as the buffer has room for, up to the
     // next Enter; the game then calls again only once it has read them all.
-    void type(std::vector<HostEvent>& events) {
+    void type() {
         const int room = platform::keyBufferCapacity - platform::core().keyboard.count;
         bool enterComes = false;
         for (std::size_t k = next_; k < keys_.size() && static_cast<int>(k - next_) < room; ++k) {
@@ -184,7 +175,7 @@ private:
         if (enterComes) blankScreen();  // so that only this answer's replies show
         for (int n = 0; n < room && next_ < keys_.size(); ++n) {
             const std::string& key = keys_[next_++];
-            events.push_back({HostEvent::Kind::keyDown, key});
+            host_->keyAt(host_->now(), key);
             if (edit(key)) {
                 judged_ = judge(line_);
                 line_.clear();
@@ -271,10 +262,10 @@ private:
         }
     }
 
+    test::VirtualHost* host_ = nullptr;
     std::vector<std::string> keys_;
     std::size_t next_ = 0;
     std::string_view prompt_;
-    double now_ = 0.0;
     std::string line_;
     std::string lastAnswer_;
     std::optional<Judgement> judged_;  // the last answer, until the game has read it
@@ -291,18 +282,25 @@ std::string checkInputNumber(std::span<const std::uint8_t> input) {
     KeyFeeder feeder(keysFrom(input.subspan(3)), prompt);
     // A fresh screen for every run; the feeder only looks at the cells, so no
     // picture is ever turned into pixels.
-    platform::resetCore(&feeder);
+    const std::shared_ptr<test::VirtualHost> host = test::freshCore();
+    feeder.attach(*host);
     try {
         platform::setScreenMode(mode);
         platform::locate(1 + input[1] % 25, 1 + input[2] % platform::core().display.width);
         const int value = platform::inputNumber(prompt);
         feeder.returned(value);
     } catch (const Stop&) {
+    } catch (const test::VirtualHost::Idle&) {
+        try {
+            feeder.idled();
+        } catch (const Stop&) {
+        }
     } catch (const platform::ProgramEnd& end) {
         feeder.fault = "the question ended the program with code " + std::to_string(end.exitCode) +
                        ": " + platform::core().fatalMessage;
     }
-    platform::core().host = nullptr;
+    host->onPresent = nullptr;
+    host->onWait = nullptr;
     return feeder.fault;
 }
 

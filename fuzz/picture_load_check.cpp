@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "tests/support/virtual_host.h"
 
 namespace fuzz {
 
@@ -132,8 +135,11 @@ std::string checkOneLoad(const std::string& path, std::span<const std::uint8_t> 
 std::string checkPictureLoad(std::span<const std::uint8_t> file) {
     static ScratchFile scratch;
     const std::string& path = scratch.holding(file);
-    // No host: the fatal-error screen ends the program at once.
-    platform::resetCore(nullptr);
+    // A refused file ends the program through the fatal-error screen, which
+    // the player leaves with a key. Nothing here looks at its pixels, so no
+    // picture is ever turned into them.
+    const std::shared_ptr<test::VirtualHost> host = test::freshCore();
+    host->onWait = test::answerEveryKeyWait(*host);
     for (int slot = 0; slot < 3; ++slot) {
         std::string fault = checkOneLoad(path, file, slot * pictureSlotBytes);
         if (!fault.empty()) return fault;

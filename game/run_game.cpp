@@ -1,6 +1,8 @@
 // The one loop of the game: each screen returns the next, and the loop runs it.
 #include "game/run_game.h"
 
+#include <string>
+
 #include "battle/arts_menu.h"
 #include "battle/command_loop.h"
 #include "battle/enemy_turn.h"
@@ -44,13 +46,17 @@ Next run(Next next) {
         case Next::quitConfirmation: return quitConfirmation();
         case Next::creditsRoll: return creditsRoll();
     }
-    platform::fatalError("Illegal function call");
+    // Every entry point has its case above: any other value is a fault of the
+    // program, not of the player, and nothing sensible can follow it.
+    platform::internalError("run was given the impossible entry point Next(" +
+                            std::to_string(static_cast<int>(next)) + ")");
 }
 
-int runGame() {
+int runGame(std::optional<Next> entry, const std::function<void()>& afterStartUp) {
     try {
-        Next next = startUp();
-        for (;;) next = run(next);
+        const Next first = startUp();
+        if (afterStartUp) afterStartUp();
+        for (Next next = entry.value_or(first);;) next = run(next);
     } catch (const platform::ProgramEnd& end) {
         return end.exitCode;
     }

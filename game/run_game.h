@@ -1,6 +1,9 @@
 // The chain of screens that is the game.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "game/next.h"
 
 namespace game {
@@ -9,6 +12,10 @@ namespace game {
 Next run(Next next);
 
 // Start-up, then the chain of screens until the program ends; the exit code.
-int runGame();
+// The tests enter elsewhere: `afterStartUp` runs once start-up is done (a
+// fixture is set there), and the chain begins at `entry` instead of the map's
+// draw step that start-up leads to.
+int runGame(std::optional<Next> entry = std::nullopt,
+            const std::function<void()>& afterStartUp = {});
 
 }  // namespace game

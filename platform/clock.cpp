@@ -6,6 +6,7 @@
 
 #include "platform/core.h"
 #include "platform/ticks.h"
+#include "platform/waits.h"
 
 namespace platform {
 
@@ -21,8 +22,7 @@ std::int64_t tickOfDay(double timeOfDay) {
 float timerSeconds() {
     const std::uint64_t call = countCall();
     Core& c = core();
-    if (c.host == nullptr) return 0.0f;
-    Host& host = *c.host;
+    Host& host = c.host;
     double timeOfDay = host.secondsSinceMidnight();
     std::int64_t tick = tickOfDay(timeOfDay);
     // Read again at once, the clock could only give the same tick: the game is

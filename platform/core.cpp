@@ -3,27 +3,42 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "platform/palette.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
-Core& core() {
-    static Core instance;
-    return instance;
+namespace {
+
+// The state lives in static storage and is built in place by resetCore: it is
+// far too large for a temporary on the stack, and it cannot exist without the
+// host it is shown on.
+alignas(Core) unsigned char storage[sizeof(Core)];
+Core* current = nullptr;
+
+[[noreturn]] void usedBeforeReset() {
+    internalError("the platform was used before resetCore gave it a host");
 }
 
-void resetCore(Host* host) {
-    Core& c = core();
-    // Rebuilt in place: the state is far too large for a temporary on the stack,
-    // and every field, including any added later, gets its initial value.
-    std::destroy_at(&c);
-    std::construct_at(&c);
+}  // namespace
+
+Core& core() {
+    if (current == nullptr) [[unlikely]]
+        usedBeforeReset();
+    return *current;
+}
+
+void resetCore(Host& host) {
+    // Every field, including any added later, gets its initial value.
+    if (current != nullptr) std::destroy_at(current);
+    current = std::construct_at(reinterpret_cast<Core*>(storage), host);
+    Core& c = *current;
     // The machine starts in the text mode with a blank screen.
     std::fill(c.display.cellChars.begin(), c.display.cellChars.end(), std::uint8_t{0x20});
     std::fill(c.display.cellAttributes.begin(), c.display.cellAttributes.end(), std::uint8_t{7});
     c.display.palette = defaultPalette();
-    c.host = host;
 }
 
 }  // namespace platform

@@ -81,6 +81,8 @@ struct CallHistory {
 };
 
 struct Core {
+    explicit Core(Host& shownOn) : host(shownOn) {}
+
     DisplayState display;
     KeyboardState keyboard;
     RandomState random;
@@ -88,10 +90,11 @@ struct Core {
     PresentState present;
     CallHistory history;
     std::vector<HostEvent> events;  // scratch for the host's deliveries
-    Host* host = nullptr;           // none in unit tests that drive the core directly
+    Host& host;                     // the window, or the tests' virtual host
     std::string fatalMessage;       // the text of the fatal error that ended the run, if any
 };
 
+// The run's state; resetCore must have given it its host first.
 Core& core();
 
 // Counts one call of a platform service; returns its number.
@@ -100,6 +103,7 @@ inline std::uint64_t countCall() {
 }
 
 // A new run on `host`: every part of the platform state as at program start.
-void resetCore(Host* host);
+// The host must outlive every use of the core that follows.
+void resetCore(Host& host);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core.h"
+#include "platform/waits.h"
 
 namespace platform {
 
@@ -28,16 +29,10 @@ void endLine() {
 }
 
 // The next key of the buffer, waiting (and presenting) until one arrives.
-// Without a host nothing more can arrive: the answer ends there.
 std::string nextKey() {
     Core& c = core();
-    for (;;) {
-        if (c.keyboard.count > 0 || c.host == nullptr) {
-            std::string keyString = inkey();
-            return keyString.empty() ? std::string(1, enterCode) : keyString;
-        }
-        idleUntil(waitForever, WaitKind::forKey, c.keyboard.keyDowns);
-    }
+    while (c.keyboard.count == 0) idleUntil(waitForever, WaitKind::forKey, c.keyboard.keyDowns);
+    return inkey();
 }
 
 // Takes the character before the cursor off the screen: back one cell (to the

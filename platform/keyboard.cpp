@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core.h"
+#include "platform/waits.h"
 
 namespace platform {
 
@@ -30,9 +31,8 @@ bool popKey(KeyboardState& keyboard, std::string& keyString) {
 
 void pumpEvents(double deadline, WaitKind kind) {
     Core& c = core();
-    if (c.host == nullptr) return;
     c.events.clear();
-    c.host->waitEvents(deadline, kind, c.events);
+    c.host.waitEvents(deadline, kind, c.events);
     for (const HostEvent& event : c.events) {
         if (event.kind == HostEvent::Kind::quit) {
             c.events.clear();
@@ -50,20 +50,18 @@ std::string inkey() {
     const std::uint64_t call = countCall();
     Core& c = core();
     std::string keyString;
-    if (c.host != nullptr) {
-        // Collect what has arrived without letting any time pass.
-        pumpEvents(c.host->monotonicSeconds(), WaitKind::timed);
-        if (popKey(c.keyboard, keyString)) return keyString;
-        if (c.history.emptyInkey + 1 == call) {
-            // The game found no key and did nothing else before asking again:
-            // until a key goes down it would only keep asking. Sleep in the
-            // host's event wait instead, with the picture shown.
-            idleUntil(waitForever, WaitKind::forKey, c.keyboard.keyDowns);
-        } else {
-            // The first poll returns at once; it shows what changed only when
-            // a refresh slot has come, the next wait shows it otherwise.
-            presentIfDue();
-        }
+    // Collect what has arrived without letting any time pass.
+    pumpEvents(c.host.monotonicSeconds(), WaitKind::timed);
+    if (popKey(c.keyboard, keyString)) return keyString;
+    if (c.history.emptyInkey + 1 == call) {
+        // The game found no key and did nothing else before asking again:
+        // until a key goes down it would only keep asking. Sleep in the
+        // host's event wait instead, with the picture shown.
+        idleUntil(waitForever, WaitKind::forKey, c.keyboard.keyDowns);
+    } else {
+        // The first poll returns at once; it shows what changed only when
+        // a refresh slot has come, the next wait shows it otherwise.
+        presentIfDue();
     }
     if (!popKey(c.keyboard, keyString)) c.history.emptyInkey = call;
     return keyString;

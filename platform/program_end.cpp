@@ -3,6 +3,7 @@
 #include "platform/program_end.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/core.h"
@@ -56,6 +57,11 @@ void writeErrorLine(std::string_view line) {
     std::fflush(stderr);
 }
 
+void internalError(std::string_view what) {
+    writeErrorLine(std::string("internal error: ") + std::string(what));
+    std::abort();
+}
+
 void fatalError(std::string_view message, std::string_view detail) {
     countCall();
     // The screen keeps to the message alone; the line on standard error also
@@ -71,12 +77,10 @@ void fatalError(std::string_view message, std::string_view detail) {
     printLine(std::string(message) + " in Dusk.Keepers");
     printLine("");
     printText("Hit any key to return to system");
-    if (c.host != nullptr) {
-        try {
-            awaitAcknowledgement(*c.host);
-        } catch (const ProgramEnd&) {
-            // Closing the window during the wait still ends the run as a failure.
-        }
+    try {
+        awaitAcknowledgement(c.host);
+    } catch (const ProgramEnd&) {
+        // Closing the window during the wait still ends the run as a failure.
     }
     setScreenMode(startMode);
     throw ProgramEnd{1};

@@ -12,6 +12,10 @@ namespace platform {
 // is one ("File not found: sword.gfx (in /home/player/games)").
 [[noreturn]] void fatalError(std::string_view message, std::string_view detail = {});
 
+// A fault in the program itself, which no player can cause: one line on
+// standard error ("dusk-keepers: internal error: <what>"), then abort.
+[[noreturn]] void internalError(std::string_view what);
+
 // One line on standard error with the program's name in front:
 // "dusk-keepers: <line>".
 void writeErrorLine(std::string_view line);

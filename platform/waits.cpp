@@ -52,21 +52,20 @@ void holdFor(Host& host) {
 
 void presentIfChanged() {
     Core& c = core();
-    if (c.host == nullptr || !pictureChanged()) return;
-    waitUntil(*c.host, nextPresentSlot(*c.host));
-    showFrame(*c.host);
+    if (!pictureChanged()) return;
+    waitUntil(c.host, nextPresentSlot(c.host));
+    showFrame(c.host);
 }
 
 void presentIfDue() {
     Core& c = core();
-    if (c.host == nullptr || !pictureChanged()) return;
-    if (c.host->monotonicSeconds() >= nextPresentSlot(*c.host)) showFrame(*c.host);
+    if (!pictureChanged()) return;
+    if (c.host.monotonicSeconds() >= nextPresentSlot(c.host)) showFrame(c.host);
 }
 
 bool idleUntil(double deadline, WaitKind kind, std::uint64_t keyDownsBefore) {
     Core& c = core();
-    if (c.host == nullptr) return false;
-    Host& host = *c.host;
+    Host& host = c.host;
     for (;;) {
         if (c.keyboard.keyDowns != keyDownsBefore) return true;
         const double now = host.monotonicSeconds();
@@ -89,16 +88,13 @@ bool idleUntil(double deadline, WaitKind kind, std::uint64_t keyDownsBefore) {
 
 void holdFrame() {
     countCall();
-    Core& c = core();
-    if (c.host == nullptr) return;
-    holdFor(*c.host);
+    holdFor(core().host);
 }
 
 void paceStep(int step, int steps, double seconds) {
     countCall();
     Core& c = core();
-    if (c.host == nullptr) return;
-    Host& host = *c.host;
+    Host& host = c.host;
     if (step <= 1) c.present.pacingStart = host.monotonicSeconds();
     if (step >= steps) {
         holdFor(host);  // the final picture stays for a refresh at least
@@ -118,8 +114,7 @@ void paceStep(int step, int steps, double seconds) {
 void sleepFor(int seconds) {
     countCall();
     Core& c = core();
-    Host* host = c.host;
-    if (host == nullptr) return;
+    Host& host = c.host;
     // Only key-downs after this point end the wait; keys already in the buffer
     // stay there, and the key that ends it is left for the next reader.
     const std::uint64_t keyDownsAtStart = c.keyboard.keyDowns;
@@ -129,10 +124,10 @@ void sleepFor(int seconds) {
     }
     // 18 ticks a second plus one every five seconds: 18, 36, 55 for 1, 2, 3.
     const std::int64_t count = 18LL * seconds + roundHalfEven(seconds / 5.0);
-    const std::int64_t startTick = tickAt(host->monotonicSeconds());
+    const std::int64_t startTick = tickAt(host.monotonicSeconds());
     const double deadline = tickStart(startTick + count);
     while (!idleUntil(deadline, WaitKind::timed, keyDownsAtStart) &&
-           tickAt(host->monotonicSeconds()) - startTick < count) {
+           tickAt(host.monotonicSeconds()) - startTick < count) {
     }
 }
 

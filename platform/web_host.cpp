@@ -166,11 +166,10 @@ WebPage::WebPage() {
 }
 
 void WebPage::startRun() {
-    resetCore(&pageHost);
+    resetCore(pageHost);
 }
 
 void WebPage::awaitNewGame(int exitCode) {
-    core().host = nullptr;
     char keyValue[keyValueCapacity];
     while (duskTakeKey(keyValue, keyValueCapacity) >= 0) {
     }

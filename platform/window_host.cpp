@@ -403,12 +403,10 @@ struct WindowSession::Window final : Host {
 };
 
 WindowSession::WindowSession() : window(std::make_unique<Window>()) {
-    resetCore(window.get());
+    resetCore(*window);
 }
 
-WindowSession::~WindowSession() {
-    core().host = nullptr;
-    window.reset();
-}
+// The game has ended by now: nothing reaches the core after the window is gone.
+WindowSession::~WindowSession() = default;
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // Frame by frame through the battle animations: the screens run on the test
-// thread against a host with a virtual clock that keeps a copy of every
+// thread on the virtual host, whose present hook keeps a copy of every
 // picture it is shown. The strikes, the enemy's turn and the melt never wait
 // for a key, so only their presented frames tell what the player saw.
 #pragma once
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +18,9 @@
 #include "game/run_game.h"
 #include "game/start_up.h"
 #include "platform/core.h"
-#include "platform/host.h"
 #include "platform/platform.h"
 #include "tests/support/random_oracle.h"
+#include "tests/support/virtual_host.h"
 
 namespace battle_frames {
 
@@ -32,55 +32,36 @@ struct Frame {
     int pixel(int x, int y) const { return picture[static_cast<std::size_t>(320 * y + x)]; }
 };
 
-// Thrown from a key wait for which no key is coming: the run stops there.
-struct Idle {};
-
-class FrameRecorder final : public platform::Host {
+// The recorder of a run: the virtual host it runs on (a key wait with no key
+// coming stops the run there) and a copy of every picture presented.
+class FrameRecorder {
 public:
-    explicit FrameRecorder(double startTimeOfDay = 43200.0, double refreshRate = 60.0)
-        : startTimeOfDay_(startTimeOfDay), refreshRate_(refreshRate) {}
+    explicit FrameRecorder(double startTimeOfDay = 43200.0, double refreshRate = 60.0,
+                           bool clockStandsStill = false)
+        : options_{startTimeOfDay, refreshRate, test::VirtualHost::WhenIdle::throwIdle,
+                   clockStandsStill} {}
 
-    // A key-down at virtual time `time`.
-    void keyAt(double time, std::string keyString) {
-        keys_.push_back({time, std::move(keyString)});
-        std::stable_sort(keys_.begin(), keys_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
+    // A key-down at virtual time `time`; from the run's `prepare` on.
+    void keyAt(double time, std::string keyString) { host().keyAt(time, std::move(keyString)); }
+    double now() const { return host_->now(); }
+    test::VirtualHost& host() { return *host_; }
 
-    double monotonicSeconds() override { return now; }
-    // Reading the clock takes no time, as on a real machine: the melt's
-    // 3000 readings must not stretch its pacing.
-    double secondsSinceMidnight() override { return std::fmod(startTimeOfDay_ + now, 86400.0); }
-    void waitEvents(double deadline, platform::WaitKind kind,
-                    std::vector<platform::HostEvent>& events) override {
-        if (!keys_.empty() &&
-            (keys_.front().first <= deadline || kind == platform::WaitKind::forKey)) {
-            now = std::max(now, keys_.front().first);
-            events.push_back({platform::HostEvent::Kind::keyDown, keys_.front().second});
-            keys_.pop_front();
-            return;
-        }
-        if (kind == platform::WaitKind::timed && std::isfinite(deadline)) {
-            now = std::max(now, deadline);
-            return;
-        }
-        throw Idle{};
-    }
-    void present(const platform::DisplayView&) override {
-        const platform::DisplayState& d = platform::core().display;
-        Frame frame{now, d.mode, {}};
-        if (d.mode == 13) frame.picture.assign(d.video.begin(), d.video.begin() + 64000);
-        frames.push_back(std::move(frame));
-    }
-    double refreshRate() override { return refreshRate_; }
-
-    double now = 0.0;
     std::vector<Frame> frames;
 
+    // A new core on a new host for the run of runScreens.
+    void start() {
+        host_ = test::freshCore(options_);
+        host_->onPresent = [this](const platform::DisplayView&, double time) {
+            const platform::DisplayState& d = platform::core().display;
+            Frame frame{time, d.mode, {}};
+            if (d.mode == 13) frame.picture.assign(d.video.begin(), d.video.begin() + 64000);
+            frames.push_back(std::move(frame));
+        };
+    }
+
 private:
-    double startTimeOfDay_;
-    double refreshRate_;
-    std::deque<std::pair<double, std::string>> keys_;
+    test::VirtualHost::Options options_;
+    std::shared_ptr<test::VirtualHost> host_;
 };
 
 struct RunEnd {
@@ -88,24 +69,21 @@ struct RunEnd {
     int exitCode = -1;  // the program ended with this code
 };
 
-// A new game's start-up on `host`, then `prepare` (which may start a battle,
-// set a fixture and schedule keys), then the chain of screens from `entry`
-// until the game waits for a key that is not coming or the program ends.
-inline RunEnd runScreens(FrameRecorder& host, game::Next entry,
+// A new game's start-up on the recorder's host, then `prepare` (which may
+// start a battle, set a fixture and schedule keys), then the chain of screens
+// from `entry` until the game waits for a key that is not coming or the
+// program ends.
+inline RunEnd runScreens(FrameRecorder& recorder, game::Next entry,
                          const std::function<void()>& prepare) {
-    platform::resetCore(&host);
+    recorder.start();
     game::state = game::GameState{};
     RunEnd end;
     try {
-        game::startUp();
-        prepare();
-        for (game::Next next = entry;;) next = game::run(next);
-    } catch (const Idle&) {
+        end.exitCode = game::runGame(entry, prepare);
+    } catch (const test::VirtualHost::Idle&) {
         end.idle = true;
-    } catch (const platform::ProgramEnd& programEnd) {
-        end.exitCode = programEnd.exitCode;
     }
-    platform::core().host = nullptr;  // the recorder lives no longer than the test
+    recorder.host().onPresent = nullptr;  // the recorder may go before its host
     return end;
 }
 

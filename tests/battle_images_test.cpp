@@ -17,6 +17,7 @@
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ const ImageCase imageCases[] = {
 class BattleImages : public ::testing::TestWithParam<ImageCase> {
 protected:
     void SetUp() override {
-        platform::resetCore(nullptr);
+        test::freshCore();
         game::state = game::GameState{};
         platform::setScreenMode(13);
         platform::cls();
@@ -146,7 +147,7 @@ TEST(PixelTables, CheerIsTheFrontPoseUnderThreeSparkles) {
 }
 
 TEST(BuildBattleImages, LeavesTheScreenClearedAndImagesPutOnePixelIn) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     game::state = game::GameState{};
     platform::setScreenMode(13);
     platform::pset(5, 5, 12);  // whatever was there is cleared with the last capture

@@ -25,6 +25,7 @@
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
 #include "tests/support/standard_error.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void expectGroundLineAt(int groundY) {
 class SceneDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::resetCore(nullptr);
+        test::freshCore();
         game::state = game::GameState{};
         platform::setScreenMode(13);
     }

@@ -17,7 +17,6 @@
 #include "game/game_state.h"
 #include "game/next.h"
 #include "platform/core.h"
-#include "platform/host.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
@@ -43,33 +42,28 @@ inline void setHero(const Hero& hero) {
     game::state.gold = static_cast<game::i16>(hero.gold);
 }
 
-// Sits between the platform and the scripted host. At every present it
-// notes the text of the watched rows and the value of the watched pixel, so
-// a test can see what a pause showed after the game has gone on.
-class ScreenLog final : public platform::Host {
-public:
+// At every present it notes the text of the watched rows and the value of
+// the watched pixel, so a test can see what a pause showed after the game has
+// gone on. It is fed by the present hook of the session's host.
+struct ScreenLog {
     struct Shot {
         double time;
         std::vector<std::string> rows;  // in the order of watchRows
         int pixel;
     };
 
-    ~ScreenLog() override {
-        // The scripted host behind it is gone by now as well.
-        if (platform::core().host == this) platform::core().host = nullptr;
-    }
-
-    // On the game thread: puts the log in front of the host now in use.
-    void install() {
-        inner_ = platform::core().host;
-        platform::core().host = this;
-    }
-
     // The test changes these only while the game is idle.
     std::vector<int> watchRows = {1, 11, 12, 17};
     int watchX = -1;
     int watchY = -1;
     std::vector<Shot> shots;
+
+    void record(double time) {
+        Shot shot{time, {}, -1};
+        for (int row : watchRows) shot.rows.push_back(rowText(row));
+        if (watchX >= 0) shot.pixel = pixelAt(watchX, watchY);
+        shots.push_back(std::move(shot));
+    }
 
     // Whether `text` stood on `row` from `column` at some present.
     bool showed(int row, int column, std::string_view text) const {
@@ -81,30 +75,21 @@ public:
                    0;
         });
     }
-
-    double monotonicSeconds() override { return inner_->monotonicSeconds(); }
-    double secondsSinceMidnight() override { return inner_->secondsSinceMidnight(); }
-    void waitEvents(double deadline, platform::WaitKind kind,
-                    std::vector<platform::HostEvent>& events) override {
-        inner_->waitEvents(deadline, kind, events);
-    }
-    double refreshRate() override { return inner_->refreshRate(); }
-    void present(const platform::DisplayView& view) override {
-        Shot shot{inner_->monotonicSeconds(), {}, -1};
-        for (int row : watchRows) shot.rows.push_back(rowText(row));
-        if (watchX >= 0) shot.pixel = pixelAt(watchX, watchY);
-        shots.push_back(std::move(shot));
-        inner_->present(view);
-    }
-
-private:
-    platform::Host* inner_ = nullptr;
 };
 
 // A session whose log outlives the game that writes into it.
 struct Session {
     std::unique_ptr<ScreenLog> log;
     Script script;
+
+    Session(std::unique_ptr<ScreenLog> screenLog, Script game)
+        : log(std::move(screenLog)), script(std::move(game)) {}
+    Session(Session&&) = default;
+    Session& operator=(Session&&) = default;
+    // The game stops first; then the host no longer writes into the log.
+    ~Session() {
+        if (log) script.host().onPresent = nullptr;
+    }
 };
 
 // startUp, the hero, then the game from `entry` (startBattle by default).
@@ -112,7 +97,10 @@ inline Session sessionFrom(game::Next entry, Hero hero, std::function<void()> pr
     auto log = std::make_unique<ScreenLog>();
     ScreenLog* raw = log.get();
     Script script = Script::from(entry, [raw, hero, prepare] {
-        raw->install();
+        // Before the first screen: every present of the battle is logged.
+        currentHost().onPresent = [raw](const platform::DisplayView&, double time) {
+            raw->record(time);
+        };
         setHero(hero);
         if (prepare) prepare();
     });

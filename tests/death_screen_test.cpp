@@ -26,7 +26,7 @@ protected:
     void run(const std::vector<std::pair<double, std::string>>& keys = {}) {
         end_ = battle_frames::runScreens(recorder_, game::Next::battleKeyWait, [&] {
             platform::setScreenMode(13);
-            const double start = recorder_.now;
+            const double start = recorder_.now();
             for (const auto& [after, keyString] : keys) recorder_.keyAt(start + after, keyString);
             game::deathScreen();
             platform::endProgram();
@@ -128,7 +128,7 @@ TEST_P(MeltPace, LastsAboutThreeSecondsAndShowsItsLastPass) {
             game::deathScreen();
             const auto& video = platform::core().display.video;
             finalPicture.assign(video.begin(), video.begin() + 64000);
-            endedAt = recorder.now;
+            endedAt = recorder.now();
             platform::endProgram();
         });
     EXPECT_EQ(end.exitCode, 0);
@@ -148,6 +148,25 @@ INSTANTIATE_TEST_SUITE_P(Displays, MeltPace, ::testing::Values(30.0, 60.0, 144.0
                          [](const auto& info) {
                              return std::to_string(static_cast<int>(info.param)) + "Hz";
                          });
+
+// The pace only decides where the pauses fall: with the clock standing still
+// (so that every reseed is the same) each display ends on the same picture.
+TEST(MeltAtAnyPace, EveryDisplayDrawsTheSamePasses) {
+    std::vector<std::vector<std::uint8_t>> finalPictures;
+    for (double rate : {30.0, 60.0, 144.0, 240.0}) {
+        battle_frames::FrameRecorder recorder(43200.0, rate, true);
+        battle_frames::runScreens(recorder, game::Next::battleKeyWait, [&] {
+            platform::setScreenMode(13);
+            game::deathScreen();
+            const auto& video = platform::core().display.video;
+            finalPictures.emplace_back(video.begin(), video.begin() + 64000);
+            platform::endProgram();
+        });
+    }
+    ASSERT_EQ(finalPictures.size(), 4u);
+    for (std::size_t i = 1; i < finalPictures.size(); ++i)
+        EXPECT_TRUE(finalPictures[i] == finalPictures[0]) << "display " << i;
+}
 
 TEST_F(DeathScreen, KeyShortensTheTextWaitOnlyAndKeysDuringTheMeltAreIgnored) {
     run({{0.5, "x"}, {3.0, std::string(platform::key::escape)}, {3.5, "y"}});

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
+#include "tests/support/virtual_host.h"
 
 using namespace platform;
 
@@ -15,7 +16,7 @@ namespace {
 
 class DisplayText : public ::testing::Test {
 protected:
-    void SetUp() override { resetCore(nullptr); }
+    void SetUp() override { test::freshCore(); }
     DisplayState& display() { return core().display; }
     std::pair<int, int> cursor() { return {display().cursorRow, display().cursorCol}; }
 };
@@ -336,7 +337,7 @@ TEST_F(DisplayText, SwitchingToTheSameModeKeepsEverything) {
 TEST_F(DisplayText, OnlyModes0And10And13Exist) {
     for (int mode : {1, 2, 7, 9, 12, 14, -1}) {
         SCOPED_TRACE(mode);
-        resetCore(nullptr);
+        test::freshCore();
         EXPECT_EQ(fatalMessageOf([&] { setScreenMode(mode); }), "Illegal function call");
     }
 }
@@ -344,7 +345,7 @@ TEST_F(DisplayText, OnlyModes0And10And13Exist) {
 TEST_F(DisplayText, ClsKeepsRow25OnlyInTheTextMode) {
     for (int mode : {0, 10, 13}) {
         SCOPED_TRACE(mode);
-        resetCore(nullptr);
+        test::freshCore();
         setScreenMode(mode);
         locate(1, 1);
         printText("top");

@@ -16,6 +16,7 @@
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "platform/render.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class FlameRecord : public ::testing::TestWithParam<FlameCase> {};
 // The battle's picture as the flames meet it: the ground line, lit blocks
 // where the figures stand, and scattered embers of every value.
 void prepareFlames(std::uint64_t seed) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(13);
     game::loadFirePalette();
     platform::drawLine(0, 101, 400, 101, 15, platform::Shape::box);
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(FlameRecordDark, APassOverNothingLitChangesNothingAndDrawsNothing) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(13);
     platform::pset(10, 50, 9);  // above the region's last row: never read
     const auto video = core().display.video;
@@ -140,7 +141,7 @@ class MeltRecord : public ::testing::TestWithParam<MeltCase> {};
 
 TEST_P(MeltRecord, ManyPassesGiveTheRecordedPicture) {
     const MeltCase& c = GetParam();
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(c.mode);
     const int width = c.mode == 13 ? 320 : 640;
     const int height = c.mode == 13 ? 200 : 350;
@@ -178,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An image may lie in the frame buffer itself: it is put pixel by pixel in
 // order, each one reading what the earlier ones wrote.
 TEST(MeltRecordOverlap, AnImageInsideThePictureReadsWhatItsEarlierPixelsWrote) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(13);
     auto& video = core().display.video;
     constexpr int width = 40;
@@ -214,7 +215,7 @@ class FrameRecord : public ::testing::TestWithParam<FrameCase> {};
 // leave: the conversion must not depend on them being tidy.
 TEST_P(FrameRecord, EveryModeConvertsToTheRecordedFrame) {
     const FrameCase& c = GetParam();
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(c.mode);
     platform::DisplayState& d = core().display;
     Noise noise{c.seed};

@@ -23,6 +23,7 @@
 #include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST(Exploration, EveryNewGameRollsTheSameNumbers) {
 
 // The roll hands over to the battle on a 2 and only then.
 TEST(Exploration, RollOfTwoStartsABattle) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     game::startUp();
     for (std::size_t i = 0; i < firstRolls.size(); ++i) {
         SCOPED_TRACE("roll " + std::to_string(i + 1));
@@ -486,7 +487,7 @@ TEST(Exploration, EnemyStartsABattleWhenKeysIsNotOne) {
                         EnemyCase{2, Next::startBattle, game::tileEnemy},
                         EnemyCase{1, Next::drawStep, game::tileFloor}}) {
         SCOPED_TRACE("keys " + std::to_string(c.keys));
-        platform::resetCore(nullptr);
+        test::freshCore();
         game::startUp();
         game::state.playerRow = 5;
         game::state.playerCol = 6;
@@ -503,32 +504,11 @@ TEST(Exploration, EnemyStartsABattleWhenKeysIsNotOne) {
 
 // ---- What a message shows during its one-second wait ----
 
-// Runs one tile step on the test's own thread with a virtual clock, and
-// notes what the screen showed each time a frame was presented.
-class RecordingHost final : public platform::Host {
-public:
-    struct Shown {
-        double at;
-        std::string rows[4];  // rows 1..3 (index 0 unused)
-        int cursorRow, cursorCol;
-    };
-
-    double monotonicSeconds() override { return now; }
-    double secondsSinceMidnight() override { return 43200.0 + now; }
-    void waitEvents(double deadline, platform::WaitKind kind,
-                    std::vector<platform::HostEvent>&) override {
-        if (kind == platform::WaitKind::forKey || !std::isfinite(deadline))
-            throw std::logic_error("a tile step waited for a key");
-        now = std::max(now, deadline);
-    }
-    void present(const platform::DisplayView&) override {
-        const platform::DisplayState& d = platform::core().display;
-        shown.push_back({now, {"", rowText(1), rowText(2), rowText(3)}, d.cursorRow, d.cursorCol});
-    }
-    double refreshRate() override { return 60.0; }
-
-    double now = 0.0;
-    std::vector<Shown> shown;
+// What the screen showed at a present during a tile step.
+struct Shown {
+    double at;
+    std::string rows[4];  // rows 1..3 (index 0 unused)
+    int cursorRow, cursorCol;
 };
 
 struct MessageCase {
@@ -551,8 +531,15 @@ class Messages : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(Messages, ShowDuringTheirOneSecondWait) {
     const MessageCase& c = GetParam();
-    RecordingHost host;
-    platform::resetCore(&host);
+    // One tile step on the test's own thread, on a virtual host that notes
+    // what the screen showed at every present; a wait for a key would stop it.
+    const std::shared_ptr<test::VirtualHost> host = test::freshCore();
+    std::vector<Shown> shownDuringTheStep;
+    host->onPresent = [&](const platform::DisplayView&, double time) {
+        const platform::DisplayState& d = platform::core().display;
+        shownDuringTheStep.push_back(
+            {time, {"", rowText(1), rowText(2), rowText(3)}, d.cursorRow, d.cursorCol});
+    };
     game::startUp();
     game::state.playerRow = 5;
     game::state.playerCol = 6;
@@ -563,14 +550,15 @@ TEST_P(Messages, ShowDuringTheirOneSecondWait) {
     game::drawMapScreen();
 
     const Next next = game::tileStep();
-    const std::vector<RecordingHost::Shown> shown = host.shown;
+    const std::vector<Shown> shown = shownDuringTheStep;
+    const double stepEndedAt = host->now();
     const std::string afterRow1 = rowText(1);
     const char tileAfter = cell(5, 6);
-    platform::resetCore(nullptr);
+    test::freshCore();
 
     EXPECT_EQ(next, c.next);
     EXPECT_EQ(tileAfter, c.tileAfter);
-    expectOneSecondWait(host.now);
+    expectOneSecondWait(stepEndedAt);
     ASSERT_EQ(shown.size(), 1u) << "one frame, shown for the whole wait";
     const auto& frame = shown[0];
     EXPECT_LT(frame.at, 0.1);

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -95,8 +95,9 @@ TEST(FatalError, ComesFromAPositionOffTheScreen) {
     EXPECT_EQ(s.exitCode(), 1);
 }
 
-TEST(FatalError, WithoutAHostEndsAtOnce) {
-    platform::resetCore(nullptr);
+TEST(FatalError, DrivenDirectlyEndsWithCodeOneAtTheKey) {
+    const auto host = test::freshCore();
+    host->onWait = test::answerEveryKeyWait(*host);
     platform::locate(3, 10);
     platform::printText("x");
     try {
@@ -110,34 +111,26 @@ TEST(FatalError, WithoutAHostEndsAtOnce) {
     EXPECT_EQ(trimmedRow(6), "Hit any key to return to system");
 }
 
-// A host whose presenting fails: the error raised inside the error screen.
-class FailingHost final : public platform::Host {
-public:
-    double monotonicSeconds() override { return 0; }
-    double secondsSinceMidnight() override { return 0; }
-    void waitEvents(double, platform::WaitKind, std::vector<platform::HostEvent>&) override {}
-    void present(const platform::DisplayView&) override {
+// The error raised inside the error screen, by a present that fails.
+TEST(FatalError, AnErrorInsideTheErrorScreenEndsAtOnce) {
+    const auto host = test::freshCore();
+    int presents = 0;
+    host->onPresent = [&](const platform::DisplayView&, double) {
         ++presents;
         platform::fatalError("Illegal function call");
-    }
-    double refreshRate() override { return 60; }
-    int presents = 0;
-};
-
-TEST(FatalError, AnErrorInsideTheErrorScreenEndsAtOnce) {
-    FailingHost host;
-    platform::resetCore(&host);
+    };
     try {
         platform::fatalError("File not found");
         FAIL() << "fatalError returned";
     } catch (const platform::ProgramEnd& end) {
         EXPECT_EQ(end.exitCode, 1);
     }
-    EXPECT_EQ(host.presents, 1) << "no second round of the screen";
+    EXPECT_EQ(presents, 1) << "no second round of the screen";
     EXPECT_EQ(core().fatalMessage, "File not found");
 
     // The next run's error screen works normally again.
-    platform::resetCore(nullptr);
+    const auto next = test::freshCore();
+    next->onWait = test::answerEveryKeyWait(*next);
     EXPECT_THROW(platform::fatalError("File not found"), platform::ProgramEnd);
     EXPECT_EQ(trimmedRow(1), "File not found in Dusk.Keepers");
 }

@@ -12,6 +12,7 @@
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "tests/battle_session.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ using platform::core;
 class FlamePass : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::resetCore(nullptr);
+        test::freshCore();
         platform::setScreenMode(13);
     }
     static int pixel(int x, int y) { return platform::peekVideo(320 * y + x); }

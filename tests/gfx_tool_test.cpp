@@ -17,6 +17,7 @@
 #include "platform/core.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "tests/support/virtual_host.h"
 #include "tools/gfx_file.h"
 
 namespace {
@@ -204,7 +205,7 @@ TEST_F(GfxTool, EncodesASourceThatTheGameLoadsAndDraws) {
     write("dot.txt", twoColours);
     ASSERT_EQ(runTool("encode " + path("dot.txt") + " " + path("dot.gfx")), 0);
 
-    platform::resetCore(nullptr);
+    test::freshCore();
     platform::setScreenMode(13);
     platform::loadPictureFile((dir_ / "dot.gfx").string(), 10004);
     platform::putImage(7, 9, platform::pictureAt(10004), platform::PutAction::xorPixels);

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
+#include "tests/support/virtual_host.h"
 
 using namespace platform;
 
@@ -20,7 +21,7 @@ namespace {
 class Graphics : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetCore(nullptr);
+        test::freshCore();
         setScreenMode(13);
     }
     DisplayState& display() { return core().display; }
@@ -202,7 +203,7 @@ TEST_F(Graphics, DrawingInTheTextModeIsAnError) {
         {"putImage", [] { putImage(0, 0, filledImage(1, 1, 1), PutAction::xorPixels); }},
     };
     for (const auto& [name, operation] : operations) {
-        resetCore(nullptr);
+        test::freshCore();
         EXPECT_EQ(fatalMessageOf(operation), "Illegal function call") << name;
     }
 }
@@ -312,14 +313,14 @@ TEST_F(Graphics, ImageStorageMustHoldTheWholeRecord) {
     std::vector<std::uint8_t> small(4 + 6 * 5 - 1);
     EXPECT_EQ(fatalMessageOf([&] { getImage(10, 10, 15, 14, small); }), "Illegal function call");
 
-    resetCore(nullptr);
+    test::freshCore();
     setScreenMode(13);
     auto truncated = filledImage(4, 4, 1);
     truncated.pop_back();  // the header promises one pixel more than there is
     EXPECT_EQ(fatalMessageOf([&] { putImage(0, 0, truncated, PutAction::xorPixels); }),
               "Illegal function call");
 
-    resetCore(nullptr);
+    test::freshCore();
     setScreenMode(13);
     const std::vector<std::uint8_t> headerOnly = {8, 0};
     EXPECT_EQ(fatalMessageOf([&] { putImage(0, 0, headerOnly, PutAction::xorPixels); }),
@@ -330,7 +331,7 @@ TEST_F(Graphics, GetImageOfARectangleOffTheScreenIsAnError) {
     std::vector<std::uint8_t> store(4 + 400);
     EXPECT_EQ(fatalMessageOf([&] { getImage(310, 190, 320, 199, store); }),
               "Illegal function call");
-    resetCore(nullptr);
+    test::freshCore();
     setScreenMode(13);
     EXPECT_EQ(fatalMessageOf([&] { getImage(-1, 0, 5, 5, store); }), "Illegal function call");
 }
@@ -378,14 +379,14 @@ TEST_F(Graphics, TheRowBelowThePictureReadsAsZeroAfterAModeChange) {
 
 TEST_F(Graphics, FrameBufferOffsetsOutsideTheWindowAreErrors) {
     for (int offset : {-1, 65536, 100000}) {
-        resetCore(nullptr);
+        test::freshCore();
         setScreenMode(13);
         EXPECT_EQ(fatalMessageOf([&] { peekVideo(offset); }), "Illegal function call") << offset;
-        resetCore(nullptr);
+        test::freshCore();
         setScreenMode(13);
         EXPECT_EQ(fatalMessageOf([&] { pokeVideo(offset, 1); }), "Illegal function call") << offset;
     }
-    resetCore(nullptr);
+    test::freshCore();
     setScreenMode(13);
     EXPECT_EQ(fatalMessageOf([&] { pokeVideo(0, 256); }), "Illegal function call");
 }
@@ -415,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(Components, PaletteEntries,
 
 TEST_F(Graphics, PaletteIndicesOutsideTheTableAreErrors) {
     EXPECT_EQ(fatalMessageOf([] { setPaletteEntry(256, 1, 1, 1); }), "Illegal function call");
-    resetCore(nullptr);
+    test::freshCore();
     EXPECT_EQ(fatalMessageOf([] { setPaletteEntry(-1, 1, 1, 1); }), "Illegal function call");
 }
 

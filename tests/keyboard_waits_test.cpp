@@ -17,7 +17,7 @@ namespace key = platform::key;
 using test::Script;
 
 double clockNow() {
-    return core().host->monotonicSeconds();
+    return core().host.monotonicSeconds();
 }
 
 // The body of a script waits here until the test has set up what it needs.

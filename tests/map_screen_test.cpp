@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(MapScreen, FirstFrameOfANewGameShowsTheMapThePanelAndTheHero) {
 class Panel : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::resetCore(nullptr);
+        test::freshCore();
         game::startUp();
     }
     game::GameState& g = game::state;

@@ -16,6 +16,7 @@
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/standard_error.h"
+#include "tests/support/virtual_host.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ constexpr std::uint8_t untouched = 0xAB;
 class Pictures : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetCore(nullptr);
+        test::freshCore();
         core().pictureBuffer.fill(untouched);
         home = fs::current_path();
         std::string pattern = (fs::temp_directory_path() / "pictures-XXXXXX").string();
@@ -182,7 +183,7 @@ TEST_F(Pictures, TheFileIsLookedForInTheCurrentDirectory) {
     writeFile("elsewhere/sheild.gfx", pictureFile(imageData()));
     EXPECT_EQ(fatalMessageOf([] { loadPictureFile("sheild.gfx", 0); }), "File not found");
 
-    resetCore(nullptr);
+    test::freshCore();
     fs::current_path("elsewhere");
     loadPictureFile("sheild.gfx", 0);
     EXPECT_EQ(core().pictureBuffer[0], 160);
@@ -191,11 +192,11 @@ TEST_F(Pictures, TheFileIsLookedForInTheCurrentDirectory) {
 TEST_F(Pictures, OffsetsOutsideTheBufferAreErrors) {
     writeFile("picture.gfx", pictureFile(dataOf(4)));
     for (int offset : {-1, pictureBufferBytes, 40000}) {
-        resetCore(nullptr);
+        test::freshCore();
         EXPECT_EQ(fatalMessageOf([&] { loadPictureFile("picture.gfx", offset); }),
                   "Illegal function call")
             << offset;
-        resetCore(nullptr);
+        test::freshCore();
         EXPECT_EQ(fatalMessageOf([&] { (void)pictureAt(offset); }), "Illegal function call")
             << offset;
     }

@@ -19,6 +19,7 @@
 #include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ protected:
             damage_ = nextRoll(6) + 1;
             game::state.enemyHp = static_cast<game::i16>(damage_ + 40);
             game::state.hp = 50;
-            recorder_.keyAt(recorder_.now, std::string(key::right));
+            recorder_.keyAt(recorder_.now(), std::string(key::right));
         });
         ASSERT_TRUE(end.idle) << "the battle goes on after the enemy's turn";
     }
@@ -265,7 +266,7 @@ TEST_F(AttackFrames, HeroStandsAtTheStrikingPlaceUntilTheEnemysTurn) {
 }
 
 TEST(ComboFrames, DashTrailsFourteenCopiesTowardsTheEnemy) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     game::state = game::GameState{};
     game::startUp();
     platform::setScreenMode(13);

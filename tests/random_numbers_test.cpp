@@ -6,6 +6,7 @@
 #include "platform/core.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using platform::core;
 
 class RandomNumbers : public testing::Test {
 protected:
-    void SetUp() override { platform::resetCore(nullptr); }
+    void SetUp() override { test::freshCore(); }
 };
 
 TEST_F(RandomNumbers, EveryRunStartsWithTheSameThreeDraws) {

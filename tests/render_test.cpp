@@ -10,6 +10,7 @@
 #include "platform/glyphs.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "tests/support/virtual_host.h"
 
 using namespace platform;
 
@@ -17,7 +18,7 @@ namespace {
 
 class Render : public ::testing::Test {
 protected:
-    void SetUp() override { resetCore(nullptr); }
+    void SetUp() override { test::freshCore(); }
     std::uint32_t at(int x, int y) const {
         return frame.pixels[static_cast<std::size_t>(y * frame.width + x)];
     }

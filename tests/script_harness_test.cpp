@@ -5,9 +5,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/next.h"
+#include "game/run_game.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/support/script.h"
@@ -46,7 +48,7 @@ TEST(ScriptHarness, PausesTakeNoWallTimeAndKeysArriveWhenScheduled) {
         platform::sleepFor(0);
         for (int i = 0; i < 3; ++i) {
             platform::sleepFor(300);
-            wokeAt.push_back(core().host->monotonicSeconds());
+            wokeAt.push_back(core().host.monotonicSeconds());
         }
     });
     s.queueAfter(10.0, "x");
@@ -92,7 +94,10 @@ TEST(ScriptHarness, EveryScriptStartsFromAFreshPlatform) {
         ASSERT_TRUE(dirty.ended());
         ASSERT_EQ(core().keyboard.count, 2);
     }
-    EXPECT_EQ(core().host, nullptr) << "no pointer to a host that is gone";
+    // The script is gone, its host is not: the core never refers to a host
+    // that no longer exists (the sanitized build would catch the read).
+    EXPECT_EQ(&core().host, static_cast<platform::Host*>(&test::currentHost()));
+    EXPECT_DOUBLE_EQ(core().host.monotonicSeconds(), 0.0);
     Script fresh = Script::run([] {});
     EXPECT_EQ(core().keyboard.count, 0);
     EXPECT_EQ(core().keyboard.keyDowns, 0u);
@@ -188,6 +193,72 @@ TEST(ScriptHarness, FromRunsPrepareAfterStartUpOnTheGameThread) {
     EXPECT_EQ(modeSeenByPrepare, 10) << "start-up has run first";
     EXPECT_FALSE(s.ended());
     EXPECT_EQ(s.game().gold, 1234);
+}
+
+// ---- The virtual host on the test's own thread ----
+
+TEST(VirtualHost, AnIdleWaitReturnsThrowsOrRefusesToParkAsChosen) {
+    using WhenIdle = test::VirtualHost::WhenIdle;
+    std::vector<platform::HostEvent> events;
+
+    const auto returning = test::freshCore({.whenIdle = WhenIdle::returnAtOnce});
+    platform::pumpEvents(5.0, platform::WaitKind::timed);
+    EXPECT_DOUBLE_EQ(returning->now(), 5.0) << "a timed wait lets its time pass in every mode";
+    returning->waitEvents(platform::waitForever, platform::WaitKind::forKey, events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_DOUBLE_EQ(returning->now(), 5.0) << "an idle key wait returns with no time passed";
+
+    const auto throwing = test::freshCore({.whenIdle = WhenIdle::throwIdle});
+    EXPECT_THROW(platform::sleepFor(0), test::VirtualHost::Idle);
+
+    // Parking hands over to the script's thread: from any other it would never end.
+    const auto parking = test::freshCore({.whenIdle = WhenIdle::park});
+    EXPECT_THROW(platform::sleepFor(0), std::logic_error);
+}
+
+TEST(VirtualHost, DeliversTheScheduleInOrderAndTheHooksSeeEveryPresentAndWait) {
+    const auto host = test::freshCore({.refreshRate = 30.0});
+    std::vector<double> presentedAt;
+    int waits = 0;
+    host->onPresent = [&](const platform::DisplayView& view, double time) {
+        EXPECT_EQ(view.width, 720);
+        presentedAt.push_back(time);
+    };
+    host->onWait = [&](double, platform::WaitKind) {
+        // The first wait is answered at once by a key the hook types.
+        if (waits++ == 0) host->keyAt(host->now(), "h");
+    };
+    host->keyAt(2.0, "b");
+    host->keyAt(1.0, "a");
+    host->keyAt(2.0, "c");  // after the b of the same moment
+    host->quitAt(3.0);
+
+    std::string typed;
+    try {
+        for (;;) {
+            platform::printText("*");
+            platform::sleepFor(0);
+            for (std::string k; !(k = platform::inkey()).empty();) typed += k;
+        }
+    } catch (const platform::ProgramEnd& end) {
+        EXPECT_EQ(end.exitCode, 0) << "the quit ends the program";
+    }
+    EXPECT_EQ(typed, "habc");
+    EXPECT_DOUBLE_EQ(host->now(), 3.0);
+    EXPECT_EQ(host->delivered(), 5u);
+    // The second picture waits for its refresh slot, a 30th of a second on.
+    EXPECT_EQ(presentedAt, (std::vector<double>{0.0, 1.0 / 30.0, 1.0, 2.0}));
+    EXPECT_EQ(host->presents(), 4);
+}
+
+// An entry point outside the list is a fault of the program, not a screen
+// the player could reach: it stops at once, naming the loop and the value.
+TEST(GameLoopDeathTest, AnImpossibleEntryPointIsAnInternalError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    test::freshCore();
+    EXPECT_DEATH(game::run(static_cast<game::Next>(977)),
+                 "dusk-keepers: internal error: run was given the impossible entry point "
+                 "Next\\(977\\)");
 }
 
 }  // namespace

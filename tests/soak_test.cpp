@@ -27,7 +27,7 @@
 #include "platform/keys.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
-#include "tests/support/script_host.h"
+#include "tests/support/virtual_host.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer keeps the heap itself; it tells what is in use.
@@ -53,51 +53,27 @@ std::size_t heapInUse() {
 #endif
 }
 
-// Stands between the game and the scripted host. At every wait it measures
-// how deep the game thread's stack is. And it is the player's patience: an
-// animation that runs on until a key is pressed (the flames of a spell burn
-// until then) never waits for one, so after a while without any key it
-// presses one, as a player would.
-class SoakHost final : public platform::Host {
+// Watches the game at every wait of its host. It measures how deep the game
+// thread's stack is. And it is the player's patience: an animation that runs
+// on until a key is pressed (the flames of a spell burn until then) never
+// waits for one, so after a while without any key it presses one, as a
+// player would.
+class SoakWatch {
 public:
     static constexpr double patience = 20.0;  // virtual seconds
 
-    // From now on the game of `script` calls in here; only while it is idle.
+    // From now on the game of `script` is watched; only while it is idle.
     void attach(Script& script) {
-        inner_ = &script.host();
-        platform::core().host = this;
+        host_ = &script.host();
+        host_->onWait = [this](double, platform::WaitKind kind) { atWait(kind); };
         gameMaximum_ = 0;
         mapMaximum_ = 0;
-        quietSince_ = inner_->now();
+        quietSince_ = host_->now();
+        previousKind_.reset();
     }
-    void detach() { platform::core().host = nullptr; }
-
-    double monotonicSeconds() override { return inner_->monotonicSeconds(); }
-    double secondsSinceMidnight() override { return inner_->secondsSinceMidnight(); }
-    void present(const platform::DisplayView& view) override { inner_->present(view); }
-    double refreshRate() override { return inner_->refreshRate(); }
-    void waitEvents(double deadline, platform::WaitKind kind,
-                    std::vector<platform::HostEvent>& events) override {
-        const std::size_t depth = stackDepth();
-        gameMaximum_ = std::max(gameMaximum_, depth);
-        // The map (and the quit question) wait in the graphics mode of the
-        // map: always from the same screens' loop, so always as deep.
-        if (kind == platform::WaitKind::forKey && platform::core().display.mode == 10)
-            mapMaximum_ = std::max(mapMaximum_, depth);
-
-        if (kind == platform::WaitKind::timed && inner_->now() - quietSince_ > patience) {
-            events.push_back({platform::HostEvent::Kind::keyDown, "x"});
-            ++impatientKeys;
-            quietSince_ = inner_->now();
-            return;
-        }
-        const std::size_t before = events.size();
-        inner_->waitEvents(deadline, kind, events);
-        if (kind == platform::WaitKind::forKey || events.size() != before) {
-            if (kind == platform::WaitKind::timed)
-                longestQuiet = std::max(longestQuiet, inner_->now() - quietSince_);
-            quietSince_ = inner_->now();
-        }
+    void detach() {
+        if (host_ != nullptr) host_->onWait = nullptr;
+        host_ = nullptr;
     }
 
     int impatientKeys = 0;
@@ -108,6 +84,34 @@ public:
     std::size_t mapMaximum() const { return mapMaximum_; }
 
 private:
+    void atWait(platform::WaitKind kind) {
+        const std::size_t depth = stackDepth();
+        gameMaximum_ = std::max(gameMaximum_, depth);
+        // The map (and the quit question) wait in the graphics mode of the
+        // map: always from the same screens' loop, so always as deep.
+        if (kind == platform::WaitKind::forKey && platform::core().display.mode == 10)
+            mapMaximum_ = std::max(mapMaximum_, depth);
+
+        // How the wait before this one ended: virtual time passes only in
+        // waits, so it is still the time at which that one returned.
+        const double now = host_->now();
+        if (previousKind_ && (*previousKind_ == platform::WaitKind::forKey ||
+                              host_->delivered() != deliveredBefore_)) {
+            if (*previousKind_ == platform::WaitKind::timed)
+                longestQuiet = std::max(longestQuiet, now - quietSince_);
+            quietSince_ = now;
+        }
+        if (kind == platform::WaitKind::timed && now - quietSince_ > patience) {
+            host_->keyAt(now, "x");  // this very wait delivers it
+            ++impatientKeys;
+            quietSince_ = now;
+            previousKind_.reset();
+            return;
+        }
+        previousKind_ = kind;
+        deliveredBefore_ = host_->delivered();
+    }
+
     // Bytes from the top of the calling thread's stack down to this frame.
     std::size_t stackDepth() {
         const pthread_t self = pthread_self();
@@ -124,8 +128,10 @@ private:
         return *stackTop_ - reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
     }
 
-    test::ScriptHost* inner_ = nullptr;
+    test::VirtualHost* host_ = nullptr;
     double quietSince_ = 0.0;
+    std::optional<platform::WaitKind> previousKind_;
+    std::uint64_t deliveredBefore_ = 0;
     pthread_t thread_{};
     std::optional<std::uintptr_t> stackTop_;
     std::size_t gameMaximum_ = 0;
@@ -232,7 +238,7 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
     constexpr std::size_t deepestAllowed = 256 * 1024;
 
     RandomKeys keys(seed);
-    SoakHost soakHost;
+    SoakWatch soakWatch;
     SoakFigures figures;
     const auto started = std::chrono::steady_clock::now();
 
@@ -244,7 +250,7 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
         options.startTimeOfDay = keys.below(4) == 0 ? 86400.0 - keys.seconds(120.0) : 43200.0;
         startTimeOfDay = options.startTimeOfDay;
         Script script = Script::newGame(options);
-        soakHost.attach(script);
+        soakWatch.attach(script);
         ++figures.games;
         const std::size_t heap = heapInUse();
         if (figures.games == 2) figures.heapAtWarmUp = heap;
@@ -256,24 +262,27 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
             << "game " << figures.games
             << " ended with a failure: " << platform::core().fatalMessage;
         // The first game that waited on the map sets the measure.
-        if (figures.firstGameMapDepth == 0) figures.firstGameMapDepth = soakHost.mapMaximum();
-        figures.mapDepth = std::max(figures.mapDepth, soakHost.mapMaximum());
-        figures.deepest = std::max(figures.deepest, soakHost.gameMaximum());
+        if (figures.firstGameMapDepth == 0) figures.firstGameMapDepth = soakWatch.mapMaximum();
+        figures.mapDepth = std::max(figures.mapDepth, soakWatch.mapMaximum());
+        figures.deepest = std::max(figures.deepest, soakWatch.gameMaximum());
     };
 
     std::optional<Script> game(newGame());
     int lastMode = game->core().display.mode;
     while (figures.keys < keyCount && !::testing::Test::HasFailure()) {
         // Most keys are typed when the game waits for one; some a moment
-        // later, into the pause of an animation; some typed ahead in a burst.
+        // after another, into the pause of an animation; some typed ahead in
+        // a burst.
         const int how = keys.below(20);
         if (how < 15) {
             game->press(keys.next());
             ++figures.keys;
         } else if (how < 19) {
+            // A key now, and one a moment later: into the pause the first
+            // one starts, if it starts one (an idle game takes it at once).
             game->queueAfter(keys.seconds(3.0), keys.next());
-            game->settle();
-            ++figures.keys;
+            game->press(keys.next());
+            figures.keys += 2;
         } else {
             const int burst = 2 + keys.below(6);
             for (int i = 0; i < burst; ++i) game->queue(keys.next());
@@ -284,7 +293,7 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
         if (::testing::Test::HasFailure()) break;
         if (game->ended()) {
             endGame(*game);
-            soakHost.detach();
+            soakWatch.detach();
             game.reset();
             game.emplace(newGame());
             lastMode = game->core().display.mode;
@@ -305,8 +314,8 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
             std::cout << "  |" << rowText(row) << "|\n";
     }
     endGame(*game);
+    soakWatch.detach();
     game.reset();
-    soakHost.detach();
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -318,9 +327,9 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
               << figures.mapDepth << " B at most; deepest wait " << figures.deepest << " B\n"
               << "soak: heap at the second game's start " << figures.heapAtWarmUp
               << " B, at later starts at most " << figures.heapMost << " B\n"
-              << "soak: " << soakHost.impatientKeys << " keys pressed after " << SoakHost::patience
-              << " s of animation without one; the longest other animation "
-              << soakHost.longestQuiet << " s\n";
+              << "soak: " << soakWatch.impatientKeys << " keys pressed after "
+              << SoakWatch::patience << " s of animation without one; the longest other animation "
+              << soakWatch.longestQuiet << " s\n";
 
     EXPECT_GT(figures.games, 1) << "the keys never ended a game";
     EXPECT_GT(figures.battles, 0) << "the keys never reached a battle";

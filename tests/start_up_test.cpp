@@ -13,6 +13,7 @@
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/support/script.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST(StartUp, TheFirstPicturePresentedIsTheMap) {
 }
 
 TEST(StartUp, FillsTheMapWithTheStartingRows) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     game::startUp();
     const auto& rows = game::startingMapRows();
     for (int r = 1; r <= game::mapRows; ++r) {
@@ -74,7 +75,7 @@ TEST(StartUp, FillsTheMapWithTheStartingRows) {
 
 // The places the tile rules and the walk through the dungeon depend on.
 TEST(StartUp, MapHoldsItsDoorsChestKeyAndExitWhereTheDungeonNeedsThem) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     game::startUp();
     const game::MapGrid& m = game::state.mapGrid;
     struct Place {
@@ -117,7 +118,7 @@ TEST(StartUp, MapHoldsItsDoorsChestKeyAndExitWhereTheDungeonNeedsThem) {
 // Rows with the same text are still separate rows: a door opened in one must
 // not show up in another.
 TEST(StartUp, RowsWithTheSameTextAreIndependent) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     game::startUp();
     game::state.mapGrid[3][1] = game::tileOpenDoor;  // row 4
     EXPECT_EQ(cellOf(game::state.mapGrid, 5, 2), game::tileFloor);
@@ -128,7 +129,7 @@ TEST(StartUp, RowsWithTheSameTextAreIndependent) {
 
 // A new game forgets everything: the map, the hero and the battle fields.
 TEST(StartUp, ResetsWhatAnEarlierGameLeftInTheRecord) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     game::state.mapGrid[11][9] = game::tileOpenDoor;
     game::state.mapGrid[20][1] = game::tileFloor;
     game::state.keys = -4;
@@ -152,7 +153,7 @@ TEST(StartUp, ResetsWhatAnEarlierGameLeftInTheRecord) {
 }
 
 TEST(StartUp, LeavesTheGeneratorUnseededAndTheMapModeSet) {
-    platform::resetCore(nullptr);
+    test::freshCore();
     game::startUp();
     EXPECT_EQ(platform::core().random.x, 327680u);
     EXPECT_EQ(platform::core().display.mode, 10);

@@ -10,6 +10,7 @@
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "tests/battle_session.h"
+#include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 
 namespace {
@@ -37,10 +38,9 @@ struct Rewards {
 };
 
 Rewards rewardsAt(std::uint32_t x) {
-    core().random.x = x;
-    const int gold = platform::randomBelow(15) + 10;
-    const int exp = platform::randomBelow(8) + 2;
-    return {gold, exp};
+    const std::uint32_t goldDraw = test::oracle::nextState(x);
+    const std::uint32_t expDraw = test::oracle::nextState(goldDraw);
+    return {test::oracle::rollOf(goldDraw, 15) + 10, test::oracle::rollOf(expDraw, 8) + 2};
 }
 
 // The victory screen entered straight from a won battle's last frame.

@@ -1,5 +1,6 @@
 // The fatal error an action raises, for tests that drive the platform core
-// directly (no host: the error screen ends the run at once).
+// directly on the test's thread: a key ends the error screen as soon as it
+// waits for one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,12 +8,19 @@
 #include <string>
 
 #include "platform/core.h"
+#include "tests/support/virtual_host.h"
 
 namespace test {
 
 // The message of the fatal error `action` raises, or a note that it raised none.
 template <typename Action>
 std::string fatalMessageOf(Action action) {
+    VirtualHost& host = currentHost();
+    host.onWait = answerEveryKeyWait(host);
+    struct Restore {
+        VirtualHost& host;
+        ~Restore() { host.onWait = nullptr; }
+    } restore{host};
     try {
         action();
     } catch (const platform::ProgramEnd& end) {

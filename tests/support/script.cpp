@@ -9,8 +9,7 @@
 namespace test {
 
 struct Script::Session {
-    explicit Session(double startTimeOfDay) : host(startTimeOfDay) {}
-    ScriptHost host;
+    std::shared_ptr<VirtualHost> host;
     std::thread gameThread;
 };
 
@@ -31,17 +30,17 @@ Script::~Script() {
 
 void Script::stop() {
     if (!session_) return;
-    session_->host.abort();
+    session_->host->abort();
     if (session_->gameThread.joinable()) session_->gameThread.join();
-    // Nothing may reach a host that no longer exists.
-    if (platform::core().host == &session_->host) platform::core().host = nullptr;
     session_.reset();
 }
 
 Script Script::start(std::function<int()> body, Options options) {
-    auto session = std::make_unique<Session>(options.startTimeOfDay);
-    platform::resetCore(&session->host);
-    ScriptHost* host = &session->host;
+    auto session = std::make_unique<Session>();
+    session->host = freshCore({.startTimeOfDay = options.startTimeOfDay,
+                               .refreshRate = options.refreshRate,
+                               .whenIdle = VirtualHost::WhenIdle::park});
+    VirtualHost* host = session->host.get();
     session->gameThread =
         std::thread([host, body = std::move(body)] { host->runGameThread(body); });
     Script script(std::move(session));
@@ -63,12 +62,12 @@ Script Script::run(std::function<void()> body, Options options) {
 }
 
 void Script::reportFailures() {
-    const std::string failure = session_->host.takeFailure();
+    const std::string failure = session_->host->takeFailure();
     if (!failure.empty()) ADD_FAILURE() << failure;
 }
 
 void Script::settle() {
-    session_->host.resume();
+    session_->host->resume();
     reportFailures();
 }
 
@@ -96,43 +95,42 @@ void Script::queue(std::string_view keyString) {
 }
 
 void Script::queueAfter(double seconds, std::string_view keyString) {
-    session_->host.schedule(now() + seconds,
-                            {platform::HostEvent::Kind::keyDown, std::string(keyString)});
+    session_->host->keyAt(now() + seconds, std::string(keyString));
 }
 
 void Script::queueModifierAfter(double seconds) {
-    session_->host.schedule(now() + seconds, {platform::HostEvent::Kind::keyDown, {}});
+    session_->host->keyAt(now() + seconds, {});
 }
 
 void Script::queueQuitAfter(double seconds) {
-    session_->host.schedule(now() + seconds, {platform::HostEvent::Kind::quit, {}});
+    session_->host->quitAt(now() + seconds);
 }
 
 void Script::advance(double seconds) {
-    session_->host.allowTimeUntil(now() + seconds);
+    session_->host->allowTimeUntil(now() + seconds);
     settle();
 }
 
 bool Script::ended() const {
-    return session_->host.ended();
+    return session_->host->ended();
 }
 int Script::exitCode() const {
-    return session_->host.exitCode();
+    return session_->host->exitCode();
 }
 double Script::now() const {
-    return session_->host.now();
+    return session_->host->now();
 }
 int Script::presents() const {
-    return session_->host.presents();
+    return session_->host->presents();
 }
 const platform::RgbFrame& Script::lastFrame() const {
-    return session_->host.lastFrame();
+    return session_->host->lastFrame();
 }
 platform::Core& Script::core() {
     return platform::core();
 }
-ScriptHost& Script::host() {
-    return session_->host;
+VirtualHost& Script::host() {
+    return *session_->host;
 }
 
 }  // namespace test

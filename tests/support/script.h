@@ -18,7 +18,7 @@
 #include "game/next.h"
 #include "platform/core.h"
 #include "platform/keys.h"
-#include "tests/support/script_host.h"
+#include "tests/support/virtual_host.h"
 
 namespace test {
 
@@ -26,6 +26,7 @@ class Script {
 public:
     struct Options {
         double startTimeOfDay = 43200.0;  // the clock reads noon when the run begins
+        double refreshRate = 60.0;
     };
 
     // runGame() from start-up, until the game first idles or ends.
@@ -67,7 +68,8 @@ public:
     const platform::RgbFrame& lastFrame() const;
     game::GameState& game();
     platform::Core& core();
-    ScriptHost& host();
+    // The virtual host the game runs on: its hooks may be set while the game is idle.
+    VirtualHost& host();
 
 private:
     struct Session;

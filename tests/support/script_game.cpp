@@ -32,17 +32,8 @@ Script Script::from(game::Next entry, std::function<void()> prepare) {
 
 Script Script::from(game::Next entry, std::function<void()> prepare, Options options) {
     resetGameState();
-    return start(
-        [entry, prepare = std::move(prepare)] {
-            try {
-                game::startUp();
-                if (prepare) prepare();
-                for (game::Next next = entry;;) next = game::run(next);
-            } catch (const platform::ProgramEnd& end) {
-                return end.exitCode;
-            }
-        },
-        options);
+    return start([entry, prepare = std::move(prepare)] { return game::runGame(entry, prepare); },
+                 options);
 }
 
 game::GameState& Script::game() {

@@ -16,7 +16,6 @@
 //       matched against the glyphs the game draws with; a cell that is no
 //       glyph reads as U+FFFD.
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -32,6 +31,7 @@
 #include "platform/glyphs.h"
 #include "platform/render.h"
 #include "platform/web_keys.h"
+#include "tests/support/virtual_host.h"
 
 namespace {
 
@@ -41,34 +41,22 @@ constexpr int litLevel = 0x40;  // any channel above this is a lit pixel
 
 // ---- Playing ----
 
-struct GameIdle {};     // the game waits for a key and none is left
-struct GameRunaway {};  // the game neither waits for a key nor ends
-
-// Keys are pressed only when the game waits for one, as the page's tests do.
-struct ReplayHost final : platform::Host {
-    static constexpr long long maxWaits = 10'000'000;
+// The page's tests press a key only when the game waits for one: so does the
+// player here, at every key wait of the virtual host, one key at a time.
+struct KeysAtEveryWait {
     std::deque<std::string> keys;
-    double now = 0.0;
     double lastKeyAt = 0.0;
-    long long waits = 0;
     platform::RgbFrame shown;
 
-    double monotonicSeconds() override { return now; }
-    double secondsSinceMidnight() override { return noon; }
-    double refreshRate() override { return 60.0; }
-    void present(const platform::DisplayView& view) override { view.writeTo(shown); }
-
-    void waitEvents(double deadline, platform::WaitKind kind,
-                    std::vector<platform::HostEvent>& events) override {
-        if (++waits > maxWaits) throw GameRunaway{};
-        if (kind == platform::WaitKind::forKey && deadline > now) {
-            if (keys.empty()) throw GameIdle{};
-            events.push_back({platform::HostEvent::Kind::keyDown, keys.front()});
+    void attach(test::VirtualHost& host) {
+        host.onPresent = [this](const platform::DisplayView& view, double) { view.writeTo(shown); };
+        host.onWait = [this, &host](double deadline, platform::WaitKind kind) {
+            if (kind != platform::WaitKind::forKey || !(deadline > host.now()) || keys.empty())
+                return;
+            host.keyAt(host.now(), keys.front());
             keys.pop_front();
-            lastKeyAt = now;
-            return;
-        }
-        if (std::isfinite(deadline)) now = std::max(now, deadline);
+            lastKeyAt = host.now();
+        };
     }
 };
 
@@ -84,27 +72,30 @@ bool writePpm(const char* path, const platform::RgbFrame& frame) {
 }
 
 int play(const char* output, int keyCount, char** keyValues) {
-    ReplayHost host;
+    // The clock stands at noon, as in the page's tests: every run rolls alike.
+    const auto host = test::freshCore({.startTimeOfDay = noon, .clockStandsStill = true});
+    KeysAtEveryWait player;
     for (int k = 0; k < keyCount; ++k)
-        host.keys.push_back(platform::keyStringOfPageKey(keyValues[k], false));
-    platform::resetCore(&host);
+        player.keys.push_back(platform::keyStringOfPageKey(keyValues[k], false));
+    player.attach(*host);
     try {
         const int exitCode = game::runGame();
         std::cerr << "dusk-web-frames: the game ended (exit code " << exitCode << ") with "
-                  << host.keys.size() << " keys left\n";
+                  << player.keys.size() << " keys left\n";
         return 1;
-    } catch (const GameIdle&) {
-    } catch (const GameRunaway&) {
+    } catch (const test::VirtualHost::Idle&) {
+        // At rest: waiting for a key, and none is left.
+    } catch (const test::VirtualHost::Runaway&) {
         std::cerr << "dusk-web-frames: the game did not come to rest\n";
         return 1;
     }
-    if (host.shown.width == 0) {
+    if (player.shown.width == 0) {
         std::cerr << "dusk-web-frames: nothing was shown\n";
         return 1;
     }
     // How long the last key's screens took to come to rest, for timing checks.
-    std::cout << "seconds from the last key to rest: " << host.now - host.lastKeyAt << "\n";
-    return writePpm(output, host.shown) ? 0 : 1;
+    std::cout << "seconds from the last key to rest: " << host->now() - player.lastKeyAt << "\n";
+    return writePpm(output, player.shown) ? 0 : 1;
 }
 
 // ---- Decoding ----
