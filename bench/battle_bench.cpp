@@ -107,8 +107,22 @@ BENCHMARK(BM_MeltPass);
 // The whole death screen: text, band and 3000 passes; with no host its waits
 // and the melt's pacing take no time.
 void BM_WholeMelt(benchmark::State& state) {
-    prepareBattle();
-    againstMemset(state, 3000, [] { game::deathScreen(); });
+    const double memsetNs = memsetPictureNs() * 3000;
+    double meltNs = 0;
+    for (auto _ : state) {
+        // A new host for every melt, outside the timing: the virtual clock of
+        // one would count hundreds of melts as a game that never waits.
+        state.PauseTiming();
+        prepareBattle();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        game::deathScreen();
+        meltNs += std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(platform::core().display.video.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["memsetNs"] = memsetNs;
+    state.counters["timesMemset"] = meltNs / static_cast<double>(state.iterations()) / memsetNs;
     state.SetItemsProcessed(state.iterations() * 3000);
 }
 BENCHMARK(BM_WholeMelt)->Unit(benchmark::kMillisecond);
