@@ -26,7 +26,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -34,88 +33,24 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/glyphs.h"
+#include "tests/support/screen_text.h"
 
 namespace {
 
-constexpr int textRows = 25;
-constexpr int litLevel = 0x40;  // any channel above this is a lit pixel
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0x00RRGGBB
-    std::uint32_t at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                      static_cast<std::size_t>(x)];
-    }
-};
+using test::Picture;
+using test::TextMode;
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The text grid of one display mode.
-struct Mode {
-    int number;
-    int sourceWidth, sourceHeight;
-    int columns;
-    int cellWidth, cellHeight;
-};
-
-constexpr std::array<Mode, 3> modes{{
-    {0, 720, 400, 80, 9, 16},
-    {10, 640, 350, 80, 8, 14},
-    {13, 320, 200, 40, 8, 8},
-}};
-
-const Mode* findMode(const std::string& number) {
-    for (const Mode& mode : modes)
-        if (number == std::to_string(mode.number)) return &mode;
-    return nullptr;
-}
-
-const Mode& mapMode() {
-    return modes[1];
-}
-
-// One cell's rows of lit pixels, leftmost pixel in the highest used bit.
-using CellBits = std::array<std::uint16_t, 16>;
-
-bool lit(std::uint32_t rgb) {
-    return ((rgb >> 16) & 0xFF) > litLevel || ((rgb >> 8) & 0xFF) > litLevel ||
-           (rgb & 0xFF) > litLevel;
-}
-
-// A binary PPM screenshot, 8 or 16 bits per sample.
-bool readPpm(const char* path, Picture& picture) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> picture.width >> picture.height >> maxValue;
-    if (!in || magic != "P6" || (maxValue != 255 && maxValue != 65535) || picture.width <= 0 ||
-        picture.height <= 0)
-        return false;
-    in.get();  // the one whitespace byte before the samples
-    // 16-bit samples come most significant byte first; that byte is enough.
-    const std::size_t bytesPerSample = maxValue == 255 ? 1 : 2;
-    const std::size_t count =
-        static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-    std::vector<unsigned char> bytes(count * 3 * bytesPerSample);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) return false;
-    auto sample = [&](std::size_t i) { return std::uint32_t{bytes[i * bytesPerSample]}; };
-    picture.pixels.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
-        picture.pixels[i] = (sample(3 * i) << 16) | (sample(3 * i + 1) << 8) | sample(3 * i + 2);
-    return true;
+const TextMode& mapMode() {
+    return test::textModes[1];
 }
 
 // The largest 4:3 rectangle centred in the window: where a PC monitor's
@@ -132,80 +67,16 @@ Rect fourByThree(const Rect& window) {
     return area;
 }
 
-CellBits glyphBits(const Mode& mode, int code) {
-    CellBits bits{};
-    const auto c = static_cast<unsigned char>(code);
-    if (mode.number == 0) {
-        const std::uint16_t* rows = platform::glyphs::vga9x16(c);
-        for (int y = 0; y < 16; ++y) bits[static_cast<std::size_t>(y)] = rows[y] & 0x1FF;
-    } else if (mode.number == 10) {
-        const std::uint8_t* rows = platform::glyphs::ega8x14(c);
-        for (int y = 0; y < 14; ++y) bits[static_cast<std::size_t>(y)] = rows[y];
-    } else {
-        const std::uint8_t* rows = platform::glyphs::bios8x8(c);
-        for (int y = 0; y < 8; ++y) bits[static_cast<std::size_t>(y)] = rows[y];
-    }
-    return bits;
-}
-
-// Glyph shapes to codes; where two codes look alike (the blank of 0, 32 and
-// 255) the printable one wins.
-std::map<CellBits, int> glyphCodes(const Mode& mode) {
-    std::map<CellBits, int> codes;
-    for (int i = 0; i < 256; ++i) {
-        const int code = (i + 32) % 256;  // 32..255 first, then 0..31
-        codes.emplace(glyphBits(mode, code), code);
-    }
-    return codes;
-}
-
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
-// The text of the screen of `mode` shown in `window` of `picture`.
-std::string decodeText(const Picture& picture, const Rect& window, const Mode& mode) {
+// The text of `mode` in the 4:3 area of `window` in the screenshot: each of
+// the mode's pixels sampled at its centre.
+std::string decodeText(const Picture& picture, const Rect& window, const TextMode& mode) {
     const Rect area = fourByThree(window);
-    auto sourceLit = [&](int sx, int sy) {
-        const int x = area.x + static_cast<int>((sx + 0.5) * area.width / mode.sourceWidth);
-        const int y = area.y + static_cast<int>((sy + 0.5) * area.height / mode.sourceHeight);
+    return test::readCells(mode, [&](int sx, int sy) {
+        const int x = area.x + static_cast<int>((sx + 0.5) * area.width / mode.width);
+        const int y = area.y + static_cast<int>((sy + 0.5) * area.height / mode.height);
         if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return false;
-        return lit(picture.at(x, y));
-    };
-    const std::map<CellBits, int> codes = glyphCodes(mode);
-    const int highBit = 1 << (mode.cellWidth - 1);
-    std::string text;
-    for (int row = 0; row < textRows; ++row) {
-        std::string line;
-        for (int col = 0; col < mode.columns; ++col) {
-            CellBits bits{};
-            for (int y = 0; y < mode.cellHeight; ++y)
-                for (int x = 0; x < mode.cellWidth; ++x)
-                    if (sourceLit(col * mode.cellWidth + x, row * mode.cellHeight + y))
-                        bits[static_cast<std::size_t>(y)] |=
-                            static_cast<std::uint16_t>(highBit >> x);
-            const auto found = codes.find(bits);
-            char32_t u = U'\uFFFD';
-            if (found != codes.end())
-                u = found->second == 0
-                        ? U' '
-                        : platform::cp437ToUnicode[static_cast<std::size_t>(found->second)];
-            appendUtf8(line, u);
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        text += line;
-        text += '\n';
-    }
-    return text;
+        return test::isLit(picture.at(x, y));
+    });
 }
 
 // ---- X11 ----
@@ -367,10 +238,10 @@ int usage() {
 }
 
 int decode(int argc, char** argv) {
-    const Mode* mode = argc >= 4 ? findMode(argv[2]) : nullptr;
+    const TextMode* mode = argc >= 4 ? test::textModeNamed(argv[2]) : nullptr;
     if (mode == nullptr || (argc != 4 && argc != 8)) return usage();
     Picture shot;
-    if (!readPpm(argv[3], shot)) {
+    if (!test::readPpm(argv[3], shot)) {
         std::cerr << "cannot read the screenshot " << argv[3] << "\n";
         return 2;
     }

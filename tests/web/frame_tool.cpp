@@ -15,29 +15,24 @@
 //       at the resolution of display mode MODE (0, 10 or 13), each cell
 //       matched against the glyphs the game draws with; a cell that is no
 //       glyph reads as U+FFFD.
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "game/run_game.h"
 #include "platform/core.h"
-#include "platform/cp437.h"
-#include "platform/glyphs.h"
 #include "platform/render.h"
 #include "platform/web_keys.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/virtual_host.h"
 
 namespace {
 
 constexpr double noon = 43200.0;
-constexpr int textRows = 25;
-constexpr int litLevel = 0x40;  // any channel above this is a lit pixel
 
 // ---- Playing ----
 
@@ -100,112 +95,16 @@ int play(const char* output, int keyCount, char** keyValues) {
 
 // ---- Decoding ----
 
-struct Mode {
-    int number;
-    int width, height;
-    int columns;
-    int cellWidth, cellHeight;
-};
-
-constexpr std::array<Mode, 3> modes{{
-    {0, 720, 400, 80, 9, 16},
-    {10, 640, 350, 80, 8, 14},
-    {13, 320, 200, 40, 8, 8},
-}};
-
-using CellBits = std::array<std::uint16_t, 16>;
-
-CellBits glyphBits(const Mode& mode, int code) {
-    CellBits bits{};
-    const auto c = static_cast<unsigned char>(code);
-    for (int y = 0; y < mode.cellHeight; ++y) {
-        const auto row = static_cast<std::size_t>(y);
-        if (mode.number == 0)
-            bits[row] = platform::glyphs::vga9x16(c)[y] & 0x1FF;
-        else if (mode.number == 10)
-            bits[row] = platform::glyphs::ega8x14(c)[y];
-        else
-            bits[row] = platform::glyphs::bios8x8(c)[y];
-    }
-    return bits;
-}
-
-// Shapes to codes; where codes look alike (the blanks 0, 32, 255) the
-// printable one wins.
-std::map<CellBits, int> glyphCodes(const Mode& mode) {
-    std::map<CellBits, int> codes;
-    for (int i = 0; i < 256; ++i) {
-        const int code = (i + 32) % 256;
-        codes.emplace(glyphBits(mode, code), code);
-    }
-    return codes;
-}
-
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
-bool readPpm(const char* path, int& width, int& height, std::vector<std::uint8_t>& rgb) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    if (!in || magic != "P6" || maxValue != 255 || width <= 0 || height <= 0) return false;
-    in.get();
-    rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    return static_cast<bool>(in);
-}
-
 int decode(const std::string& modeNumber, const char* path) {
-    const Mode* mode = nullptr;
-    for (const Mode& m : modes)
-        if (modeNumber == std::to_string(m.number)) mode = &m;
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    if (mode == nullptr || !readPpm(path, width, height, rgb) || width != mode->width ||
-        height != mode->height) {
+    const test::TextMode* mode = test::textModeNamed(modeNumber);
+    test::Picture frame;
+    if (mode == nullptr || !test::readPpm(path, frame) || frame.width != mode->width ||
+        frame.height != mode->height) {
         std::cerr << "dusk-web-frames: " << path << " is no frame of display mode " << modeNumber
                   << "\n";
         return 1;
     }
-    auto lit = [&](int x, int y) {
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                static_cast<std::size_t>(x)) *
-                               3;
-        return rgb[at] > litLevel || rgb[at + 1] > litLevel || rgb[at + 2] > litLevel;
-    };
-    const std::map<CellBits, int> codes = glyphCodes(*mode);
-    const int highBit = 1 << (mode->cellWidth - 1);
-    for (int row = 0; row < textRows; ++row) {
-        std::string line;
-        for (int col = 0; col < mode->columns; ++col) {
-            CellBits bits{};
-            for (int y = 0; y < mode->cellHeight; ++y)
-                for (int x = 0; x < mode->cellWidth; ++x)
-                    if (lit(col * mode->cellWidth + x, row * mode->cellHeight + y))
-                        bits[static_cast<std::size_t>(y)] |=
-                            static_cast<std::uint16_t>(highBit >> x);
-            const auto found = codes.find(bits);
-            char32_t u = U'\uFFFD';
-            if (found != codes.end())
-                u = found->second == 0
-                        ? U' '
-                        : platform::cp437ToUnicode[static_cast<std::size_t>(found->second)];
-            appendUtf8(line, u);
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        std::cout << line << '\n';
-    }
+    std::cout << test::readCells(*mode, [&](int x, int y) { return test::isLit(frame.at(x, y)); });
     return 0;
 }
 
