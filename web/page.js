@@ -23,7 +23,7 @@ const DuskPage = (() => {
 
   // What a test or a measurement reads: never used by the game.
   const state = { presents: 0, sleeps: 0, waitingForKey: false, ended: false, exitCode: null,
-                  firstFrameAt: null, frame };
+                  firstFrameAt: null, lastConversionMs: 0, frame };
   window.duskKeepers = state;
 
   function wakeUp() {
@@ -140,7 +140,8 @@ const DuskPage = (() => {
         if (ms >= 0) timer = setTimeout(wake, Math.min(ms, 0x7fffffff));
       });
     },
-    showFrame(image) {
+    showFrame(image, convertedMs) {
+      state.lastConversionMs = convertedMs;
       if (frame.width !== image.width || frame.height !== image.height) {
         frame.width = image.width;
         frame.height = image.height;
