@@ -135,6 +135,7 @@ def first_frame_ms(url, frames, work):
 def idle(url, frames, work):
     page = browser_test.Page(url, frames, work)
     try:
+        page.await_start_up()
         page.settle()
         page.driver.execute_cdp_cmd("Performance.enable", {})
         pid = page.driver.service.process.pid

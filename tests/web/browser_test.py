@@ -153,6 +153,16 @@ class Page:
     def state(self):
         return self.driver.execute_script(READ_STATE)
 
+    def await_start_up(self, timeout=10):
+        """Waits until the page has measured the display's refresh rate: the
+        only animation frames it asks for."""
+        deadline = time.monotonic() + timeout
+        while not self.driver.execute_script(
+                "const s = window.duskKeepers; return !(s && s.refreshRateMeasured === false)"):
+            check(time.monotonic() < deadline, f"the page did not measure the refresh rate "
+                  f"within {timeout} s")
+            time.sleep(0.05)
+
     def callbacks(self):
         """Timers and animation frames asked for, callbacks of them run and
         waits the host began, so far."""
@@ -350,6 +360,7 @@ def check_scaling(page):
 def check_idle(page, seconds=3):
     """At the map's key wait the page does nothing: no frame, no wait begun
     again, no timer or animation frame asked for, none run."""
+    page.await_start_up()
     before = page.settle(), page.callbacks()
     time.sleep(seconds)
     after = page.state(), page.callbacks()
