@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "platform/render.h"
 #include "platform/web_keys.h"
 #include "platform/window_scaling.h"
 
@@ -45,9 +44,11 @@ EM_ASYNC_JS(void, duskSleep, (double ms, int forKey), { await DuskPage.sleep(ms,
 // redraw (resized, or the tab came back), 2 the frame again (pixels lost).
 EM_JS(int, duskTakeRedraw, (), { return DuskPage.takeRedraw(); });
 
-EM_JS(void, duskShowFrame, (const std::uint8_t* rgba, int width, int height), {
+// `convertedMs`: how long the picture took to become these bytes (0 when the
+// frame is only sent again), for the page's measurements.
+EM_JS(void, duskShowFrame, (const std::uint8_t* rgba, int width, int height, double convertedMs), {
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    DuskPage.showFrame(new ImageData(bytes, width, height));
+    DuskPage.showFrame(new ImageData(bytes, width, height), convertedMs);
 });
 
 EM_JS(void, duskDraw, (int x, int y, int width, int height, int scaledWidth, int scaledHeight),
@@ -74,8 +75,7 @@ namespace {
 struct PageHost final : Host {
     int frameWidth = 0;
     int frameHeight = 0;
-    std::vector<std::uint32_t> rgba;  // the frame in the canvas's byte order
-    RgbFrame frame;                   // the picture in 0x00RRGGBB, converted at each present
+    std::vector<std::uint32_t> rgba;  // the last frame in the canvas's byte order
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
@@ -97,23 +97,25 @@ struct PageHost final : Host {
     }
 
     void present(const DisplayView& view) override {
-        view.writeTo(frame);  // into the same frame every time: no allocation per present
-        if (frame.width <= 0 || frame.height <= 0) return;
-        frameWidth = frame.width;
-        frameHeight = frame.height;
-        rgba.resize(frame.pixels.size());
-        // 0x00RRGGBB words to the canvas's R, G, B, A bytes, opaque.
-        for (std::size_t i = 0; i < rgba.size(); ++i) {
-            const std::uint32_t p = frame.pixels[i];
-            rgba[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-        }
-        showLastFrame();
+        if (view.width <= 0 || view.height <= 0) return;
+        const double started = emscripten_get_now();
+        frameWidth = view.width;
+        frameHeight = view.height;
+        // resize keeps the storage once it is large enough: no allocation per present
+        rgba.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
+        // Straight into the bytes the canvas is given, then each 0x00RRGGBB
+        // word in place to the canvas's R, G, B, A bytes, opaque.
+        view.writePixels(rgba.data(), frameWidth * static_cast<int>(sizeof(std::uint32_t)));
+        for (std::uint32_t& p : rgba)
+            p = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        showLastFrame(emscripten_get_now() - started);
     }
 
     // The last frame into the page's frame canvas, and drawn.
-    void showLastFrame() {
+    void showLastFrame(double convertedMs = 0.0) {
         if (frameWidth <= 0) return;
-        duskShowFrame(reinterpret_cast<const std::uint8_t*>(rgba.data()), frameWidth, frameHeight);
+        duskShowFrame(reinterpret_cast<const std::uint8_t*>(rgba.data()), frameWidth, frameHeight,
+                      convertedMs);
         redraw();
     }
 

@@ -7,9 +7,12 @@ beside a baseline measured in the same run:
   with one canvas on the same path drawing its first frame;
 - one present (the frame into the canvas, enlarged, smoothed and drawn, until
   the canvas has its pixels), against putting the same bytes into a canvas of
-  the mode's size;
+  the mode's size; and the host's own conversion of the picture into those
+  bytes before it, as the host timed it;
 - CPU of the page's renderer process, and the browser's own busy time, while
-  the game waits at the map for 10 s, against a bare page on the same path.
+  the game waits at the map for 10 s, against a bare page on the same path;
+  and the wake-ups in that time: frames shown, waits begun, timers and
+  animation frames asked for and run.
 
     tools/measure_web.py [BUILD_DIR] [WEB_BUILD_DIR]   (default: build build-web)
 
@@ -48,10 +51,13 @@ PRESENT_TIMER = """
 (() => {
   const proto = CanvasRenderingContext2D.prototype;
   const put = proto.putImageData, draw = proto.drawImage;
-  window.presentTimes = []; window.baselineTimes = [];
+  window.presentTimes = []; window.baselineTimes = []; window.conversionTimes = [];
   let started = null, lastImage = null;
   proto.putImageData = function (image, ...rest) {
-    if (this.canvas.id !== "screen") { started = performance.now(); lastImage = image; }
+    if (this.canvas.id !== "screen") {
+      started = performance.now(); lastImage = image;
+      window.conversionTimes.push(window.duskKeepers.lastConversionMs || 0);
+    }
     return put.call(this, image, ...rest);
   };
   proto.drawImage = function (...args) {
@@ -129,17 +135,19 @@ def first_frame_ms(url, frames, work):
 def idle(url, frames, work):
     page = browser_test.Page(url, frames, work)
     try:
+        page.await_start_up()
         page.settle()
         page.driver.execute_cdp_cmd("Performance.enable", {})
         pid = page.driver.service.process.pid
         cpu0, task0, wall0 = renderer_cpu_seconds(pid), task_seconds(page.driver), time.monotonic()
-        count = "return [window.duskKeepers.presents, window.duskKeepers.sleeps || 0]"
-        presents0, sleeps0 = page.driver.execute_script(count)
+        count = ("const c = window.duskCallbacks; return [window.duskKeepers.presents, "
+                 "window.duskKeepers.sleeps || 0, c.scheduled, c.ran]")
+        counts0 = page.driver.execute_script(count)
         time.sleep(IDLE_SECONDS)
         cpu1, task1, wall1 = renderer_cpu_seconds(pid), task_seconds(page.driver), time.monotonic()
-        presents1, sleeps1 = page.driver.execute_script(count)
+        counts1 = page.driver.execute_script(count)
         return ((cpu1 - cpu0) / (wall1 - wall0), (task1 - task0) / (wall1 - wall0),
-                presents1 - presents0, sleeps1 - sleeps0)
+                [b - a for a, b in zip(counts0, counts1)])
     finally:
         page.close()
 
@@ -151,7 +159,8 @@ def presents(url, frames, work):
                                     {"width": 1280, "height": 1024, "deviceScaleFactor": 1,
                                      "mobile": False})
         page.settle()
-        page.driver.execute_script("window.presentTimes.length = window.baselineTimes.length = 0")
+        page.driver.execute_script("window.presentTimes.length = window.baselineTimes.length = "
+                                   "window.conversionTimes.length = 0")
         # Keys that move nothing redraw the map; each is one present.
         for _ in range(PRESENTS):
             page.press("ArrowUp")
@@ -159,7 +168,8 @@ def presents(url, frames, work):
             if browser_test.battle_waits(page.text()):
                 page.press("ArrowDown")
                 page.settle()
-        times = page.driver.execute_script("return [window.presentTimes, window.baselineTimes]")
+        times = page.driver.execute_script(
+            "return [window.presentTimes, window.baselineTimes, window.conversionTimes]")
         return times
     finally:
         page.close()
@@ -190,16 +200,19 @@ def main():
           f"{game_ms:.0f} ms (from {min(t for t, _ in loads):.0f} to {max(t for t, _ in loads):.0f}); "
           f"bare page {bare_ms:.0f} ms; ratio {game_ms / bare_ms:.1f} x")
 
-    times, baseline = presents(url, frames, work)
-    p, b = statistics.median(times), statistics.median(baseline)
+    times, baseline, conversions = presents(url, frames, work)
+    p, b, c = statistics.median(times), statistics.median(baseline), statistics.median(conversions)
     print(f"one present of the map into a 1280 x 1024 view (median of {len(times)}): {p:.2f} ms; "
-          f"putImageData of the same frame {b:.2f} ms; ratio {p / b:.1f} x")
+          f"putImageData of the same frame {b:.2f} ms; ratio {p / b:.1f} x; before it the "
+          f"host's conversion into the canvas's bytes {c:.2f} ms ({c / b:.1f} x)")
 
-    cpu, task, shown, sleeps = idle(url, frames, work)
-    bare_cpu, bare_task, _, _ = idle(bare, frames, work)
+    cpu, task, (shown, sleeps, asked, ran) = idle(url, frames, work)
+    bare_cpu, bare_task, (_, _, bare_asked, bare_ran) = idle(bare, frames, work)
     print(f"idle at the map for {IDLE_SECONDS} s: renderer CPU {cpu * 100:.2f} % of a core, "
-          f"busy main thread {task * 100:.2f} %, {shown} presents, {sleeps} waits begun; "
-          f"bare page {bare_cpu * 100:.2f} % and {bare_task * 100:.2f} %")
+          f"busy main thread {task * 100:.2f} %; wake-ups: {shown} presents, {sleeps} waits "
+          f"begun, {asked} timers or animation frames asked for, {ran} run; "
+          f"bare page {bare_cpu * 100:.2f} % and {bare_task * 100:.2f} %, {bare_asked} asked "
+          f"for, {bare_ran} run")
 
 
 if __name__ == "__main__":

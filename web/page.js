@@ -23,7 +23,7 @@ const DuskPage = (() => {
 
   // What a test or a measurement reads: never used by the game.
   const state = { presents: 0, sleeps: 0, waitingForKey: false, ended: false, exitCode: null,
-                  firstFrameAt: null, frame };
+                  firstFrameAt: null, lastConversionMs: 0, refreshRateMeasured: false, frame };
   window.duskKeepers = state;
 
   function wakeUp() {
@@ -102,6 +102,7 @@ const DuskPage = (() => {
       const gaps = stamps.slice(1).map((t, i) => t - stamps[i]).sort((a, b) => a - b);
       const median = gaps[gaps.length >> 1];
       if (median > 2 && median < 100) refreshRate = 1000 / median;
+      state.refreshRateMeasured = true;
     }
     requestAnimationFrame(tick);
   })();
@@ -140,7 +141,8 @@ const DuskPage = (() => {
         if (ms >= 0) timer = setTimeout(wake, Math.min(ms, 0x7fffffff));
       });
     },
-    showFrame(image) {
+    showFrame(image, convertedMs) {
+      state.lastConversionMs = convertedMs;
       if (frame.width !== image.width || frame.height !== image.height) {
         frame.width = image.width;
         frame.height = image.height;

@@ -53,6 +53,29 @@ return s ? {presents: s.presents, waiting: s.waitingForKey, ended: s.ended,
 """
 MODE_OF_SIZE = {(720, 400): 0, (640, 350): 10, (320, 200): 13}
 
+# Put into every page before its own script: counts the timers and animation
+# frames the page asks for and the callbacks of them that run, so a test can
+# see that a page waiting for a key schedules no work at all.
+CALLBACK_COUNTER = """
+(() => {
+  const counts = window.duskCallbacks = {scheduled: 0, ran: 0};
+  for (const name of ["setTimeout", "setInterval", "requestAnimationFrame"]) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      counts.scheduled += 1;
+      const counted = typeof callback === "function"
+          ? function (...args) { counts.ran += 1; return callback.apply(this, args); }
+          : callback;
+      return original.call(window, counted, ...rest);
+    };
+  }
+})();
+"""
+READ_CALLBACKS = """
+return {asked: window.duskCallbacks.scheduled, ran: window.duskCallbacks.ran,
+        sleeps: window.duskKeepers ? window.duskKeepers.sleeps : 0};
+"""
+
 
 class Failure(Exception):
     pass
@@ -95,9 +118,9 @@ class Page:
             options.add_argument("--no-sandbox")  # Chromium refuses to run as root without it
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.set_script_timeout(30)
-        if before_load:
+        for script in [CALLBACK_COUNTER] + ([before_load] if before_load else []):
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                        {"source": before_load})
+                                        {"source": script})
         self.driver.get(url)
 
     def close(self):
@@ -129,6 +152,21 @@ class Page:
 
     def state(self):
         return self.driver.execute_script(READ_STATE)
+
+    def await_start_up(self, timeout=10):
+        """Waits until the page has measured the display's refresh rate: the
+        only animation frames it asks for."""
+        deadline = time.monotonic() + timeout
+        while not self.driver.execute_script(
+                "const s = window.duskKeepers; return !(s && s.refreshRateMeasured === false)"):
+            check(time.monotonic() < deadline, f"the page did not measure the refresh rate "
+                  f"within {timeout} s")
+            time.sleep(0.05)
+
+    def callbacks(self):
+        """Timers and animation frames asked for, callbacks of them run and
+        waits the host began, so far."""
+        return self.driver.execute_script(READ_CALLBACKS)
 
     def frame(self):
         got = self.driver.execute_script(READ_FRAME)
@@ -319,12 +357,24 @@ def check_scaling(page):
     check(look["colours"] > 4, f"the rows show no smoothing of the remaining fraction: {look}")
 
 
+def check_idle(page, seconds=3):
+    """At the map's key wait the page does nothing: no frame, no wait begun
+    again, no timer or animation frame asked for, none run."""
+    page.await_start_up()
+    before = page.settle(), page.callbacks()
+    time.sleep(seconds)
+    after = page.state(), page.callbacks()
+    check(after == before, f"the page did work while it waited {seconds} s for a key: "
+          f"{before} before, {after} after")
+
+
 # ---- The cases ----
 
 def play(page, expected_dir):
     game = Game(page, expected_dir)
     check(page.driver.title == "Dusk.Keepers", f"the title is {page.driver.title!r}")
     game.expect_screen("new_game_map.txt")
+    check_idle(page)
     check(page.driver.execute_script("return document.activeElement.id") == "screen",
           "the page's canvas does not have the keyboard focus")
     page.driver.execute_script("document.activeElement.blur()")
