@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/core.h"
@@ -34,20 +32,30 @@ std::size_t readFully(int fd, std::uint8_t* into, std::size_t count) {
     return done;
 }
 
+std::string currentDirectory() {
+    // getcwd rather than the standard file-system library, which would bring
+    // its whole weight into the web page for two lines of text.
+    std::vector<char> buffer(256);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE || buffer.size() > (1u << 20)) return "the current directory";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
 // "sword.gfx (in /home/player/games)": the file's name and the directory it
 // is looked for in, the current one unless the name has a directory of its own.
 std::string whereLookedFor(std::string_view fileName) {
-    namespace fs = std::filesystem;
-    std::error_code failed;
-    const fs::path path = fs::absolute(fs::path(fileName), failed).lexically_normal();
-    if (failed) return std::string(fileName) + " (in the current directory)";
-    return path.filename().string() + " (in " + path.parent_path().string() + ")";
-}
-
-std::string currentDirectory() {
-    std::error_code failed;
-    const std::string directory = std::filesystem::current_path(failed).string();
-    return failed || directory.empty() ? "the current directory" : directory;
+    const std::size_t slash = fileName.rfind('/');
+    if (slash == std::string_view::npos)
+        return std::string(fileName) + " (in " + currentDirectory() + ")";
+    const std::string_view base = fileName.substr(slash + 1);
+    std::string_view directory = fileName.substr(0, slash);
+    if (fileName.front() == '/')
+        return std::string(base) + " (in " + (directory.empty() ? "/" : std::string(directory)) +
+               ")";
+    if (directory == ".") return std::string(base) + " (in " + currentDirectory() + ")";
+    return std::string(base) + " (in " + currentDirectory() + "/" + std::string(directory) + ")";
 }
 
 // Owns the open file, so that every way out of the load closes it.
