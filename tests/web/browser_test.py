@@ -355,7 +355,12 @@ def play(page, expected_dir):
     took = time.monotonic() - started
     desktop = desktop_seconds_to_rest(page.frames_tool, page.work, ["x"] * 36 + ["ArrowUp", "1", "Enter"])
     print(f"Heal took {took:.2f} s in the page, {desktop:.2f} s in the desktop build")
-    check(abs(took - desktop) < 0.5, f"Heal took {took:.2f} s, the desktop build's {desktop:.2f} s")
+    # Measured from before the key is sent to the first look that finds the
+    # battle again, so the page's time can only come out longer than its
+    # poses: by the key's way in and the time between looks, which a busy
+    # machine stretches. Shorter means poses cut short.
+    check(desktop - 0.2 < took < desktop + 1.5,
+          f"Heal took {took:.2f} s, the desktop build's {desktop:.2f} s")
     check(at(page.text(), 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
     shown = page.state()["presents"] - presents_before
     check(shown <= took * 61, f"{shown} frames in {took:.1f} s: more than one per refresh")
