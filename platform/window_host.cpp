@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -90,6 +92,20 @@ std::string screenVideoDrivers() {
     return drivers;
 }
 
+// Xlib's handler from before ours: it prints the error and ends the program.
+XErrorHandler previousXErrorHandler = nullptr;
+
+// The window library wakes its own event wait by sending a message to the
+// window over a second connection. The last key can send one just as the
+// game closes the window over the first; the server may then take the close
+// first, and the message fails on a window that is gone. That error is
+// harmless and must not end the game with exit code 1 after a plain quit;
+// every other error still goes to Xlib's handler.
+extern "C" int onXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    return previousXErrorHandler != nullptr ? previousXErrorHandler(display, error) : 0;
+}
+
 // One line that tells the player why there is no window and how to get one.
 [[noreturn]] void noDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -159,6 +175,10 @@ struct WindowSession::Window final : Host {
         // The signals are this host's own, so that they end the run through
         // the same path as closing the window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Before the window library starts: it keeps the handler it finds,
+        // passes its errors on to it, and puts it back when it closes the
+        // connections, which is when the late error is read.
+        previousXErrorHandler = XSetErrorHandler(onXError);
         if (!isSet(std::getenv("SDL_VIDEODRIVER"))) {
             const std::string drivers = screenVideoDrivers();
             if (drivers.empty()) noDisplay();  // an empty hint would let SDL pick any

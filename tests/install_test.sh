@@ -90,8 +90,13 @@ if command -v groff >/dev/null 2>&1; then
 fi
 
 # ---- A virtual X server on a display number it picks itself ----
+# -noreset: when it takes the number of a server that is just ending, the old
+# one removes the new one's socket file as it goes, and a reset (whenever the
+# last client leaves) would make that file anew in a way that leaves later
+# connections unanswered. tests/e2e/window_driver.py says more.
 exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 exec {display_fd}>&-
 for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -116,7 +121,7 @@ window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$game_pid" 
   fail "the game runs in $(readlink "/proc/$game_pid/cwd"), not in share/dusk-keepers"
 
 # The game ends on the key-down, so the key-up may find no window.
-xdotool key --window "$window" Escape 2>/dev/null
+timeout 30 xdotool key --window "$window" Escape 2>/dev/null
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game was still running 10 s after Escape"
 wait "$game_pid"

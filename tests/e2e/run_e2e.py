@@ -176,10 +176,12 @@ def into_the_first_battle(game, arrived=battle_waits):
 
 
 def into_a_battle(game):
-    """From the map, keys that move nothing until a roll starts a battle."""
+    """From the map, keys that move nothing until a roll starts a battle. One
+    each half second: a key still unread when a battle begins only has the
+    battle drawn again."""
     for _ in range(200):
         game.press("x")
-        shot = game.await_shot(1, battle_waits)
+        shot = game.await_shot(0.5, battle_waits)
         if shot:
             return shot
     raise Failure("no battle began in 200 rolls")
@@ -289,20 +291,25 @@ def walk_to_the_end(session):
     game.expect_exit(5, "a key after the credits")
 
 
-@scenario
-def battle(session):
-    game = game_at_the_map(session)
-    flight = Flight(game)
-    # The first battle: both boxes on rows 19 to 23 with the new game's
-    # values, row 24 blank.
-    into_the_first_battle(game)
-    shot = game.await_shot(10, battle_waits_with_new_game_box)
-    check(shot, "the first battle does not show the new game's box")
+def flee_back_to_the_map(flight, shot):
+    """The down arrow in the battle of `shot`: the map comes back, after any
+    battle that the flight's own roll starts has been fled as well."""
     flight.flee(shot)
     check(flight.await_shot(30, hero_at(2, 2)), "the map did not come back after the down arrow")
     print(f"the map is back after fleeing from {flight.battles} battles")
 
-    shot = into_a_battle(game)
+
+@scenario
+def battle(session):
+    game = game_at_the_map(session)
+    flight = Flight(game)
+    # The first battle, which the map's fixed rolls bring, so that the test
+    # waits for no random one: both boxes on rows 19 to 23 with the new game's
+    # values, row 24 blank.
+    into_the_first_battle(game)
+    shot = game.await_shot(10, battle_waits_with_new_game_box)
+    check(shot, "the first battle does not show the new game's box")
+
     enemy_before = box_hp(shot, 30)
     check(enemy_before is not None, "no enemy hit points in the battle")
     started = time.monotonic()
@@ -320,6 +327,8 @@ def battle(session):
         check(shot.at(13, 21, 1, "║MP 5  ║") and shot.at(13, 22, 1, "║TP 5  ║"),
               "the attack changed MP or TP")
         print(f"the attack did {hit} damage and the enemy struck back: {shot.row(13, 20)}")
+        # Flight from the battle the attack left standing.
+        flee_back_to_the_map(flight, shot)
         return
     check(enemy_before <= 6, f"an attack of at most 6 beat an enemy of {enemy_before}")
     check(shot.row(13, 1) == WON_TEXT, "the victory screen's first row")
@@ -341,6 +350,9 @@ def battle(session):
           shot.at(10, 14, 68, f"Next L {10 - exp} "),
           f"the status panel does not show the {gold} gold and {exp} Exp. won")
     print(f"the attack won the battle: {gold} gold and {exp} Exp.")
+    # Flight needs a battle still standing: the next one that comes (its
+    # rolls follow the clock, so how many keys it takes varies).
+    flee_back_to_the_map(flight, into_a_battle(game))
 
 
 @scenario

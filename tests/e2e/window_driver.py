@@ -88,6 +88,24 @@ def _start(command, **options):
     return subprocess.Popen(command, preexec_fn=_die_with_the_driver, **options)
 
 
+# Far longer than any X tool takes on a busy machine; a tool that waits for an
+# answer the server never gives is ended there and counts as failed, so that
+# the loop that called it looks again instead of the whole test hanging.
+X_TOOL_SECONDS = 30
+
+
+def _run_x_tool(command, env, **options):
+    try:
+        return subprocess.run(command, env=env, timeout=X_TOOL_SECONDS, **options)
+    except subprocess.TimeoutExpired as expired:
+        print(f"WARNING: {command[0]} did not finish within {X_TOOL_SECONDS} s")
+        empty = "" if options.get("text") else b""
+        captured = options.get("capture_output") or options.get("stdout") == subprocess.PIPE
+        return subprocess.CompletedProcess(command, -signal.SIGKILL,
+                                           empty if captured else None,
+                                           empty if options.get("capture_output") else None)
+
+
 def _end(process, grace=2.0):
     """Ends a child politely, then for sure, and collects it."""
     if process is None or process.poll() is not None:
@@ -101,7 +119,17 @@ def _end(process, grace=2.0):
 
 
 class VirtualDisplay:
-    """An X server of its own on a display number it picks itself."""
+    """An X server of its own on a display number it picks itself.
+
+    Started with -noreset. Servers that pick their own number take the lowest
+    free one, so a test's server often takes the number of one that is just
+    ending, and the old server's last act, removing its socket file, then
+    removes the new server's. The new one is still reached through its
+    abstract socket, which clients try first, until it resets (as it does
+    whenever its last client leaves, e.g. each xdotool search before the game
+    has connected): it then makes the socket file anew, and connections that
+    come during and after that are refused or never answered. Without resets
+    the server keeps the sockets it started with."""
 
     def __init__(self, work_dir, size="1280x1024x24"):
         require_tools("Xvfb")
@@ -109,7 +137,8 @@ class VirtualDisplay:
         log = open(os.path.join(work_dir, "xvfb.log"), "wb")
         try:
             self.process = _start(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size, "-nolisten", "tcp",
+                 "-noreset"],
                 pass_fds=(write_end,), stdout=log, stderr=subprocess.STDOUT)
         finally:
             os.close(write_end)
@@ -284,7 +313,7 @@ class Game:
 
     def run_tool(self, command, **options):
         """Runs an X tool on the game's display."""
-        return subprocess.run(command, env=self.env, **options)
+        return _run_x_tool(command, self.env, **options)
 
     def window(self, within=30):
         """The game's window id, waited for up to `within` seconds; None when
@@ -459,8 +488,8 @@ class Session:
         log.close()
         # The window with which Openbox tells clients that it runs.
         def running():
-            return subprocess.run(["xdotool", "search", "--class", "Openbox"], env=env,
-                                  capture_output=True, text=True).stdout.strip()
+            return _run_x_tool(["xdotool", "search", "--class", "Openbox"], env,
+                               capture_output=True, text=True).stdout.strip()
         deadline = time.monotonic() + 10
         while not running():
             if time.monotonic() >= deadline:

@@ -405,7 +405,12 @@ def play(page, expected_dir):
     took = time.monotonic() - started
     desktop = desktop_seconds_to_rest(page.frames_tool, page.work, ["x"] * 36 + ["ArrowUp", "1", "Enter"])
     print(f"Heal took {took:.2f} s in the page, {desktop:.2f} s in the desktop build")
-    check(abs(took - desktop) < 0.5, f"Heal took {took:.2f} s, the desktop build's {desktop:.2f} s")
+    # Measured from before the key is sent to the first look that finds the
+    # battle again, so the page's time can only come out longer than its
+    # poses: by the key's way in and the time between looks, which a busy
+    # machine stretches. Shorter means poses cut short.
+    check(desktop - 0.2 < took < desktop + 1.5,
+          f"Heal took {took:.2f} s, the desktop build's {desktop:.2f} s")
     check(at(page.text(), 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
     shown = page.state()["presents"] - presents_before
     check(shown <= took * 61, f"{shown} frames in {took:.1f} s: more than one per refresh")
@@ -606,16 +611,25 @@ def bad_input(args, work):
         page.press("Enter")
 
         # Holding Shift through Heal's poses: each repeat ends a pose early,
-        # as a modifier alone does, so Heal is over well before its 5 s.
+        # as a modifier alone does, so Heal is over well before its 5 s. The
+        # repeats go in batches, and stop once the battle is back: on a busy
+        # machine the browser takes its time over each one, and 200 of them
+        # sent before looking could by themselves outlast the poses.
         started = time.monotonic()
-        for _ in range(200):
-            page.key_event("rawKeyDown", "Shift", modifiers=8, repeat=True)
+        repeats = 0
+        while True:
+            for _ in range(10):
+                page.key_event("rawKeyDown", "Shift", modifiers=8, repeat=True)
+            repeats += 10
+            if battle_waits_with_mp(3)(page.text()) or repeats >= 200:
+                break
         page.key_event("keyUp", "Shift")
-        held = time.monotonic() - started
         page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
         took = time.monotonic() - started
-        check(took < 3, f"Heal took {took:.1f} s with Shift held: the modifier did not end its poses")
-        print(f"200 repeats of a held key took {held:.2f} s to deliver; Heal was over after {took:.2f} s")
+        # Without the repeats the poses last 5 s by the page's timers, however
+        # idle or busy the machine; with them, Heal ends after the first few.
+        check(took < 4.5, f"Heal took {took:.1f} s with Shift held: the modifier did not end its poses")
+        print(f"Heal was over {took:.2f} s after the first of {repeats} repeats of a held Shift")
 
         # A hundred repeats of a held letter: the battle ignores letters, the
         # page keeps up, and the next arrow is taken.
