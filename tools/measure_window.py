@@ -28,7 +28,7 @@ import time
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 
-from window_driver import Failure, Session, Skip  # noqa: E402
+from window_driver import Failure, Game, Session, Skip, end_process, find_window  # noqa: E402
 import run_e2e  # noqa: E402
 
 SECONDS = 10
@@ -77,43 +77,20 @@ def measure(pid, x_pid, seconds=SECONDS):
 
 
 def start(session, program, *args):
+    """`program` in its window on the session's display, as the game's driver
+    starts the game: ended with the session, its window waited for."""
     env = dict(os.environ, DISPLAY=session.display())
-    return subprocess.Popen([program, *args], cwd=os.path.dirname(program), env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def window_of(session, pid):
-    env = dict(os.environ, DISPLAY=session.display())
-    def search():
-        found = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
-                                "--name", r"^Dusk\.Keepers$"], env=env, capture_output=True,
-                               text=True).stdout.split()
-        return found[-1] if found else None
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        found = search()
-        if found:
-            return found
-        time.sleep(0.05)
-    return None
+    return Game(session, program, os.path.dirname(program), env, args)
 
 
 def press(session, pid, key):
-    window = window_of(session, pid)
+    """A key press to the window of process `pid` (one that the screen tool
+    started)."""
+    env = dict(os.environ, DISPLAY=session.display())
+    window = find_window(env, pid)
     if window:
-        subprocess.run(["xdotool", "key", "--window", window, key],
-                       env=dict(os.environ, DISPLAY=session.display()),
+        subprocess.run(["xdotool", "key", "--window", window, key], env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def stop(process):
-    if process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def first_frames(session, screen_tool, program, expected):
@@ -131,14 +108,14 @@ def first_frames(session, screen_tool, program, expected):
             if key == "map":
                 break
         if float(fields.get("map", -1)) < 0:
-            stop(tool)
+            end_process(tool, grace=5)
             raise Failure(f"{os.path.basename(program)} showed no first frame")
         times.append(float(fields["map"]))
         press(session, int(fields["pid"]), "Escape")
         try:
             tool.wait(10)
         except subprocess.TimeoutExpired:
-            stop(tool)
+            end_process(tool, grace=5)
     return times
 
 
@@ -164,10 +141,9 @@ def run(build):
                                   "game_runs": game_times, "bare_runs": bare_times}
 
         bare = start(session, bare_program, "idle")
-        window_of(session, bare.pid)
         results["idle_bare"] = measure(bare.pid, x_pid)
         results["memory_bare_kb"] = status_field(bare.pid, "VmHWM")
-        stop(bare)
+        bare.stop()
 
         game = session.start_game()
         game.expect_screen("new_game_map.txt", 10)
@@ -183,14 +159,12 @@ def run(build):
         game.stop()
 
         bare = start(session, bare_program, "present")
-        window_of(session, bare.pid)
         results["presenting_bare"] = measure(bare.pid, x_pid)
-        stop(bare)
+        bare.stop()
 
         scene = start(session, scene_program, "flames")
-        window_of(session, scene.pid)
         results["flames"] = measure(scene.pid, x_pid)
-        stop(scene)
+        scene.stop()
     return results
 
 

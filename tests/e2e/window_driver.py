@@ -106,7 +106,26 @@ def _run_x_tool(command, env, **options):
                                            empty if options.get("capture_output") else None)
 
 
-def _end(process, grace=2.0):
+def find_window(env, pid, within=30, ended=lambda: False):
+    """The id of the visible window titled WINDOW_TITLE of process `pid` on
+    the display of `env`, waited for up to `within` seconds; None when it did
+    not come or ended() holds. While a program sets up its renderer, the first
+    window it opens may be replaced by another, and a search that meets the
+    old one going away fails: so each call searches anew."""
+    deadline = time.monotonic() + within
+    title = "^" + WINDOW_TITLE.replace(".", r"\.") + "$"
+    while True:
+        found = _run_x_tool(
+            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", title],
+            env, capture_output=True, text=True).stdout.split()
+        if found:
+            return found[-1]
+        if ended() or time.monotonic() >= deadline:
+            return None
+        time.sleep(0.05)
+
+
+def end_process(process, grace=2.0):
     """Ends a child politely, then for sure, and collects it."""
     if process is None or process.poll() is not None:
         return
@@ -163,7 +182,7 @@ class VirtualDisplay:
         self.name = ":" + number.decode().strip()
 
     def stop(self):
-        _end(self.process)
+        end_process(self.process)
 
 
 class Shot:
@@ -317,21 +336,9 @@ class Game:
 
     def window(self, within=30):
         """The game's window id, waited for up to `within` seconds; None when
-        it did not come or the game has ended. Looked up anew each time: while
-        the program sets up its renderer, the first window it opens may be
-        replaced by another, and a search that meets the old one going away
-        fails."""
-        deadline = time.monotonic() + within
-        title = "^" + WINDOW_TITLE.replace(".", r"\.") + "$"
-        while True:
-            found = self.run_tool(
-                ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.pid),
-                 "--name", title], capture_output=True, text=True).stdout.split()
-            if found:
-                return found[-1]
-            if self.ended() or time.monotonic() >= deadline:
-                return None
-            time.sleep(0.05)
+        it did not come or the game has ended. Looked up anew each time (see
+        find_window)."""
+        return find_window(self.env, self.pid, within, self.ended)
 
     def press(self, *keys):
         """Real key presses, one after another (xdotool's key names). The last
@@ -445,7 +452,7 @@ class Game:
             print(output, end="" if output.endswith("\n") else "\n")
 
     def stop(self):
-        _end(self.process)
+        end_process(self.process)
 
 
 class Session:
@@ -513,7 +520,7 @@ class Session:
         try:
             stdout, stderr = process.communicate(timeout=within)
         except subprocess.TimeoutExpired:
-            _end(process)
+            end_process(process)
             raise Failure(f"the game was still running {within} s after it started") from None
         return Finished(process.returncode, stdout.decode(errors="replace"),
                         stderr.decode(errors="replace"), time.monotonic() - started)
@@ -525,7 +532,7 @@ class Session:
     def close(self):
         for game in self.games:
             game.stop()
-        _end(getattr(self, "_window_manager", None))
+        end_process(getattr(self, "_window_manager", None))
         if self._display is not None:
             self._display.stop()
         shutil.rmtree(self.work_dir, ignore_errors=True)
