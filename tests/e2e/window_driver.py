@@ -466,6 +466,7 @@ class Session:
         self.screen_size = screen_size
         self.work_dir = tempfile.mkdtemp(prefix="dusk-e2e-")
         self._display = None
+        self._window_manager = None
         self.games = []
 
     def __enter__(self):
@@ -532,7 +533,7 @@ class Session:
     def close(self):
         for game in self.games:
             game.stop()
-        end_process(getattr(self, "_window_manager", None))
+        end_process(self._window_manager)
         if self._display is not None:
             self._display.stop()
         shutil.rmtree(self.work_dir, ignore_errors=True)
