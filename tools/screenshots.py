@@ -31,7 +31,8 @@ import time
 
 sys.dont_write_bytecode = True  # no compiled copy left in the tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from window_driver import Failure, Session, Skip, require_tools, stop_signals_raise  # noqa: E402
+from window_driver import (Failure, Session, Skip, read_ppm, require_tools,  # noqa: E402
+                           stop_signals_raise)
 
 READING_SIZE = (1280, 960)
 PICTURE_SIZE = {0: (720, 540), 10: (640, 480), 13: (640, 480)}
@@ -108,13 +109,10 @@ def hero_on_map(shot):
 
 def _pixel(shot, x, y):
     """The colour at (x, y), as fractions of the window's width and height."""
-    with open(shot.path, "rb") as picture:
-        data = picture.read()
-    header = re.match(rb"P6\s+(\d+)\s+\d+\s+255\s", data)
-    width = int(header.group(1))
+    width, _, rgb = read_ppm(shot.path)
     left, top, w, h = shot.area
-    offset = header.end() + 3 * ((top + int(y * h)) * width + left + int(x * w))
-    return tuple(data[offset:offset + 3])
+    offset = 3 * ((top + int(y * h)) * width + left + int(x * w))
+    return tuple(rgb[offset:offset + 3])
 
 
 # ---- Playing ----

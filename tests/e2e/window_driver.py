@@ -221,7 +221,7 @@ class Shot:
     def lit_bounds(self):
         """Left, top, right and bottom (exclusive) of the lit pixels inside the
         window, in window pixels; None when all of it is black."""
-        width, height, rgb = _read_ppm(self.path)
+        width, height, rgb = read_ppm(self.path)
         x0, y0, w, h = self.area
         left, top, right, bottom = w, h, 0, 0
         for y in range(max(0, -y0), min(h, height - y0)):
@@ -243,7 +243,7 @@ class Shot:
 
     def save_png(self, path):
         """The window's part of the screenshot as a PNG file."""
-        width, height, rgb = _read_ppm(self.path)
+        width, height, rgb = read_ppm(self.path)
         x, y, w, h = self.area
         x, y = max(0, x), max(0, y)
         w, h = min(w, width - x), min(h, height - y)
@@ -252,7 +252,8 @@ class Shot:
         _write_png(path, w, h, rows)
 
 
-def _read_ppm(path):
+def read_ppm(path):
+    """Width, height and the RGB bytes of an 8-bit binary PPM picture."""
     with open(path, "rb") as picture:
         data = picture.read()
     fields, at = [], 0
