@@ -2,6 +2,7 @@
 // moving in whole ticks of the system timer.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core.h"
@@ -13,8 +14,7 @@ namespace platform {
 namespace {
 
 std::int64_t tickOfDay(double timeOfDay) {
-    const std::int64_t tick = tickAt(timeOfDay);
-    return tick < 0 ? 0 : (tick >= ticksPerDay ? ticksPerDay - 1 : tick);
+    return std::clamp<std::int64_t>(tickAt(timeOfDay), 0, ticksPerDay - 1);
 }
 
 }  // namespace

@@ -16,22 +16,18 @@ namespace {
 // far too large for a temporary on the stack, and it cannot exist without the
 // host it is shown on.
 alignas(Core) unsigned char storage[sizeof(Core)];
-Core* current = nullptr;
-
-[[noreturn]] void usedBeforeReset() {
-    internalError("the platform was used before resetCore gave it a host");
-}
 
 }  // namespace
 
-Core& core() {
-    if (current == nullptr) [[unlikely]]
-        usedBeforeReset();
-    return *current;
+Core* detail::currentCore = nullptr;
+
+void detail::coreUsedBeforeReset() {
+    internalError("the platform was used before resetCore gave it a host");
 }
 
 void resetCore(Host& host) {
     // Every field, including any added later, gets its initial value.
+    Core*& current = detail::currentCore;
     if (current != nullptr) std::destroy_at(current);
     current = std::construct_at(reinterpret_cast<Core*>(storage), host);
     Core& c = *current;

@@ -94,8 +94,19 @@ struct Core {
     std::string fatalMessage;       // the text of the fatal error that ended the run, if any
 };
 
+namespace detail {
+// Set by resetCore. Reached through core(), inline because every pixel that
+// pset, peekVideo and pokeVideo touch asks for it more than once.
+extern Core* currentCore;
+[[noreturn]] void coreUsedBeforeReset();
+}  // namespace detail
+
 // The run's state; resetCore must have given it its host first.
-Core& core();
+inline Core& core() {
+    if (detail::currentCore == nullptr) [[unlikely]]
+        detail::coreUsedBeforeReset();
+    return *detail::currentCore;
+}
 
 // Counts one call of a platform service; returns its number.
 inline std::uint64_t countCall() {

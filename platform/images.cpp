@@ -3,10 +3,6 @@
 // frame buffer: the death screen moves one image thousands of times a run.
 #include "platform/images.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <cstdint>
 #include <cstring>
 
@@ -26,70 +22,28 @@ void writeWord(std::uint8_t* bytes, int value) {
     bytes[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
-// The five ways of combining, each for one pixel and, where the processor
-// has them, for 16 pixels at once.
-struct OrPixels {
-    static unsigned one(unsigned s, unsigned p) { return s | p; }
-#if defined(__SSE2__)
-    static __m128i many(__m128i s, __m128i p) {
-        return _mm_or_si128(s, p);
-    }
-#endif
-};
-struct AndPixels {
-    static unsigned one(unsigned s, unsigned p) { return s & p; }
-#if defined(__SSE2__)
-    static __m128i many(__m128i s, __m128i p) {
-        return _mm_and_si128(s, p);
-    }
-#endif
-};
-struct PresetPixels {
-    static unsigned one(unsigned, unsigned p) { return ~p; }
-#if defined(__SSE2__)
-    static __m128i many(__m128i, __m128i p) {
-        return _mm_xor_si128(p, _mm_set1_epi8(-1));
-    }
-#endif
-};
-struct PsetPixels {
-    static unsigned one(unsigned, unsigned p) { return p; }
-#if defined(__SSE2__)
-    static __m128i many(__m128i, __m128i p) {
-        return p;
-    }
-#endif
-};
-struct XorPixels {
-    static unsigned one(unsigned s, unsigned p) { return s ^ p; }
-#if defined(__SSE2__)
-    static __m128i many(__m128i s, __m128i p) {
-        return _mm_xor_si128(s, p);
-    }
-#endif
-};
+// 16 pixels in one register: each way of combining below is written once
+// and works on a pixel and on 16 of them alike.
+using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
 
 // One row; with `apart`, 16 pixels at a time, as the image cannot be the row
 // it is combined with.
 template <typename Combine>
 void combineRow(std::uint8_t* screen, const std::uint8_t* source, int w, std::uint8_t mask,
-                bool apart) {
+                bool apart, Combine combine) {
     int col = 0;
-#if defined(__SSE2__)
     if (apart) {
-        const __m128i keep = _mm_set1_epi8(static_cast<char>(mask));
         for (; col + 16 <= w; col += 16) {
-            auto* to = reinterpret_cast<__m128i*>(screen + col);
-            const __m128i s = _mm_loadu_si128(to);
-            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + col));
-            _mm_storeu_si128(to, _mm_and_si128(Combine::many(s, p), keep));
+            Pixels16 s;
+            Pixels16 p;
+            std::memcpy(&s, screen + col, sizeof s);
+            std::memcpy(&p, source + col, sizeof p);
+            const Pixels16 result = combine(s, p) & mask;
+            std::memcpy(screen + col, &result, sizeof result);
         }
     }
-#else
-    (void)apart;
-#endif
     for (; col < w; ++col)
-        screen[col] = static_cast<std::uint8_t>(Combine::one(screen[col], source[col]) & mask);
+        screen[col] = static_cast<std::uint8_t>(combine(screen[col], source[col]) & mask);
 }
 
 // Applies `combine` to every pixel of a w x h rectangle of the canvas. An
@@ -97,7 +51,7 @@ void combineRow(std::uint8_t* screen, const std::uint8_t* source, int w, std::ui
 // that it reads what the earlier pixels wrote, exactly as always.
 template <typename Combine>
 void combineRows(const Canvas& canvas, int x, int y, int w, int h, const std::uint8_t* image,
-                 Combine) {
+                 Combine combine) {
     const auto canvasBegin = reinterpret_cast<std::uintptr_t>(canvas.pixels);
     const auto canvasEnd = canvasBegin + static_cast<std::uintptr_t>(canvas.width * canvas.height);
     const auto imageBegin = reinterpret_cast<std::uintptr_t>(image);
@@ -106,7 +60,7 @@ void combineRows(const Canvas& canvas, int x, int y, int w, int h, const std::ui
     for (int row = 0; row < h; ++row) {
         std::uint8_t* screen = canvas.pixels + (y + row) * canvas.width + x;
         const std::uint8_t* source = image + row * w;
-        combineRow<Combine>(screen, source, w, canvas.mask, apart);
+        combineRow(screen, source, w, canvas.mask, apart, combine);
     }
 }
 
@@ -149,13 +103,21 @@ void putImage(int x, int y, std::span<const std::uint8_t> image, PutAction actio
 
     const std::uint8_t* pixels = image.data() + 4;
     switch (action) {
-        case PutAction::orPixels: combineRows(canvas, x, y, w, h, pixels, OrPixels{}); break;
-        case PutAction::andPixels: combineRows(canvas, x, y, w, h, pixels, AndPixels{}); break;
-        case PutAction::presetPixels:
-            combineRows(canvas, x, y, w, h, pixels, PresetPixels{});
+        case PutAction::orPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](auto s, auto p) { return s | p; });
             break;
-        case PutAction::psetPixels: combineRows(canvas, x, y, w, h, pixels, PsetPixels{}); break;
-        case PutAction::xorPixels: combineRows(canvas, x, y, w, h, pixels, XorPixels{}); break;
+        case PutAction::andPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](auto s, auto p) { return s & p; });
+            break;
+        case PutAction::presetPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](auto, auto p) { return ~p; });
+            break;
+        case PutAction::psetPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](auto, auto p) { return p; });
+            break;
+        case PutAction::xorPixels:
+            combineRows(canvas, x, y, w, h, pixels, [](auto s, auto p) { return s ^ p; });
+            break;
         default: fatalError("Illegal function call");
     }
     ++core().display.version;

@@ -50,12 +50,19 @@ std::string whereLookedFor(std::string_view fileName) {
     if (slash == std::string_view::npos)
         return std::string(fileName) + " (in " + currentDirectory() + ")";
     const std::string_view base = fileName.substr(slash + 1);
-    std::string_view directory = fileName.substr(0, slash);
+    const std::string directory(fileName.substr(0, slash));
+    std::string folder;
     if (fileName.front() == '/')
-        return std::string(base) + " (in " + (directory.empty() ? "/" : std::string(directory)) +
-               ")";
-    if (directory == ".") return std::string(base) + " (in " + currentDirectory() + ")";
-    return std::string(base) + " (in " + currentDirectory() + "/" + std::string(directory) + ")";
+        folder = directory.empty() ? "/" : directory;
+    else if (directory == ".")
+        folder = currentDirectory();
+    else
+        folder = currentDirectory() + "/" + directory;
+    return std::string(base) + " (in " + folder + ")";
+}
+
+[[noreturn]] void failOn(std::string_view fileName, std::string_view message) {
+    fatalError(message, whereLookedFor(fileName));
 }
 
 // Owns the open file, so that every way out of the load closes it.
@@ -83,22 +90,19 @@ void loadPictureFile(std::string_view fileName, int byteOffset) {
     if (byteOffset < 0 || byteOffset >= pictureBufferBytes) fatalError("Illegal function call");
 
     OpenFile file;
-    if (!openPictureFile(fileName, file)) fatalError("File not found", whereLookedFor(fileName));
+    if (!openPictureFile(fileName, file)) failOn(fileName, "File not found");
 
     std::uint8_t header[headerBytes];
-    if (readFully(file.fd, header, headerBytes) != headerBytes)
-        fatalError(badPicture, whereLookedFor(fileName));
+    if (readFully(file.fd, header, headerBytes) != headerBytes) failOn(fileName, badPicture);
     const std::size_t length = header[5] | (header[6] << 8);
 
     // The data may fill its slot from byteOffset on, never run into the next.
     const int slotEnd = (byteOffset / pictureSlotBytes + 1) * pictureSlotBytes;
-    if (length > static_cast<std::size_t>(slotEnd - byteOffset))
-        fatalError(badPicture, whereLookedFor(fileName));
+    if (length > static_cast<std::size_t>(slotEnd - byteOffset)) failOn(fileName, badPicture);
 
     // Read it all before touching the buffer: a short file leaves the slot as it was.
     std::vector<std::uint8_t> data(length);
-    if (readFully(file.fd, data.data(), length) != length)
-        fatalError(badPicture, whereLookedFor(fileName));
+    if (readFully(file.fd, data.data(), length) != length) failOn(fileName, badPicture);
     std::copy(data.begin(), data.end(), core().pictureBuffer.begin() + byteOffset);
 }
 

@@ -238,27 +238,29 @@ FrameSize frameSize(int mode) {
 void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
                   Conversion conversion) {
 #if defined(DUSK_X86)
-    const bool wide = conversion == Conversion::fastest;
-    const WideSupport& support = wideSupport();
-    switch (display.mode) {
-        case 13:
-            if (wide && support.mode13) return mode13Wide(display, pixels, pitch);
-            return mode13Plain(display, pixels, pitch);
-        case 10:
-            if (wide && support.avx2) return mode10Wide(display, pixels, pitch);
-            return mode10Plain(display, pixels, pitch);
-        default:
-            if (wide && support.avx2) return mode0Wide(display, pixels, pitch);
-            return mode0Plain(display, pixels, pitch);
+    if (conversion == Conversion::fastest) {
+        const WideSupport& support = wideSupport();
+        // Where the processor lacks what a mode's wide loop needs, the plain one below runs.
+        switch (display.mode) {
+            case 13:
+                if (support.mode13) return mode13Wide(display, pixels, pitch);
+                break;
+            case 10:
+                if (support.avx2) return mode10Wide(display, pixels, pitch);
+                break;
+            default:
+                if (support.avx2) return mode0Wide(display, pixels, pitch);
+                break;
+        }
     }
 #else
     (void)conversion;
+#endif
     switch (display.mode) {
         case 13: return mode13Plain(display, pixels, pitch);
         case 10: return mode10Plain(display, pixels, pitch);
         default: return mode0Plain(display, pixels, pitch);
     }
-#endif
 }
 
 void renderFrame(const DisplayState& display, RgbFrame& out, Conversion conversion) {

@@ -131,8 +131,8 @@ void printText(std::string_view codePage437) {
     while (!codePage437.empty()) codePage437.remove_prefix(drawRun(d, codePage437));
 }
 
+// The wrappers below are counted by the printText they end in.
 void printLine(std::string_view codePage437) {
-    countCall();
     printText(codePage437);
     endLine(core().display);
 }
@@ -151,13 +151,11 @@ std::string_view numberItem(int value, char (&item)[16]) {
 }  // namespace
 
 void printNumber(int value) {
-    countCall();
     char item[16];
     printText(numberItem(value, item));
 }
 
 void printNumberLine(int value) {
-    countCall();
     char item[16];
     printLine(numberItem(value, item));
 }

@@ -125,10 +125,8 @@ void sleepFor(int seconds) {
     // 18 ticks a second plus one every five seconds: 18, 36, 55 for 1, 2, 3.
     const std::int64_t count = 18LL * seconds + roundHalfEven(seconds / 5.0);
     const std::int64_t startTick = tickAt(host.monotonicSeconds());
-    const double deadline = tickStart(startTick + count);
-    while (!idleUntil(deadline, WaitKind::timed, keyDownsAtStart) &&
-           tickAt(host.monotonicSeconds()) - startTick < count) {
-    }
+    // tickStart is exact: once the deadline has passed, `count` ticks have.
+    idleUntil(tickStart(startTick + count), WaitKind::timed, keyDownsAtStart);
 }
 
 }  // namespace platform
