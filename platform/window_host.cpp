@@ -143,10 +143,7 @@ bool softwareGlRequested() {
 
 // The OpenGL renderer string of an OpenGL renderer; empty for any other.
 std::string glRendererName(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
-        SDL_strncmp(info.name, "opengl", 6) != 0)
-        return {};
+    if (!isOpenGlRenderer(renderer)) return {};
     using GetString = const unsigned char* (*)(unsigned int);
     constexpr unsigned int glRenderer = 0x1F01;  // GL_RENDERER
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
