@@ -138,7 +138,7 @@ void openingSize(int& width, int& height) {
 // LIBGL_ALWAYS_SOFTWARE set to anything but 0 or nothing.
 bool softwareGlRequested() {
     const char* value = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+    return isSet(value) && std::strcmp(value, "0") != 0;
 }
 
 // The OpenGL renderer string of an OpenGL renderer; empty for any other.
