@@ -57,10 +57,15 @@ extern "C" void onStopSignal(int) {
     errno = savedErrno;
 }
 
-[[noreturn]] void windowFailure(const char* what) {
-    writeErrorLine(std::string(what) + ": " + SDL_GetError());
+// The window cannot be had: the player is told why, and the run ends.
+[[noreturn]] void endWithError(const std::string& line) {
+    writeErrorLine(line);
     SDL_Quit();
     std::exit(1);
+}
+
+[[noreturn]] void windowFailure(const char* what) {
+    endWithError(std::string(what) + ": " + SDL_GetError());
 }
 
 bool isSet(const char* value) {
@@ -113,11 +118,9 @@ extern "C" int onXError(Display* display, XErrorEvent* error) {
     std::string where =
         isSet(display) ? std::string("at DISPLAY=") + display : std::string("(DISPLAY is not set)");
     if (isSet(driver)) where += std::string(" with SDL_VIDEODRIVER=") + driver;
-    writeErrorLine("no display could be opened " + where +
-                   "; play it in a graphical session (a desktop, or ssh -X), where DISPLAY"
-                   " names a running X display");
-    SDL_Quit();
-    std::exit(1);
+    endWithError("no display could be opened " + where +
+                 "; play it in a graphical session (a desktop, or ssh -X), where DISPLAY"
+                 " names a running X display");
 }
 
 // The opening size: 1280 x 960, or the largest 4:3 size the desktop's usable
