@@ -47,6 +47,44 @@ constexpr int unicodeToCp437(char32_t u) {
     return -1;
 }
 
+// One character of UTF-8 text: its code point and how many bytes it takes.
+// A broken one (a stray continuation byte, a bad lead, cut short) is not
+// `valid` and takes its lead and the continuation bytes that did follow.
+struct Utf8Character {
+    char32_t codePoint = 0;
+    std::size_t length = 1;
+    bool valid = false;
+};
+
+// The character that starts at byte `at` of `utf8` (at < utf8.size()).
+constexpr Utf8Character utf8CharacterAt(std::string_view utf8, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    int extra = 0;
+    char32_t u = lead;
+    if (lead >= 0xF0 && lead < 0xF8) {
+        extra = 3;
+        u = lead & 0x07;
+    } else if (lead >= 0xE0) {
+        extra = lead < 0xF0 ? 2 : -1;
+        u = lead & 0x0F;
+    } else if (lead >= 0xC0) {
+        extra = 1;
+        u = lead & 0x1F;
+    } else if (lead >= 0x80) {
+        extra = -1;  // a continuation byte without its lead
+    }
+    if (extra < 0) return {u, 1, false};
+    std::size_t length = 1;
+    for (int k = 1; k <= extra; ++k) {
+        const std::size_t next = at + static_cast<std::size_t>(k);
+        if (next >= utf8.size() || (static_cast<unsigned char>(utf8[next]) & 0xC0) != 0x80)
+            return {u, length, false};
+        u = (u << 6) | (static_cast<unsigned char>(utf8[next]) & 0x3F);
+        length = static_cast<std::size_t>(k) + 1;
+    }
+    return {u, length, true};
+}
+
 // A UTF-8 literal converted to code page 437 bytes when the program is built.
 template <std::size_t N>
 struct Cp437Literal {

@@ -29,31 +29,8 @@ constexpr std::array<NamedKey, 26> namedKeys{{
 // The one code point of a key value, or -1 when it is a name (or not UTF-8).
 long singleCodePoint(std::string_view utf8) {
     if (utf8.empty()) return -1;
-    const auto lead = static_cast<unsigned char>(utf8[0]);
-    std::size_t length = 0;
-    long u = 0;
-    if (lead < 0x80) {
-        length = 1;
-        u = lead;
-    } else if (lead >= 0xC0 && lead < 0xE0) {
-        length = 2;
-        u = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        u = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead < 0xF8) {
-        length = 4;
-        u = lead & 0x07;
-    } else {
-        return -1;
-    }
-    if (utf8.size() != length) return -1;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(utf8[k]);
-        if ((next & 0xC0) != 0x80) return -1;
-        u = (u << 6) | (next & 0x3F);
-    }
-    return u;
+    const Utf8Character c = utf8CharacterAt(utf8, 0);
+    return c.valid && c.length == utf8.size() ? static_cast<long>(c.codePoint) : -1;
 }
 
 }  // namespace

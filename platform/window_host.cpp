@@ -57,10 +57,15 @@ extern "C" void onStopSignal(int) {
     errno = savedErrno;
 }
 
-[[noreturn]] void windowFailure(const char* what) {
-    writeErrorLine(std::string(what) + ": " + SDL_GetError());
+// The window cannot be had: the player is told why, and the run ends.
+[[noreturn]] void endWithError(const std::string& line) {
+    writeErrorLine(line);
     SDL_Quit();
     std::exit(1);
+}
+
+[[noreturn]] void windowFailure(const char* what) {
+    endWithError(std::string(what) + ": " + SDL_GetError());
 }
 
 bool isSet(const char* value) {
@@ -113,11 +118,9 @@ extern "C" int onXError(Display* display, XErrorEvent* error) {
     std::string where =
         isSet(display) ? std::string("at DISPLAY=") + display : std::string("(DISPLAY is not set)");
     if (isSet(driver)) where += std::string(" with SDL_VIDEODRIVER=") + driver;
-    writeErrorLine("no display could be opened " + where +
-                   "; play it in a graphical session (a desktop, or ssh -X), where DISPLAY"
-                   " names a running X display");
-    SDL_Quit();
-    std::exit(1);
+    endWithError("no display could be opened " + where +
+                 "; play it in a graphical session (a desktop, or ssh -X), where DISPLAY"
+                 " names a running X display");
 }
 
 // The opening size: 1280 x 960, or the largest 4:3 size the desktop's usable
@@ -138,15 +141,12 @@ void openingSize(int& width, int& height) {
 // LIBGL_ALWAYS_SOFTWARE set to anything but 0 or nothing.
 bool softwareGlRequested() {
     const char* value = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+    return isSet(value) && std::strcmp(value, "0") != 0;
 }
 
 // The OpenGL renderer string of an OpenGL renderer; empty for any other.
 std::string glRendererName(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
-        SDL_strncmp(info.name, "opengl", 6) != 0)
-        return {};
+    if (!isOpenGlRenderer(renderer)) return {};
     using GetString = const unsigned char* (*)(unsigned int);
     constexpr unsigned int glRenderer = 0x1F01;  // GL_RENDERER
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));

@@ -109,39 +109,10 @@ std::vector<std::string> keyStringsOfText(std::string_view utf8) {
     std::vector<std::string> strings;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t u = lead;
-        if (lead >= 0xF0 && lead < 0xF8) {
-            extra = 3;
-            u = lead & 0x07;
-        } else if (lead >= 0xE0) {
-            extra = lead < 0xF0 ? 2 : -1;
-            u = lead & 0x0F;
-        } else if (lead >= 0xC0) {
-            extra = 1;
-            u = lead & 0x1F;
-        } else if (lead >= 0x80) {
-            extra = -1;  // a continuation byte without its lead
-        }
-        bool valid = extra >= 0;
-        std::size_t length = 1;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if (i + static_cast<std::size_t>(k) >= utf8.size()) {
-                valid = false;
-                break;
-            }
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            u = (u << 6) | (next & 0x3F);
-            length = static_cast<std::size_t>(k) + 1;
-        }
-        i += length;
+        const Utf8Character c = utf8CharacterAt(utf8, i);
+        i += c.length;
         // Control characters are keys of their own (Enter, Tab), never text.
-        const int code = valid && u >= 0x20 ? unicodeToCp437(u) : -1;
+        const int code = c.valid && c.codePoint >= 0x20 ? unicodeToCp437(c.codePoint) : -1;
         strings.push_back(code > 0 ? oneCharacter(code) : std::string{});
     }
     return strings;

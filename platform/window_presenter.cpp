@@ -7,8 +7,14 @@
 
 namespace platform {
 
+bool isOpenGlRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 &&
+           info.name != nullptr && SDL_strncmp(info.name, "opengl", 6) == 0;
+}
+
 FramePresenter::FramePresenter(SDL_Window* window, SDL_Renderer* renderer)
-    : window(window), renderer(renderer) {}
+    : window(window), renderer(renderer), openGlOutput(isOpenGlRenderer(renderer)) {}
 
 FramePresenter::~FramePresenter() {
     destroyTextures();
@@ -29,12 +35,7 @@ PixelRect FramePresenter::visibleOutput(int outputWidth, int outputHeight) const
     r.height = std::min(outputHeight, drawableHeight);
     // OpenGL keeps its picture at the bottom of a drawable smaller than it
     // believes; a window surface is shown from its top-left corner.
-    if (renderer != nullptr) {
-        SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
-            SDL_strncmp(info.name, "opengl", 6) == 0)
-            r.y = outputHeight - r.height;
-    }
+    if (openGlOutput) r.y = outputHeight - r.height;
     return r;
 }
 

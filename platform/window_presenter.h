@@ -23,6 +23,9 @@
 
 namespace platform {
 
+// The renderer draws with OpenGL (none is no renderer).
+bool isOpenGlRenderer(SDL_Renderer* renderer);
+
 class FramePresenter {
 public:
     // `renderer` for the texture path; none for the surface path.
@@ -61,6 +64,7 @@ private:
 
     SDL_Window* window;
     SDL_Renderer* renderer;
+    bool openGlOutput;  // the renderer draws with OpenGL: asked once, it never changes
     int drawableWidth = 0;
     int drawableHeight = 0;
 

@@ -180,7 +180,7 @@ void WindowScaler::buildTaps(std::vector<Tap>& taps, int source, int factor, int
 }
 
 void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const {
-    const int width = static_cast<int>(columns.size());
+    const int width = static_cast<int>(columnFirst.size());
     if (columnsAreBlocks) {
         const int sourceWidth = width / layout.scaleX;
         switch (layout.scaleX) {
@@ -193,35 +193,29 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
             default: break;
         }
     }
-    const Tap* tap = columns.data();
+    const int* firsts = columnFirst.data();
+    const int* seconds = columnSecond.data();
+    const int* weights = columnWeight.data();
     int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (!plain && hasAvx2())
-        x = widenRowWide(sourceRow, out, width, columnFirst.data(), columnSecond.data(),
-                         columnWeight.data());
+    if (!plain && hasAvx2()) x = widenRowWide(sourceRow, out, width, firsts, seconds, weights);
 #endif
 #if defined(__SSE2__)
     // Four columns at a time: their two source pixels fetched one by one,
     // blended in 16-bit lanes (a weight of 0 gives the first pixel as it is).
     const __m128i full = _mm_set1_epi16(256);
     for (; x + 4 <= width; x += 4) {
-        const Tap* t = tap + x;
-        const __m128i a = _mm_setr_epi32(
-            static_cast<int>(sourceRow[t[0].first]), static_cast<int>(sourceRow[t[1].first]),
-            static_cast<int>(sourceRow[t[2].first]), static_cast<int>(sourceRow[t[3].first]));
-        const __m128i b = _mm_setr_epi32(
-            static_cast<int>(sourceRow[t[0].second]), static_cast<int>(sourceRow[t[1].second]),
-            static_cast<int>(sourceRow[t[2].second]), static_cast<int>(sourceRow[t[3].second]));
-        const __m128i low =
-            _mm_setr_epi16(static_cast<short>(t[0].weight), static_cast<short>(t[0].weight),
-                           static_cast<short>(t[0].weight), static_cast<short>(t[0].weight),
-                           static_cast<short>(t[1].weight), static_cast<short>(t[1].weight),
-                           static_cast<short>(t[1].weight), static_cast<short>(t[1].weight));
-        const __m128i high =
-            _mm_setr_epi16(static_cast<short>(t[2].weight), static_cast<short>(t[2].weight),
-                           static_cast<short>(t[2].weight), static_cast<short>(t[2].weight),
-                           static_cast<short>(t[3].weight), static_cast<short>(t[3].weight),
-                           static_cast<short>(t[3].weight), static_cast<short>(t[3].weight));
+        const int* f = firsts + x;
+        const int* n = seconds + x;
+        const auto w = [&](int k) { return static_cast<short>(weights[x + k]); };
+        const __m128i a =
+            _mm_setr_epi32(static_cast<int>(sourceRow[f[0]]), static_cast<int>(sourceRow[f[1]]),
+                           static_cast<int>(sourceRow[f[2]]), static_cast<int>(sourceRow[f[3]]));
+        const __m128i b =
+            _mm_setr_epi32(static_cast<int>(sourceRow[n[0]]), static_cast<int>(sourceRow[n[1]]),
+                           static_cast<int>(sourceRow[n[2]]), static_cast<int>(sourceRow[n[3]]));
+        const __m128i low = _mm_setr_epi16(w(0), w(0), w(0), w(0), w(1), w(1), w(1), w(1));
+        const __m128i high = _mm_setr_epi16(w(2), w(2), w(2), w(2), w(3), w(3), w(3), w(3));
         const __m128i zero = _mm_setzero_si128();
         const __m128i l = _mm_srli_epi16(
             _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), _mm_sub_epi16(full, low)),
@@ -235,10 +229,10 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
     }
 #endif
     for (; x < width; ++x) {
-        const std::uint32_t a = sourceRow[tap[x].first];
-        out[x] = tap[x].weight == 0 ? a
-                                    : blend(a, sourceRow[tap[x].second],
-                                            static_cast<std::uint32_t>(tap[x].weight));
+        const std::uint32_t a = sourceRow[firsts[x]];
+        out[x] = weights[x] == 0
+                     ? a
+                     : blend(a, sourceRow[seconds[x]], static_cast<std::uint32_t>(weights[x]));
     }
 }
 
@@ -250,7 +244,7 @@ const std::uint32_t* WindowScaler::widenedRow(const std::uint32_t* frame, int fr
     // unless it is the one the same window row blends with.
     int slot = cachedRow[0] <= cachedRow[1] ? 0 : 1;
     if (cachedRow[slot] == keepRow) slot ^= 1;
-    cache[slot].resize(columns.size());
+    cache[slot].resize(columnFirst.size());
     widenRow(frame + static_cast<std::ptrdiff_t>(sourceRow) * frameWidth, cache[slot].data());
     cachedRow[slot] = sourceRow;
     return cache[slot].data();
@@ -263,6 +257,7 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
     if (!std::equal(key, key + 4, tapsFor)) {
         std::copy(key, key + 4, tapsFor);
         layout = layoutFrame(target.width, target.height, frameWidth, frameHeight);
+        std::vector<Tap> columns;
         buildTaps(columns, frameWidth, layout.scaleX, layout.area.width);
         columnFirst.resize(columns.size());
         columnSecond.resize(columns.size());

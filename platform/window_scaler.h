@@ -46,8 +46,8 @@ private:
     const std::uint32_t* widenedRow(const std::uint32_t* frame, int frameWidth, int sourceRow,
                                     int keepRow);
 
-    std::vector<Tap> columns;
-    std::vector<int> columnFirst, columnSecond, columnWeight;  // the same, one array each
+    // The columns' taps, one array per field (as the wide registers gather them).
+    std::vector<int> columnFirst, columnSecond, columnWeight;
     std::vector<Tap> rows;
     // Widened source rows, kept while the rows below use them again.
     std::vector<std::uint32_t> cache[2];

@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
         int got = 0;
         if (presenting) {
             const Uint64 now = SDL_GetPerformanceCounter();
-            const int ms = now >= next ? 0 : static_cast<int>((next - now) * 1000 / SDL_GetPerformanceFrequency());
+            const int ms =
+                now >= next ? 0
+                            : static_cast<int>((next - now) * 1000 / SDL_GetPerformanceFrequency());
             got = SDL_WaitEventTimeout(&event, ms);
             if (SDL_GetPerformanceCounter() >= next) {
                 shade ^= 0x010101;  // a new picture each time, as the flames give
