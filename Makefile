@@ -48,10 +48,10 @@ test: build web
 # The whole game as one page, build-web/dusk-keepers.html, compiled with
 # emscripten from the same sources; it reuses the native build's glyph tables
 # and picture files.
-$(WEB_BUILD)/build.ninja: web/CMakeLists.txt | deps
+$(WEB_BUILD)/build.ninja: hosts/web/CMakeLists.txt | deps
 	@if [ "$(EM_CACHE_DIR)" != "$(EM_SYSTEM_CACHE)" ] && [ ! -d "$(EM_CACHE_DIR)" ]; then \
 	  mkdir -p "$(EM_CACHE_DIR)" && cp -rs "$(EM_SYSTEM_CACHE)/." "$(EM_CACHE_DIR)/"; fi
-	$(EMSCRIPTEN_ENV) emcmake cmake -S web -B "$(WEB_BUILD)" -G Ninja \
+	$(EMSCRIPTEN_ENV) emcmake cmake -S hosts/web -B "$(WEB_BUILD)" -G Ninja \
 	  -DDUSK_NATIVE_BUILD="$(abspath $(BUILD))"
 
 web: build $(WEB_BUILD)/build.ninja

@@ -15,7 +15,7 @@
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "platform/render.h"
-#include "platform/window_scaler.h"
+#include "hosts/shared/picture_scaler.h"
 #include "tests/support/virtual_host.h"
 
 namespace {

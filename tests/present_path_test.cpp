@@ -2,7 +2,7 @@
 // window system and OpenGL say about themselves.
 #include <gtest/gtest.h>
 
-#include "platform/window_present_path.h"
+#include "hosts/window/window_present_path.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // The page's key values become the same key strings as the desktop window's
 // keys: named keys, printable characters in code page 437, Ctrl with a letter,
 // and the keys that carry no key string but still end a wait.
-#include "platform/web_keys.h"
+#include "hosts/web/web_keys.h"
 
 #include <gtest/gtest.h>
 

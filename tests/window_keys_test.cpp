@@ -1,7 +1,7 @@
 // The window's keyboard events as the game's key strings: the keys the game
 // tests, printable keys paired with their text input, the keypad, modifiers
 // that only end a wait, and Alt+Enter that the window keeps for itself.
-#include "platform/window_keys.h"
+#include "hosts/window/window_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "game/game_state.h"
 #include "platform/core.h"
 #include "platform/platform.h"
-#include "platform/window_host.h"
+#include "hosts/window/window_host.h"
 #include "screens/death_screen.h"
 
 int main(int argc, char** argv) {

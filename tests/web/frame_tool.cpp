@@ -26,7 +26,7 @@
 #include "game/run_game.h"
 #include "platform/core.h"
 #include "platform/render.h"
-#include "platform/web_keys.h"
+#include "hosts/web/web_keys.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/virtual_host.h"
 

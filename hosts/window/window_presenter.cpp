@@ -1,4 +1,4 @@
-#include "platform/window_presenter.h"
+#include "hosts/window/window_presenter.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // 4:3 area is the linear sample of the whole-factor enlargement that the
 // graphics card's path draws, the bars are black, and nothing outside the
 // window's rows is touched.
-#include "platform/window_scaler.h"
+#include "hosts/shared/picture_scaler.h"
 
 #include <gtest/gtest.h>
 

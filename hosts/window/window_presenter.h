@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/window_present_path.h"
-#include "platform/window_scaler.h"
-#include "platform/window_scaling.h"
+#include "hosts/window/window_present_path.h"
+#include "hosts/shared/picture_scaler.h"
+#include "hosts/shared/picture_layout.h"
 
 namespace platform {
 

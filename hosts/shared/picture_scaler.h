@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window_scaling.h"
+#include "hosts/shared/picture_layout.h"
 
 namespace platform {
 

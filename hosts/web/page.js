@@ -1,4 +1,4 @@
-// The page's side of the web host (platform/web_host.cpp): the canvas the
+// The page's side of the web host (hosts/web/web_host.cpp): the canvas the
 // frames are drawn on, the queue of key-downs, full screen, and the sleep that
 // a wait of the game awaits. Nothing here runs while the game waits for a key:
 // no timer, no animation callback, only the event listeners.

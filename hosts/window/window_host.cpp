@@ -1,7 +1,7 @@
 // The desktop window the game is played in: the host that shows the frames,
 // delivers the keys and tells the time. The only file that opens SDL's window
 // and waits in its event queue; window_presenter.cpp draws the frames into it.
-#include "platform/window_host.h"
+#include "hosts/window/window_host.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -24,10 +24,10 @@
 
 #include "platform/core.h"
 #include "platform/program_end.h"
-#include "platform/window_keys.h"
-#include "platform/window_present_path.h"
-#include "platform/window_presenter.h"
-#include "platform/window_scaling.h"
+#include "hosts/window/window_keys.h"
+#include "hosts/window/window_present_path.h"
+#include "hosts/window/window_presenter.h"
+#include "hosts/shared/picture_layout.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/window_scaler.h"
+#include "hosts/shared/picture_scaler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // queue, full screen). A wait suspends the program (the build's ASYNCIFY)
 // until a key, a redraw the page asks for or its deadline wakes it, so a page
 // that waits for a key does no work at all.
-#include "platform/web_host.h"
+#include "hosts/web/web_host.h"
 
 #include <emscripten.h>
 
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/core.h"
-#include "platform/web_keys.h"
-#include "platform/window_scaling.h"
+#include "hosts/web/web_keys.h"
+#include "hosts/shared/picture_layout.h"
 
 namespace {
 

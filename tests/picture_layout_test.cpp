@@ -1,6 +1,6 @@
 // Where each mode's frame lands in windows of every shape: the 4:3 area with
 // its bars, and the whole factors of the crisp enlargement.
-#include "platform/window_scaling.h"
+#include "hosts/shared/picture_layout.h"
 
 #include <gtest/gtest.h>
 

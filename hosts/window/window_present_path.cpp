@@ -1,4 +1,4 @@
-#include "platform/window_present_path.h"
+#include "hosts/window/window_present_path.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/window_scaling.h"
+#include "hosts/shared/picture_layout.h"
 
 #include <algorithm>
 
