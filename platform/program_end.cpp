@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core.h"
+#include "platform/operating_system.h"
 
 namespace platform {
 
@@ -52,9 +53,7 @@ void endProgram() {
 }
 
 void writeErrorLine(std::string_view line) {
-    const std::string text = "dusk-keepers: " + std::string(line) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    writeErrorText("dusk-keepers: " + std::string(line) + "\n");
 }
 
 void internalError(std::string_view what) {
