@@ -1,6 +1,6 @@
 # The two set-up commands: `make play` and `make test`. Beside them:
-# `make web`, `make fuzz`, `make soak`, `make bench`, `make install`,
-# `make package` and `make screenshots`.
+# `make web`, `make windows`, `make fuzz`, `make soak`, `make bench`,
+# `make install`, `make package` and `make screenshots`.
 # Paths are quoted in every command, so PREFIX and DESTDIR may hold blanks;
 # the build directories are make targets and must not.
 BUILD ?= build
@@ -11,6 +11,7 @@ FUZZ_SECONDS ?= 180
 SOAK_KEYS ?= 1000000
 PREFIX ?= /usr/local
 WEB_BUILD ?= build-web
+WINDOWS_BUILD ?= build-windows
 
 # emcc's JavaScript optimizer finds its modules (acorn) only through NODE_PATH
 # naming Debian's Node.js module folder. Emscripten's library cache must be
@@ -23,7 +24,7 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs EM_CACHE="$(EM_CACHE_DIR)"
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps play test test-sanitized build web fuzz soak bench install package screenshots \
+.PHONY: deps windows-deps test-deps windows play test test-sanitized build web fuzz soak bench install package screenshots \
         clean format
 
 # Before every build: the installer asks dpkg whether each package it lists is
@@ -32,8 +33,16 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:che
 deps:
 	@"./$(DEPS_SCRIPT)"
 
+# The packages of one purpose beside the common ones: the cross compiler of
+# `make windows`, and for `make test` Wine as well.
+windows-deps:
+	@"./$(DEPS_SCRIPT)" windows
+
+test-deps:
+	@"./$(DEPS_SCRIPT)" test
+
 $(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B "$(BUILD)" -G Ninja
+	cmake -S . -B "$(BUILD)" -G Ninja -DDUSK_WINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))"
 
 build: $(BUILD)/build.ninja
 	cmake --build "$(BUILD)"
@@ -41,7 +50,7 @@ build: $(BUILD)/build.ninja
 play: build
 	cd "$(BUILD)" && ./dusk-keepers
 
-test: build web
+test: test-deps build web windows
 	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc)
 	@$(MAKE) --no-print-directory test-sanitized
 
@@ -56,6 +65,17 @@ $(WEB_BUILD)/build.ninja: hosts/web/CMakeLists.txt | deps
 
 web: build $(WEB_BUILD)/build.ninja
 	$(EMSCRIPTEN_ENV) cmake --build "$(WEB_BUILD)"
+
+# The Windows program, $(WINDOWS_BUILD)/dusk-keepers.exe, and the zip for
+# Windows players beside it, cross-built with MinGW-w64 from the same sources;
+# the native build's tools make the glyph tables, picture files and icon.
+$(WINDOWS_BUILD)/build.ninja: hosts/win32/CMakeLists.txt | windows-deps build
+	cmake -S hosts/win32 -B "$(WINDOWS_BUILD)" -G Ninja \
+	  --toolchain "$(abspath hosts/win32/mingw-w64-x86_64.cmake)" \
+	  -DDUSK_NATIVE_BUILD="$(abspath $(BUILD))"
+
+windows: build $(WINDOWS_BUILD)/build.ninja
+	cmake --build "$(WINDOWS_BUILD)"
 
 # The unit and scenario tests once more, every target built with the address
 # and undefined-behaviour sanitizers. The tests of the real window (label e2e)
@@ -105,4 +125,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf "$(BUILD)" "$(SANITIZED_BUILD)" "$(FUZZ_BUILD)" "$(WEB_BUILD)"
+	rm -rf "$(BUILD)" "$(SANITIZED_BUILD)" "$(FUZZ_BUILD)" "$(WEB_BUILD)" "$(WINDOWS_BUILD)"

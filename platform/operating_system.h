@@ -34,6 +34,10 @@ private:
 // it (UTF-8): the current directory on Linux, the program's folder on Windows.
 std::string pictureFolder();
 
+// What the player does about missing picture files, for the warning at
+// start-up: where the game looks for them differs between the systems.
+std::string_view missingPicturesAdvice();
+
 // Text for the player's eyes on standard error; on Windows also kept for the
 // message box that shows it when the run ends badly.
 void writeErrorText(std::string_view text);

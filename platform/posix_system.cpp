@@ -47,6 +47,10 @@ std::string pictureFolder() {
     return buffer.data();
 }
 
+std::string_view missingPicturesAdvice() {
+    return "start the game in the folder that holds its picture files";
+}
+
 void writeErrorText(std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);

@@ -2,6 +2,10 @@
 # Installs the Debian packages that building, playing, testing and packaging
 # the game need. `make` runs it before every build: one dpkg-query finds
 # whether each package is installed, and when all are it ends at once.
+#
+#   install-deps.sh [windows] [test]
+#
+# The purposes named add their own packages; playing needs none of them.
 set -euo pipefail
 
 packages=(
@@ -13,6 +17,23 @@ packages=(
   dpkg-dev lintian appstream optipng
   emscripten node-acorn chromium chromium-driver python3-selenium
 )
+
+# windows: `make windows` cross-builds the Windows program with MinGW-w64.
+windows_packages=(
+  g++-mingw-w64-x86-64  # windows: the cross compiler, its C++ runtime and windres
+)
+# test: the Windows program's real-window tests run it under Wine.
+windows_test_packages=(
+  wine    # test: runs the Windows program in `make test`
+  wine64  # test: Wine's 64-bit loader, for the 64-bit program
+)
+for purpose in "$@"; do
+  case $purpose in
+    windows) packages+=("${windows_packages[@]}") ;;
+    test) packages+=("${windows_packages[@]}" "${windows_test_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown purpose '$purpose' (windows, test)" >&2; exit 2 ;;
+  esac
+done
 
 # One line "name state" for each package dpkg knows; an unknown one prints nothing.
 declare -A installed=()

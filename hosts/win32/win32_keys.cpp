@@ -34,7 +34,7 @@ std::string keyStringOfCodePoint(char32_t codePoint) {
 
 }  // namespace
 
-bool keyStringOfVirtualKey(unsigned virtualKey, std::string& keyString) {
+std::optional<std::string> keyStringOfVirtualKey(unsigned virtualKey) {
     struct Named {
         unsigned virtualKey;
         int scanCode;  // of the extended key string
@@ -45,25 +45,22 @@ bool keyStringOfVirtualKey(unsigned virtualKey, std::string& keyString) {
         {vk::insert, 82}, {vk::del, 83},
     };
     switch (virtualKey) {
-        case vk::enter: keyString = "\r"; return true;
-        case vk::escape: keyString = "\x1B"; return true;
-        case vk::backspace: keyString = "\b"; return true;
-        case vk::tab: keyString = "\t"; return true;
+        case vk::enter: return oneCharacter('\r');
+        case vk::escape: return oneCharacter(0x1B);
+        case vk::backspace: return oneCharacter('\b');
+        case vk::tab: return oneCharacter('\t');
         // The keypad's 5 with Num Lock off: a key without a key string.
-        case vk::clear: keyString.clear(); return true;
+        case vk::clear: return std::string{};
         default: break;
     }
     for (const Named& key : extended) {
-        if (key.virtualKey != virtualKey) continue;
-        keyString = extendedKey(key.scanCode);
-        return true;
+        if (key.virtualKey == virtualKey) return extendedKey(key.scanCode);
     }
     if (virtualKey >= vk::f1 && virtualKey <= vk::f12) {
         const int f = static_cast<int>(virtualKey - vk::f1);  // 0 for F1
-        keyString = extendedKey(f < 10 ? 59 + f : 133 + (f - 10));
-        return true;
+        return extendedKey(f < 10 ? 59 + f : 133 + (f - 10));
     }
-    return false;
+    return std::nullopt;
 }
 
 WindowAction KeyTranslator::feed(const KeyMessage& message, std::vector<HostEvent>& out) {
@@ -103,9 +100,8 @@ WindowAction KeyTranslator::feed(const KeyMessage& message, std::vector<HostEven
     if (message.alt && message.code == vk::enter)
         return message.repeat ? WindowAction::none : WindowAction::toggleFullScreen;
     if (message.alt && message.code == vk::f4) return WindowAction::close;
-    std::string keyString;
-    if (keyStringOfVirtualKey(message.code, keyString)) {
-        out.push_back({HostEvent::Kind::keyDown, std::move(keyString)});
+    if (std::optional<std::string> keyString = keyStringOfVirtualKey(message.code)) {
+        out.push_back({HostEvent::Kind::keyDown, std::move(*keyString)});
         return WindowAction::none;
     }
     // Any other key may type a character; Shift, Ctrl, Alt and the locks

@@ -9,6 +9,7 @@
 // may type is held until its character comes or the batch of messages ends.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,8 @@ enum class WindowAction { none, toggleFullScreen, close };
 
 // The key string of a key-down that needs no character: arrows, F1..F12,
 // Enter, Escape, Backspace, Tab and the cursor block (the keypad's too, with
-// Num Lock off). Returns false for the other keys.
-bool keyStringOfVirtualKey(unsigned virtualKey, std::string& keyString);
+// Num Lock off). None for the other keys.
+std::optional<std::string> keyStringOfVirtualKey(unsigned virtualKey);
 
 // Turns the keyboard messages, in order, into keyDown events for the game.
 class KeyTranslator {

@@ -72,12 +72,11 @@ std::string utf8FromUtf16(std::u16string_view utf16) {
 std::u16string folderOf(std::u16string_view programPath) {
     std::size_t last = programPath.size();
     while (last > 0 && !isSeparator(programPath[last - 1])) --last;
-    if (last == 0) return u".";  // a bare file name: the current folder
-    std::u16string folder(programPath.substr(0, last - 1));
-    // "C:\dusk.exe" lies in the root "C:\", not in "C:" (the drive's current folder).
-    if (folder.size() == 2 && folder[1] == u':') folder += u'\\';
-    if (folder.empty()) folder = u"\\";
-    return folder;
+    if (last == 0) return std::u16string(1, u'.');  // a bare file name: the current folder
+    // "C:\dusk.exe" lies in the root "C:\", not in "C:" (the drive's current
+    // folder); "\dusk.exe" in the root of the current drive.
+    const bool root = last == 1 || (last == 3 && programPath[1] == u':');
+    return std::u16string(programPath.substr(0, root ? last : last - 1));
 }
 
 std::u16string pathInFolder(std::u16string_view folder, std::string_view fileName) {

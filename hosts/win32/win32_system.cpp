@@ -55,6 +55,10 @@ std::string pictureFolder() {
     return win32::folderForPlayer(win32::programFolder());
 }
 
+std::string_view missingPicturesAdvice() {
+    return "put them beside dusk-keepers.exe, as they come in its zip";
+}
+
 void writeErrorText(std::string_view text) {
     errorText() += text;
     const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
