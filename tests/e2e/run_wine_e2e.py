@@ -163,22 +163,28 @@ def processes_of_prefix(prefix):
 
 IDLE_SECONDS = 10
 # A game that only waits costs a few wake-ups; one that polls or redraws in a
-# loop costs a whole processor, 10 s here.
-IDLE_CPU_LIMIT = 0.3
+# loop costs a whole processor, 10 s here. Wine's own processes and the X
+# server take about 0.2 s in 10 s with a bare window as well
+# (tools/measure_windows.py): they get room beside the game's own limit.
+GAME_CPU_LIMIT = 0.1
+ALL_CPU_LIMIT = 0.6
 
 
 @scenario
 def idle_at_the_map(session):
     game = game_at_the_map(session)
     time.sleep(1)  # start-up's last work done
-    pids = processes_of_prefix(session.prefix) + [session._display.process.pid]
-    before = cpu_seconds(pids)
+    others = [pid for pid in processes_of_prefix(session.prefix) if pid != game.pid]
+    others.append(session._display.process.pid)
+    before = cpu_seconds([game.pid]), cpu_seconds(others)
     time.sleep(IDLE_SECONDS)
-    spent = cpu_seconds(pids) - before
-    print(f"CPU at the map over {IDLE_SECONDS} s: {spent:.2f} s in {len(pids)} processes "
-          "(the game, Wine's server and helpers, the X server)")
-    check(spent <= IDLE_CPU_LIMIT,
-          f"the idle map cost {spent:.2f} s of processor time in {IDLE_SECONDS} s")
+    spent, beside = cpu_seconds([game.pid]) - before[0], cpu_seconds(others) - before[1]
+    print(f"CPU at the map over {IDLE_SECONDS} s: the game {spent:.2f} s; Wine's server and "
+          f"helpers and the X server ({len(others)} processes) {beside:.2f} s")
+    check(spent <= GAME_CPU_LIMIT,
+          f"the game at its idle map took {spent:.2f} s of processor time in {IDLE_SECONDS} s")
+    check(spent + beside <= ALL_CPU_LIMIT,
+          f"the idle map cost {spent + beside:.2f} s of processor time in {IDLE_SECONDS} s")
     game.press("Right")
     game.expect_screen("after_right_arrow.txt", 10)
 
