@@ -76,8 +76,8 @@ void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames) {
     const bool one = missing.size() == 1;
     writeErrorLine(std::string("warning: the picture file") + (one ? " " : "s ") + names +
                    (one ? " is" : " are") + " missing (in " + pictureFolder() +
-                   "); battles will stop on \"File not found\" (" + std::string(missingPicturesAdvice()) +
-                   ")");
+                   "); battles will stop on \"File not found\" (" +
+                   std::string(missingPicturesAdvice()) + ")");
 }
 
 std::span<const std::uint8_t> pictureAt(int byteOffset) {

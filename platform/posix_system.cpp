@@ -1,7 +1,5 @@
 // The operating system's part of the platform core on Linux and in the web
 // page: POSIX files and standard error.
-#include "platform/operating_system.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <vector>
+
+#include "platform/operating_system.h"
 
 namespace platform {
 

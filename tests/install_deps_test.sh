@@ -62,14 +62,15 @@ for tool in env grep; do
   ln -s "$(command -v "$tool")" "$work/bin-no-sudo/$tool"
 done
 
-# run NAME PATH_DIR UID MISSING EXPECTED_RC EXPECTED_CALLS EXPECTED_STDERR
+# run NAME PATH_DIR UID MISSING EXPECTED_RC EXPECTED_CALLS EXPECTED_STDERR [PURPOSE...]
 # The calls and the standard error are compared whole; "" means none.
 run() {
   local name=$1 path=$2 uid=$3 missing=$4 expected_rc=$5 expected_calls=$6 expected_stderr=$7
+  shift 7
   : >"$work/calls.log"
   # DEBIAN_FRONTEND is set here to make sure the script does not rely on it.
   env -i PATH="$work/$path" UID_SEEN="$uid" MISSING="$missing" CALLS="$work/calls.log" \
-    DEBIAN_FRONTEND=readline /bin/bash "$script" >"$work/stdout" 2>"$work/stderr"
+    DEBIAN_FRONTEND=readline /bin/bash "$script" "$@" >"$work/stdout" 2>"$work/stderr"
   local rc=$?
   local calls stderr
   calls=$(cat "$work/calls.log")
@@ -101,6 +102,18 @@ apt-get[DEBIAN_FRONTEND=noninteractive] -o DPkg::Lock::Timeout=600 $install_line
 run "neither root nor sudo: one line naming the packages, and a failure" bin-no-sudo 1000 \
   "xvfb appstream" 1 "" \
   "install-deps.sh: not root and no sudo; install these Debian packages, then run make again: xvfb appstream"
+windows_and_wine="g++-mingw-w64-x86-64 wine wine64"
+run "playing needs neither the cross compiler nor Wine" bin 0 "$windows_and_wine" 0 "" ""
+run "windows adds the cross compiler only" bin 0 "$windows_and_wine" 0 \
+  "apt-get[DEBIAN_FRONTEND=noninteractive] update -qq
+apt-get[DEBIAN_FRONTEND=noninteractive] -o DPkg::Lock::Timeout=600 $install_line g++-mingw-w64-x86-64" \
+  "" windows
+run "test adds the cross compiler and Wine" bin 0 "$windows_and_wine" 0 \
+  "apt-get[DEBIAN_FRONTEND=noninteractive] update -qq
+apt-get[DEBIAN_FRONTEND=noninteractive] -o DPkg::Lock::Timeout=600 $install_line $windows_and_wine" \
+  "" test
+run "an unknown purpose stops before anything is installed" bin 0 "$windows_and_wine" 2 "" \
+  "install-deps.sh: unknown purpose 'windos' (windows, test)" windos
 [ "$(wc -l <"$work/stdout")" = 0 ] || { echo "FAILED: the last run printed on standard output"; failures=$((failures + 1)); }
 
 [ $failures -eq 0 ] && echo "PASSED: install-deps.sh" || exit 1

@@ -34,16 +34,16 @@ TEST_P(ProgramFolderTest, IsEverythingBeforeTheFileName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ProgramFolderTest,
-    testing::Values(
-        FolderCase{"Plain", u"C:\\Games\\Dusk\\dusk-keepers.exe", u"C:\\Games\\Dusk"},
-        FolderCase{"NonAscii", u"D:\\Spiele für Ω\\ダスク\\dusk-keepers.exe",
-                   u"D:\\Spiele für Ω\\ダスク"},
-        FolderCase{"DriveRoot", u"C:\\dusk-keepers.exe", u"C:\\"},
-        FolderCase{"LongPath", u"\\\\?\\C:\\a\\dusk-keepers.exe", u"\\\\?\\C:\\a"},
-        FolderCase{"Network", u"\\\\server\\share\\dusk-keepers.exe", u"\\\\server\\share"},
-        FolderCase{"ForwardSlashes", u"C:/Games/dusk-keepers.exe", u"C:/Games"},
-        FolderCase{"RootOfTheDrive", u"\\dusk-keepers.exe", u"\\"},
-        FolderCase{"BareName", u"dusk-keepers.exe", u"."}),
+    testing::Values(FolderCase{"Plain", u"C:\\Games\\Dusk\\dusk-keepers.exe", u"C:\\Games\\Dusk"},
+                    FolderCase{"NonAscii", u"D:\\Spiele für Ω\\ダスク\\dusk-keepers.exe",
+                               u"D:\\Spiele für Ω\\ダスク"},
+                    FolderCase{"DriveRoot", u"C:\\dusk-keepers.exe", u"C:\\"},
+                    FolderCase{"LongPath", u"\\\\?\\C:\\a\\dusk-keepers.exe", u"\\\\?\\C:\\a"},
+                    FolderCase{"Network", u"\\\\server\\share\\dusk-keepers.exe",
+                               u"\\\\server\\share"},
+                    FolderCase{"ForwardSlashes", u"C:/Games/dusk-keepers.exe", u"C:/Games"},
+                    FolderCase{"RootOfTheDrive", u"\\dusk-keepers.exe", u"\\"},
+                    FolderCase{"BareName", u"dusk-keepers.exe", u"."}),
     [](const testing::TestParamInfo<FolderCase>& info) { return info.param.name; });
 
 struct FileCase {
@@ -86,7 +86,9 @@ TEST(Win32Text, Utf8AndUtf16RoundTripEveryPlane) {
 
 TEST(Win32Text, BrokenTextBecomesReplacementCharacters) {
     // A stray continuation byte and a lead cut short; a lone surrogate.
-    EXPECT_EQ(utf16FromUtf8("a\x80" "b\xC3"), u"a\uFFFDb\uFFFD");
+    EXPECT_EQ(utf16FromUtf8("a\x80"
+                            "b\xC3"),
+              u"a\uFFFDb\uFFFD");
     EXPECT_EQ(utf8FromUtf16(std::u16string{u'a', char16_t(0xD800), u'b'}), "a\uFFFDb");
     EXPECT_EQ(utf8FromUtf16(std::u16string{char16_t(0xDC00)}), "\uFFFD");
 }

@@ -50,9 +50,9 @@ int main() {
     }
     RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    const HWND window = CreateWindowExW(0, type.lpszClassName, L"Dusk.Keepers", WS_OVERLAPPEDWINDOW,
-                                        work.left, work.top, outer.right - outer.left,
-                                        outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+    const HWND window = CreateWindowExW(
+        0, type.lpszClassName, L"Dusk.Keepers", WS_OVERLAPPEDWINDOW, work.left, work.top,
+        outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 1;
     ShowWindow(window, SW_SHOWDEFAULT);
     UpdateWindow(window);

@@ -103,8 +103,8 @@ struct Win32Session::Window final : Host {
 
         RECT placed = openingRect();
         window = CreateWindowExW(0, windowClass, windowTitle, windowedStyle, placed.left,
-                                 placed.top, placed.right - placed.left,
-                                 placed.bottom - placed.top, nullptr, nullptr, instance, this);
+                                 placed.top, placed.right - placed.left, placed.bottom - placed.top,
+                                 nullptr, nullptr, instance, this);
         if (window == nullptr) windowFailure("cannot open the window");
         memoryDc = CreateCompatibleDC(nullptr);
         if (memoryDc == nullptr) windowFailure("cannot draw into the window");
@@ -379,8 +379,8 @@ struct Win32Session::Window final : Host {
                 // Moved to a monitor of another scale: the size Windows suggests.
                 const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
                 SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                             suggested->right - suggested->left,
-                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+                             suggested->right - suggested->left, suggested->bottom - suggested->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
                 return 0;
             }
             default: return DefWindowProcW(window, message, wParam, lParam);

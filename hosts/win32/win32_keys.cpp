@@ -40,9 +40,8 @@ std::optional<std::string> keyStringOfVirtualKey(unsigned virtualKey) {
         int scanCode;  // of the extended key string
     };
     static constexpr Named extended[] = {
-        {vk::up, 72},     {vk::down, 80}, {vk::left, 75},   {vk::right, 77},
-        {vk::home, 71},   {vk::end, 79},  {vk::pageUp, 73}, {vk::pageDown, 81},
-        {vk::insert, 82}, {vk::del, 83},
+        {vk::up, 72},  {vk::down, 80},   {vk::left, 75},     {vk::right, 77},  {vk::home, 71},
+        {vk::end, 79}, {vk::pageUp, 73}, {vk::pageDown, 81}, {vk::insert, 82}, {vk::del, 83},
     };
     switch (virtualKey) {
         case vk::enter: return oneCharacter('\r');

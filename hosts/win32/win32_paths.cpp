@@ -83,8 +83,8 @@ std::u16string pathInFolder(std::u16string_view folder, std::string_view fileNam
     std::u16string name = utf16FromUtf8(fileName);
     for (char16_t& c : name)
         if (c == u'/') c = u'\\';
-    const bool ownFolder = (!name.empty() && name[0] == u'\\') ||
-                           (name.size() >= 2 && name[1] == u':');
+    const bool ownFolder =
+        (!name.empty() && name[0] == u'\\') || (name.size() >= 2 && name[1] == u':');
     if (ownFolder || folder.empty()) return name;
     std::u16string path(folder);
     if (!isSeparator(path.back())) path += u'\\';

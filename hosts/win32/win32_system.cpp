@@ -1,14 +1,14 @@
 // The operating system's part of the platform core on Windows: the picture
 // files by wide-character paths in the program's folder, and the error lines
 // on standard error when there is one and in a message box at the end.
-#include "platform/operating_system.h"
+#include "hosts/win32/win32_system.h"
 
 #include <windows.h>
 
 #include <vector>
 
 #include "hosts/win32/win32_paths.h"
-#include "hosts/win32/win32_system.h"
+#include "platform/operating_system.h"
 
 namespace platform {
 
@@ -74,10 +74,12 @@ const std::u16string& programFolder() {
         // The path may be longer than MAX_PATH: the buffer grows until it fits.
         std::vector<wchar_t> path(MAX_PATH);
         for (;;) {
-            const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            const DWORD length =
+                GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
             if (length == 0) return std::u16string(u".");
             if (length < path.size())
-                return folderOf(std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), length));
+                return folderOf(
+                    std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), length));
             path.resize(path.size() * 2);
         }
     }();
