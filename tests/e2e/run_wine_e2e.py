@@ -14,6 +14,7 @@ has as well are run_e2e.py's own, run here on the Windows program.
 """
 
 import os
+import subprocess
 import sys
 import time
 
@@ -44,6 +45,18 @@ def alt_f4_ends(session):
     game = game_at_the_map(session)
     game.press("alt+F4")
     game.expect_exit(10, "Alt+F4")
+
+
+@scenario
+def log_off_ends(session):
+    # Wine's end of the session asks every window as logging off does
+    # (WM_QUERYENDSESSION, then WM_ENDSESSION): the game lets it go on and
+    # ends as when its window is closed.
+    game = game_at_the_map(session)
+    ended = subprocess.run(["wineboot", "--end-session"], env=game.env, timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(ended.returncode == 0, f"the end of the session failed ({ended.returncode})")
+    game.expect_exit(10, "the end of the session")
 
 
 @scenario
