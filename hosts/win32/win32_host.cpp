@@ -17,7 +17,6 @@
 #include "hosts/shared/picture_layout.h"
 #include "hosts/shared/picture_scaler.h"
 #include "hosts/win32/win32_keys.h"
-#include "hosts/win32/win32_paths.h"
 #include "hosts/win32/win32_system.h"
 #include "platform/core.h"
 #include "platform/program_end.h"
