@@ -23,7 +23,7 @@ import run_e2e  # noqa: E402
 from run_e2e import (check, expect_filled, four_by_three, game_at_the_map,  # noqa: E402
                      into_the_first_battle)
 from window_driver import (FAILED, PASSED, SKIPPED, Failure, Skip, Stopped,  # noqa: E402
-                           find_window, stop_signals_raise)
+                           find_window, require_tools, stop_signals_raise)
 from wine_driver import PLAYER_FOLDER, WineSession, make_prefix  # noqa: E402
 
 SCENARIOS = {}
@@ -45,6 +45,37 @@ def alt_f4_ends(session):
     game = game_at_the_map(session)
     game.press("alt+F4")
     game.expect_exit(10, "Alt+F4")
+
+
+def window_icons(game, window):
+    """{(width, height): [0xAARRGGBB...]} of the window's _NET_WM_ICON."""
+    shown = game.run_tool(["xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c",
+                           "_NET_WM_ICON"], capture_output=True, text=True).stdout
+    numbers = [int(n) for n in shown.partition("=")[2].replace(",", " ").split()]
+    icons = {}
+    while len(numbers) >= 2:
+        width, height = numbers[:2]
+        icons[(width, height)] = numbers[2:2 + width * height]
+        numbers = numbers[2 + width * height:]
+    return icons
+
+
+@scenario
+def window_icon(session):
+    # The window carries the program's icon, the hero's Ω as the build
+    # rendered it: the 32 x 32 picture, pixel for pixel.
+    require_tools("xprop")
+    sys.path.insert(0, os.path.join(session.expected_dir, "..", "..", "hosts", "win32"))
+    from make_icon import read_rgba_png
+    width, height, rows, _ = read_rgba_png(os.path.join(session.build_dir, "icon-32.png"))
+    rendered = [int.from_bytes(bytes((row[4 * x + 3], row[4 * x], row[4 * x + 1], row[4 * x + 2])),
+                               "big") for row in rows for x in range(width)]
+    game = game_at_the_map(session)
+    icons = window_icons(game, game.window())
+    print(f"the window's icons: {sorted(icons)}")
+    check((32, 32) in icons, "the window has no 32 x 32 icon")
+    check(icons[(32, 32)] == rendered, "the window's 32 x 32 icon is not the rendered Ω")
+    check(any(pixel & 0xFFFFFF for pixel in rendered), "the rendered icon is all black")
 
 
 @scenario

@@ -69,6 +69,7 @@ def copy_prefix(template, prefix):
 class WineSession(Session):
     def __init__(self, release_zip, screen_tool, expected_dir, template_prefix):
         super().__init__(release_zip, screen_tool, expected_dir)
+        self.build_dir = os.path.dirname(os.path.abspath(release_zip))
         require_wine()
         self.prefix = os.path.join(self.work_dir, "prefix")
         copy_prefix(template_prefix, self.prefix)
