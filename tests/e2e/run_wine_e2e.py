@@ -27,6 +27,8 @@ from window_driver import (FAILED, PASSED, SKIPPED, Failure, Skip, Stopped,  # n
 from wine_driver import PLAYER_FOLDER, WineSession, make_prefix  # noqa: E402
 
 SCENARIOS = {}
+# The virtual screen of a scenario that needs another than the usual 1280 x 1024.
+SCREEN_SIZES = {"fits_a_small_screen": "1024x768x24"}
 
 
 def scenario(function):
@@ -163,6 +165,28 @@ def resize_keeps_4_3(session):
     game.expect_screen("after_right_arrow.txt", 10)
 
 
+SMALL_SCREEN = (1024, 768)
+
+
+@scenario
+def fits_a_small_screen(session):
+    # On a 1024 x 768 screen the 1280 x 960 window does not fit: it opens as
+    # the largest 4:3 window the work area holds with its frame, all of it on
+    # the screen, the picture filling it.
+    game = session.start_game()
+    shot = game.await_shot(15, lambda shot: shot.lit_bounds() is not None)
+    check(shot, "the window shows nothing")
+    x, y, width, height = shot.area
+    print(f"the opening window on a {SMALL_SCREEN[0]}x{SMALL_SCREEN[1]} screen: "
+          f"{width}x{height} at {x}, {y}")
+    check(x >= 0 and y >= 0 and x + width <= SMALL_SCREEN[0] and y + height <= SMALL_SCREEN[1],
+          "the window reaches past the screen")
+    check(abs(width * 3 - height * 4) <= 4, f"{width}x{height} is not 4:3")
+    check(width >= SMALL_SCREEN[0] - 64, f"{width} pixels wide leaves much of the screen unused")
+    check(game.await_shot(15, lambda shot: lit_within_4_3(shot, (width, height))),
+          "the picture does not fill the window")
+
+
 @scenario
 def full_screen(session):
     # Alt+Enter: borderless over the whole 1280 x 1024 screen, the picture in
@@ -255,7 +279,8 @@ def main(argv):
         return SKIPPED
     with stop_signals_raise():
         try:
-            with WineSession(release_zip, screen_tool, expected_dir, prefix) as session:
+            with WineSession(release_zip, screen_tool, expected_dir, prefix,
+                             SCREEN_SIZES.get(name, "1280x1024x24")) as session:
                 try:
                     SCENARIOS[name](session)
                 except (Failure, Stopped) as failure:

@@ -67,8 +67,9 @@ def copy_prefix(template, prefix):
 
 
 class WineSession(Session):
-    def __init__(self, release_zip, screen_tool, expected_dir, template_prefix):
-        super().__init__(release_zip, screen_tool, expected_dir)
+    def __init__(self, release_zip, screen_tool, expected_dir, template_prefix,
+                 screen_size="1280x1024x24"):
+        super().__init__(release_zip, screen_tool, expected_dir, screen_size)
         self.build_dir = os.path.dirname(os.path.abspath(release_zip))
         require_wine()
         self.prefix = os.path.join(self.work_dir, "prefix")
