@@ -100,13 +100,14 @@ struct Win32Session::Window final : Host {
         type.lpszClassName = windowClass;
         if (RegisterClassExW(&type) == 0) windowFailure("cannot register the window");
 
-        RECT placed = openingRect();
+        // Before the window, whose first paint already draws through it.
+        memoryDc = CreateCompatibleDC(nullptr);
+        if (memoryDc == nullptr) windowFailure("cannot draw into the window");
+        const RECT placed = openingRect();
         window = CreateWindowExW(0, windowClass, windowTitle, windowedStyle, placed.left,
                                  placed.top, placed.right - placed.left, placed.bottom - placed.top,
                                  nullptr, nullptr, instance, this);
         if (window == nullptr) windowFailure("cannot open the window");
-        memoryDc = CreateCompatibleDC(nullptr);
-        if (memoryDc == nullptr) windowFailure("cannot draw into the window");
         // Black until the game's first picture, which follows at once.
         ShowWindow(window, SW_SHOWDEFAULT);
         UpdateWindow(window);
