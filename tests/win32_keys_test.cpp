@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlZ", {withCtrl(down('Z')), typed(0x1A)}, {"\x1A"}},
         // No character comes: the key's own, as the Linux window falls back to.
         KeyCase{"CtrlDigit", {withCtrl(down('1'))}, {"1"}},
+        // Ctrl+2 types NUL, which is no key string of its own.
+        KeyCase{"CtrlTwoTypesNul", {withCtrl(down('2')), typed(0)}, {"2"}},
         // Keys without a key string still end a wait.
         KeyCase{"ShiftAlone", {down(vk::shift)}, {""}},
         KeyCase{"KeypadFiveWithoutNumLock", {down(vk::clear)}, {""}},

@@ -78,7 +78,13 @@ WindowAction KeyTranslator::feed(const KeyMessage& message, std::vector<HostEven
         highSurrogate = 0;
         if (held) {
             // Ctrl with a letter types its control code, which the game
-            // reads as that key, as on the PC keyboard.
+            // reads as that key, as on the PC keyboard. Ctrl+@ types NUL,
+            // which would read as half an extended key: the key's own
+            // character stands for it, as it does when nothing is typed.
+            if (codePoint == 0) {
+                flush(out);
+                return WindowAction::none;
+            }
             held = false;
             heldKeyString.clear();
             out.push_back({HostEvent::Kind::keyDown, codePoint < 0x20
