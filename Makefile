@@ -4,7 +4,7 @@
 # Paths are quoted in every command, so PREFIX and DESTDIR may hold blanks;
 # the build directories are make targets and must not.
 BUILD ?= build
-DEPS_SCRIPT := tools/install-deps.sh
+DEPS_SCRIPT := ./tools/install-deps.sh
 SANITIZED_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
@@ -23,23 +23,37 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs EM_CACHE="$(EM_CACHE_DIR)"
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps play test test-sanitized build web fuzz soak bench install package screenshots \
-        clean format
+.PHONY: deps-play deps-web deps-package deps-test game play build test test-sanitized web \
+        fuzz soak bench installable install package screenshots clean format
 
-# Before every build: the installer asks dpkg whether each package it lists is
-# installed (one quick query) and installs only what is missing. An order-only
-# prerequisite, so it never makes a configured build out of date.
-deps:
-	@"./$(DEPS_SCRIPT)"
+# Before every build: the installer asks dpkg whether each package that
+# purpose needs is installed (one quick query) and installs only what is
+# missing: play (the compiler, the build, SDL2, FreeType, PNG, the fonts), web
+# and package (each that and theirs), test (everything).
+deps-play deps-web deps-package deps-test:
+	@"$(DEPS_SCRIPT)" $(@:deps-%=%)
 
-$(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B "$(BUILD)" -G Ninja
+# BUILD configured once, without the tests, benchmarks and measurement tools,
+# which playing, the page, installing and the package do not need; a build
+# that has them keeps them.
+configure-game = [ -f "$(BUILD)/build.ninja" ] || cmake -S . -B "$(BUILD)" -G Ninja -DDUSK_TESTS=OFF
+# BUILD with every target, a build configured without the tests configured
+# again with them (quick: nothing built so far is out of date).
+configure-all = grep -qsx 'DUSK_TESTS:BOOL=ON' "$(BUILD)/CMakeCache.txt" || \
+  cmake -S . -B "$(BUILD)" -G Ninja -DDUSK_TESTS=ON
 
-build: $(BUILD)/build.ninja
-	cmake --build "$(BUILD)"
+# The game and its picture files, and nothing else.
+game: deps-play
+	@$(configure-game)
+	cmake --build "$(BUILD)" --target dusk-keepers gfx-files
 
-play: build
+play: game
 	cd "$(BUILD)" && ./dusk-keepers
+
+# Everything: the game, the tools, the tests and the benchmarks.
+build: deps-test
+	@$(configure-all)
+	cmake --build "$(BUILD)"
 
 test: build web
 	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc)
@@ -48,20 +62,20 @@ test: build web
 # The whole game as one page, build-web/dusk-keepers.html, compiled with
 # emscripten from the same sources; it reuses the native build's glyph tables
 # and picture files.
-$(WEB_BUILD)/build.ninja: hosts/web/CMakeLists.txt | deps
+$(WEB_BUILD)/build.ninja: hosts/web/CMakeLists.txt | deps-web
 	@if [ "$(EM_CACHE_DIR)" != "$(EM_SYSTEM_CACHE)" ] && [ ! -d "$(EM_CACHE_DIR)" ]; then \
 	  mkdir -p "$(EM_CACHE_DIR)" && cp -rs "$(EM_SYSTEM_CACHE)/." "$(EM_CACHE_DIR)/"; fi
 	$(EMSCRIPTEN_ENV) emcmake cmake -S hosts/web -B "$(WEB_BUILD)" -G Ninja \
 	  -DDUSK_NATIVE_BUILD="$(abspath $(BUILD))"
 
-web: build $(WEB_BUILD)/build.ninja
+web: game $(WEB_BUILD)/build.ninja
 	$(EMSCRIPTEN_ENV) cmake --build "$(WEB_BUILD)"
 
 # The unit and scenario tests once more, every target built with the address
 # and undefined-behaviour sanitizers. The tests of the real window (label e2e)
 # run in the plain build only. -O1 with line tables only and no benchmarks
 # halve the build's time; the reports still name file and line.
-$(SANITIZED_BUILD)/build.ninja: CMakeLists.txt | deps
+$(SANITIZED_BUILD)/build.ninja: CMakeLists.txt | deps-test
 	cmake -S . -B "$(SANITIZED_BUILD)" -G Ninja -DDUSK_SANITIZE=ON \
 	  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
 	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
@@ -71,7 +85,7 @@ test-sanitized: $(SANITIZED_BUILD)/build.ninja
 	cd "$(SANITIZED_BUILD)" && $(SANITIZER_ENV) ctest --output-on-failure -j$$(nproc) -LE e2e
 
 # Each fuzz target for FUZZ_SECONDS (clang's libFuzzer, sanitizers on).
-$(FUZZ_BUILD)/build.ninja: CMakeLists.txt fuzz/CMakeLists.txt | deps
+$(FUZZ_BUILD)/build.ninja: CMakeLists.txt fuzz/CMakeLists.txt | deps-test
 	cmake -S . -B "$(FUZZ_BUILD)" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
 	  -DDUSK_SANITIZE=ON -DDUSK_FUZZ=ON
 
@@ -86,13 +100,18 @@ soak: build
 bench: build
 	bench/run_benchmarks.sh "$(BUILD)"
 
+# The game, its picture files and icons, and what else the build makes.
+installable: deps-play
+	@$(configure-game)
+	cmake --build "$(BUILD)"
+
 # Into PREFIX, the program stripped (DESTDIR is honoured for staging).
-install: build
+install: installable
 	cmake --install "$(BUILD)" --prefix "$(PREFIX)" --strip
 
 # The Debian package, $(BUILD)/dusk-keepers_<version>_<arch>.deb, then lintian's
 # verdict on it (errors fail; the warnings left are listed in the README).
-package: build
+package: deps-package installable
 	@deb=$$(packaging/build_deb.sh "$(BUILD)" "$(BUILD)") && echo "$$deb" && \
 	  lintian --fail-on error "$$deb"
 
