@@ -87,6 +87,10 @@ struct Core {
     KeyboardState keyboard;
     RandomState random;
     std::array<std::uint8_t, pictureBufferBytes> pictureBuffer{};
+    // The file each slot was last loaded from, with its folder ("sword.gfx
+    // (in /home/player/games)"), for the line on standard error when a
+    // picture's content makes a drawing call fail.
+    std::array<std::string, pictureSlotCount> pictureSources{};
     PresentState present;
     CallHistory history;
     std::vector<HostEvent> events;  // scratch for the host's deliveries

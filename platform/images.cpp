@@ -64,6 +64,12 @@ void combineRows(const Canvas& canvas, int x, int y, int w, int h, const std::ui
     }
 }
 
+// An image that a picture file brought in: the line on standard error names
+// the file and its folder.
+[[noreturn]] void refuseImage(std::span<const std::uint8_t> image) {
+    fatalError("Illegal function call", pictureSourceOf(image.data()));
+}
+
 }  // namespace
 
 void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> destination) {
@@ -93,13 +99,12 @@ void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> destinatio
 void putImage(int x, int y, std::span<const std::uint8_t> image, PutAction action) {
     countCall();
     const Canvas canvas = graphicsCanvas();
-    if (image.size() < 4) fatalError("Illegal function call");
+    if (image.size() < 4) refuseImage(image);
     const int w = readWord(image.data()) / 8;
     const int h = readWord(image.data() + 2);
-    if (image.size() < static_cast<std::size_t>(4 + w * h)) fatalError("Illegal function call");
+    if (image.size() < static_cast<std::size_t>(4 + w * h)) refuseImage(image);
     // No clipping: the whole image must lie on the screen.
-    if (x < 0 || y < 0 || x > canvas.width - w || y > canvas.height - h)
-        fatalError("Illegal function call");
+    if (x < 0 || y < 0 || x > canvas.width - w || y > canvas.height - h) refuseImage(image);
 
     const std::uint8_t* pixels = image.data() + 4;
     switch (action) {

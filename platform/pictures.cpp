@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,23 @@ std::string whereLookedFor(std::string_view fileName) {
     return std::string(base) + " (in " + folder + ")";
 }
 
+// openPictureFile's answer for a file that opens but is neither a regular
+// file nor a directory (a device, a named pipe).
+constexpr int notARegularFile = -1;
+
+// The system's reason why a picture file cannot be read ("Permission
+// denied", "Is a directory").
+std::string reasonOf(int error) {
+    return error == notARegularFile ? "Not a regular file" : std::strerror(error);
+}
+
+// The file, its folder and, unless it is simply not there, the reason:
+// "sword.gfx (in /home/player/games): Permission denied".
+std::string whyNotRead(std::string_view fileName, int error) {
+    const std::string where = whereLookedFor(fileName);
+    return error == ENOENT ? where : where + ": " + reasonOf(error);
+}
+
 [[noreturn]] void failOn(std::string_view fileName, std::string_view message) {
     fatalError(message, whereLookedFor(fileName));
 }
@@ -73,14 +92,27 @@ struct OpenFile {
     }
 };
 
-// Opens a picture file for reading: false when there is none. Only a regular
-// file is a picture; a directory or a device is as good as missing. O_NONBLOCK
-// keeps a named pipe from hanging the game here.
-bool openPictureFile(std::string_view fileName, OpenFile& file) {
+// Opens a picture file for reading: 0 when it is open, else why not, as the
+// system's error number. Only a regular file is a picture; a directory or a
+// device is as good as missing, with a reason of its own. O_NONBLOCK keeps a
+// named pipe from hanging the game here.
+int openPictureFile(std::string_view fileName, OpenFile& file) {
     const std::string name(fileName);
     file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd < 0) return errno;
     struct stat info {};
-    return file.fd >= 0 && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (::fstat(file.fd, &info) != 0) return errno;
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    return S_ISREG(info.st_mode) ? 0 : notARegularFile;
+}
+
+std::string namesInOne(const std::vector<std::string_view>& names) {
+    std::string line;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) line += i + 1 == names.size() ? " and " : ", ";
+        line += names[i];
+    }
+    return line;
 }
 
 }  // namespace
@@ -90,7 +122,10 @@ void loadPictureFile(std::string_view fileName, int byteOffset) {
     if (byteOffset < 0 || byteOffset >= pictureBufferBytes) fatalError("Illegal function call");
 
     OpenFile file;
-    if (!openPictureFile(fileName, file)) failOn(fileName, "File not found");
+    // The screen says "File not found" whatever kept the file from being
+    // read; the line on standard error gives the system's reason.
+    if (const int error = openPictureFile(fileName, file); error != 0)
+        fatalError("File not found", whyNotRead(fileName, error));
 
     std::uint8_t header[headerBytes];
     if (readFully(file.fd, header, headerBytes) != headerBytes) failOn(fileName, badPicture);
@@ -104,25 +139,38 @@ void loadPictureFile(std::string_view fileName, int byteOffset) {
     std::vector<std::uint8_t> data(length);
     if (readFully(file.fd, data.data(), length) != length) failOn(fileName, badPicture);
     std::copy(data.begin(), data.end(), core().pictureBuffer.begin() + byteOffset);
+    core().pictureSources[static_cast<std::size_t>(byteOffset / pictureSlotBytes)] =
+        whereLookedFor(fileName);
 }
 
 void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames) {
     std::vector<std::string_view> missing;
     for (std::string_view name : fileNames) {
         OpenFile file;
-        if (!openPictureFile(name, file)) missing.push_back(name);
+        const int error = openPictureFile(name, file);
+        if (error == ENOENT) {
+            missing.push_back(name);
+        } else if (error != 0) {
+            // There, but not readable: the reason tells the player what to mend.
+            writeErrorLine("warning: the picture file " + whyNotRead(name, error) +
+                           "; battles will stop on \"File not found\"");
+        }
     }
     if (missing.empty()) return;
-    std::string names;
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-        if (i > 0) names += i + 1 == missing.size() ? " and " : ", ";
-        names += missing[i];
-    }
     const bool one = missing.size() == 1;
-    writeErrorLine(std::string("warning: the picture file") + (one ? " " : "s ") + names +
-                   (one ? " is" : " are") + " missing (in " + currentDirectory() +
+    writeErrorLine(std::string("warning: the picture file") + (one ? " " : "s ") +
+                   namesInOne(missing) + (one ? " is" : " are") + " missing (in " +
+                   currentDirectory() +
                    "); battles will stop on \"File not found\" (start the game in the folder"
                    " that holds its picture files)");
+}
+
+std::string pictureSourceOf(const std::uint8_t* bytes) {
+    const auto& buffer = core().pictureBuffer;
+    const std::less<const std::uint8_t*> before;
+    if (before(bytes, buffer.data()) || !before(bytes, buffer.data() + buffer.size())) return {};
+    return core().pictureSources[static_cast<std::size_t>(bytes - buffer.data()) /
+                                 pictureSlotBytes];
 }
 
 std::span<const std::uint8_t> pictureAt(int byteOffset) {

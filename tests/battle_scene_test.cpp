@@ -505,6 +505,19 @@ TEST_F(PictureFiles, AMissingFileIsNamedAtStartUpAndAgainWhenTheBattleStops) {
     EXPECT_TRUE(shown) << "no \"File not found in Dusk.Keepers\" on the screen";
 }
 
+TEST_F(PictureFiles, APictureThatCannotBeDrawnIsNamedWhenTheBattleStops) {
+    write("magic.gfx", pictureFile(10, 180, 9));  // sound, but too tall for its place
+    test::StandardErrorCapture standardError;
+    Script s = Script::from(Next::startBattle);
+    ASSERT_EQ(s.core().fatalMessage, "Illegal function call");
+    EXPECT_EQ(standardError.text(), "dusk-keepers: Illegal function call: magic.gfx (in " +
+                                        fs::current_path().string() + ")\n");
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row)
+        shown = shown || rowText(row).rfind("Illegal function call in Dusk.Keepers", 0) == 0;
+    EXPECT_TRUE(shown) << "no \"Illegal function call in Dusk.Keepers\" on the screen";
+}
+
 TEST_F(PictureFiles, WithAllThreeFilesStartUpWritesNothing) {
     test::StandardErrorCapture standardError;
     Script s = Script::newGame();
