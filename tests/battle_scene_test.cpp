@@ -276,6 +276,22 @@ TEST(Battle, RedrawShowsTheSceneAtTheLayoutsPlaces) {
     expectDrawnAt(game::picShield(), 135, 45);
 }
 
+// The enemy's HP is INT(rnd * 10) + 2 from the first draw after the battle's
+// reseed: the generator's state after the battle has begun is that draw's, so
+// the roll is known. Battles begun at enough times of day give every value
+// from 2 to 11, both ends included.
+TEST(Battle, TheEnemysHpIsTheRollOfTheDrawAfterTheReseed) {
+    std::set<int> seen;
+    for (int i = 0; i < 150; ++i) {
+        const double startTime = std::fmod(i * 577.37, 86400.0);
+        Script s = Script::from(Next::startBattle, {}, {startTime});
+        const int hp = s.game().enemyHp;
+        ASSERT_EQ(hp, test::oracle::rollOf(s.core().random.x, 10) + 2) << "at " << startTime;
+        seen.insert(hp);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
 TEST(Battle, EveryBattleRollsAFreshEnemyWhateverTheLastOneLeft) {
     std::set<int> seen;
     for (double startTime : {0.0, 1.5, 600.0, 3601.25, 20000.0, 43200.0, 50000.5, 61234.0, 70000.0,
