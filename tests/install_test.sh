@@ -61,8 +61,8 @@ for picture in sword sheild magic; do
     fail "share/dusk-keepers/$picture.gfx is missing or differs from the build's"
 done
 desktop="$prefix/share/applications/dusk-keepers.desktop"
-grep -qx 'Exec=dusk-keepers' "$desktop" || fail "the desktop entry does not start dusk-keepers"
-grep -qx 'Icon=dusk-keepers' "$desktop" || fail "the desktop entry names no icon"
+problems=$(python3 -B "$source/tests/desktop_entry_check.py" "$desktop") ||
+  fail "the desktop entry is not the game's: $problems"
 if command -v desktop-file-validate >/dev/null 2>&1; then
   desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
 fi
@@ -84,6 +84,12 @@ for size in 64 128; do
 done
 man_page="$prefix/share/man/man6/dusk-keepers.6"
 [ -f "$man_page" ] || fail "no man page in share/man/man6"
+# Dated by the changelog's latest entry (its times are in UTC).
+latest=$(sed -n 's/^ -- .*>  //p' "$source/packaging/changelog" | head -n1)
+day=$(TZ=UTC date -d "$latest" +%F) || fail "no date in the changelog's line '$latest'"
+version=$(sed -n 's/^project(dusk_keepers VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+[ "$(head -n1 "$man_page")" = ".TH DUSK-KEEPERS 6 \"$day\" \"Dusk.Keepers $version\" \"Games\"" ] ||
+  fail "the man page's heading is '$(head -n1 "$man_page")', not of $day and version $version"
 if command -v groff >/dev/null 2>&1; then
   warnings=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1)
   [ -z "$warnings" ] || fail "the man page does not format cleanly: $warnings"
