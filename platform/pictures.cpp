@@ -45,22 +45,27 @@ std::string currentDirectory() {
     return buffer.data();
 }
 
-// "sword.gfx (in /home/player/games)": the file's name and the directory it
-// is looked for in, the current one unless the name has a directory of its own.
-std::string whereLookedFor(std::string_view fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    if (slash == std::string_view::npos)
-        return std::string(fileName) + " (in " + currentDirectory() + ")";
-    const std::string_view base = fileName.substr(slash + 1);
-    const std::string directory(fileName.substr(0, slash));
+// A file's own name and the folder it is looked for in: the current one
+// unless the name has a folder of its own.
+struct LookedFor {
+    std::string name;
     std::string folder;
-    if (fileName.front() == '/')
-        folder = directory.empty() ? "/" : directory;
-    else if (directory == ".")
-        folder = currentDirectory();
-    else
-        folder = currentDirectory() + "/" + directory;
-    return std::string(base) + " (in " + folder + ")";
+};
+
+LookedFor lookedFor(std::string_view fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    if (slash == std::string_view::npos) return {std::string(fileName), currentDirectory()};
+    const std::string name(fileName.substr(slash + 1));
+    const std::string directory(fileName.substr(0, slash));
+    if (fileName.front() == '/') return {name, directory.empty() ? "/" : directory};
+    if (directory == ".") return {name, currentDirectory()};
+    return {name, currentDirectory() + "/" + directory};
+}
+
+// "sword.gfx (in /home/player/games)".
+std::string whereLookedFor(std::string_view fileName) {
+    const LookedFor file = lookedFor(fileName);
+    return file.name + " (in " + file.folder + ")";
 }
 
 // openPictureFile's answer for a file that opens but is neither a regular
@@ -145,17 +150,35 @@ void loadPictureFile(std::string_view fileName, int byteOffset) {
 
 void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames) {
     std::vector<std::string_view> missing;
+    // The files that are there but cannot be read, one group for each folder
+    // and reason, in the order they were first met.
+    struct Unreadable {
+        std::string folder;
+        int error;
+        std::vector<std::string_view> names;
+    };
+    std::vector<Unreadable> unreadable;
     for (std::string_view name : fileNames) {
         OpenFile file;
         const int error = openPictureFile(name, file);
         if (error == ENOENT) {
             missing.push_back(name);
         } else if (error != 0) {
-            // There, but not readable: the reason tells the player what to mend.
-            writeErrorLine("warning: the picture file " + whyNotRead(name, error) +
-                           "; battles will stop on \"File not found\"");
+            const LookedFor where = lookedFor(name);
+            auto group = std::find_if(unreadable.begin(), unreadable.end(), [&](const auto& g) {
+                return g.folder == where.folder && reasonOf(g.error) == reasonOf(error);
+            });
+            if (group == unreadable.end())
+                group = unreadable.insert(unreadable.end(), Unreadable{where.folder, error, {}});
+            group->names.push_back(name.substr(name.size() - where.name.size()));
         }
     }
+    // There, but not readable: the reason tells the player what to mend.
+    for (const Unreadable& group : unreadable)
+        writeErrorLine(std::string("warning: the picture file") +
+                       (group.names.size() == 1 ? " " : "s ") + namesInOne(group.names) +
+                       " (in " + group.folder + "): " + reasonOf(group.error) +
+                       "; battles will stop on \"File not found\"");
     if (missing.empty()) return;
     const bool one = missing.size() == 1;
     writeErrorLine(std::string("warning: the picture file") + (one ? " " : "s ") +

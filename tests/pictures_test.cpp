@@ -393,19 +393,27 @@ INSTANTIATE_TEST_SUITE_P(
                        "Not a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Pictures, OneWarningForTheMissingAndOneForEachUnreadable) {
+// The missing files in one line; those that cannot be read in one line for
+// each reason.
+TEST_F(Pictures, OneWarningForTheMissingAndOneForEachReason) {
     fs::create_directory("sword.gfx");
-    writeFile("magic.gfx", pictureFile(imageData()));
-    const std::vector<std::string_view> files{"sword.gfx", "sheild.gfx", "magic.gfx", "extra.gfx"};
+    fs::create_directory("magic.gfx");
+    writeFile("extra.gfx", pictureFile(imageData()));
+    writeFile("pictures", pictureFile(imageData()));
+    const std::vector<std::string_view> files{"sword.gfx", "sheild.gfx", "magic.gfx", "extra.gfx",
+                                              "pictures/other.gfx", "more.gfx"};
     test::StandardErrorCapture standardError;
     warnOfMissingPictureFiles(files);
-    const std::string here = " (in " + fs::current_path().string() + ")";
+    const std::string here = " (in " + fs::current_path().string();
     EXPECT_EQ(standardError.text(),
-              "dusk-keepers: warning: the picture file sword.gfx" + here +
-                  ": Is a directory; battles will stop on \"File not found\"\n"
-                  "dusk-keepers: warning: the picture files sheild.gfx and extra.gfx are missing" +
+              "dusk-keepers: warning: the picture files sword.gfx and magic.gfx" + here +
+                  "): Is a directory; battles will stop on \"File not found\"\n"
+                  "dusk-keepers: warning: the picture file other.gfx" +
                   here +
-                  "; battles will stop on \"File not found\" (start the game in the folder"
+                  "/pictures): Not a directory; battles will stop on \"File not found\"\n"
+                  "dusk-keepers: warning: the picture files sheild.gfx and more.gfx are missing" +
+                  here +
+                  "); battles will stop on \"File not found\" (start the game in the folder"
                   " that holds its picture files)\n");
 }
 
