@@ -176,8 +176,8 @@ void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames) {
     // There, but not readable: the reason tells the player what to mend.
     for (const Unreadable& group : unreadable)
         writeErrorLine(std::string("warning: the picture file") +
-                       (group.names.size() == 1 ? " " : "s ") + namesInOne(group.names) +
-                       " (in " + group.folder + "): " + reasonOf(group.error) +
+                       (group.names.size() == 1 ? " " : "s ") + namesInOne(group.names) + " (in " +
+                       group.folder + "): " + reasonOf(group.error) +
                        "; battles will stop on \"File not found\"");
     if (missing.empty()) return;
     const bool one = missing.size() == 1;
@@ -192,8 +192,8 @@ std::string pictureSourceOf(const std::uint8_t* bytes) {
     const auto& buffer = core().pictureBuffer;
     const std::less<const std::uint8_t*> before;
     if (before(bytes, buffer.data()) || !before(bytes, buffer.data() + buffer.size())) return {};
-    return core().pictureSources[static_cast<std::size_t>(bytes - buffer.data()) /
-                                 pictureSlotBytes];
+    return core()
+        .pictureSources[static_cast<std::size_t>(bytes - buffer.data()) / pictureSlotBytes];
 }
 
 std::span<const std::uint8_t> pictureAt(int byteOffset) {

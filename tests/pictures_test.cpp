@@ -307,9 +307,9 @@ int asPlayer(Action action) {
 // the system's reason beside the file and the folder.
 struct UnreadableCase {
     const char* name;
-    const char* fileName;    // what the game asks for
-    void (*prepare)();       // makes it unreadable, in the fixture's directory
-    const char* folder;      // after the fixture's directory
+    const char* fileName;  // what the game asks for
+    void (*prepare)();     // makes it unreadable, in the fixture's directory
+    const char* folder;    // after the fixture's directory
     const char* reason;
 };
 
@@ -345,9 +345,8 @@ TEST_P(UnreadablePictures, StopOnFileNotFoundAndGiveTheReason) {
     const std::string text = standardError.text();
     if (verdict == 77) GTEST_SKIP() << "root could not become the user nobody";
     EXPECT_EQ(verdict, 0) << "not \"File not found\", or the buffer was touched";
-    EXPECT_EQ(text, "dusk-keepers: File not found: " +
-                        fs::path(c.fileName).filename().string() + " (in " +
-                        fs::current_path().string() + c.folder + "): " + c.reason + "\n");
+    EXPECT_EQ(text, "dusk-keepers: File not found: " + fs::path(c.fileName).filename().string() +
+                        " (in " + fs::current_path().string() + c.folder + "): " + c.reason + "\n");
 }
 
 TEST_P(UnreadablePictures, AreNamedWithTheReasonAtStartUp) {
@@ -372,25 +371,25 @@ void withMode(const char* path, fs::perms mode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnreadablePictures,
-    ::testing::Values(
-        UnreadableCase{"ModeZero", "sword.gfx",
-                       [] {
-                           writeFile("sword.gfx", pictureFile(imageData()));
-                           withMode("sword.gfx", fs::perms::none);
-                       },
-                       "", "Permission denied"},
-        UnreadableCase{"InAFolderThePlayerMayNotList", "pictures/sheild.gfx",
-                       [] {
-                           fs::create_directory("pictures");
-                           writeFile("pictures/sheild.gfx", pictureFile(imageData()));
-                           withMode("pictures", fs::perms::none);
-                       },
-                       "/pictures", "Permission denied"},
-        UnreadableCase{"ADirectoryOfTheFilesName", "magic.gfx",
-                       [] { fs::create_directory("magic.gfx"); }, "", "Is a directory"},
-        UnreadableCase{"AFileInPlaceOfTheFolder", "pictures/magic.gfx",
-                       [] { writeFile("pictures", pictureFile(imageData())); }, "/pictures",
-                       "Not a directory"}),
+    ::testing::Values(UnreadableCase{"ModeZero", "sword.gfx",
+                                     [] {
+                                         writeFile("sword.gfx", pictureFile(imageData()));
+                                         withMode("sword.gfx", fs::perms::none);
+                                     },
+                                     "", "Permission denied"},
+                      UnreadableCase{"InAFolderThePlayerMayNotList", "pictures/sheild.gfx",
+                                     [] {
+                                         fs::create_directory("pictures");
+                                         writeFile("pictures/sheild.gfx", pictureFile(imageData()));
+                                         withMode("pictures", fs::perms::none);
+                                     },
+                                     "/pictures", "Permission denied"},
+                      UnreadableCase{"ADirectoryOfTheFilesName", "magic.gfx",
+                                     [] { fs::create_directory("magic.gfx"); }, "",
+                                     "Is a directory"},
+                      UnreadableCase{"AFileInPlaceOfTheFolder", "pictures/magic.gfx",
+                                     [] { writeFile("pictures", pictureFile(imageData())); },
+                                     "/pictures", "Not a directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The missing files in one line; those that cannot be read in one line for
@@ -400,8 +399,8 @@ TEST_F(Pictures, OneWarningForTheMissingAndOneForEachReason) {
     fs::create_directory("magic.gfx");
     writeFile("extra.gfx", pictureFile(imageData()));
     writeFile("pictures", pictureFile(imageData()));
-    const std::vector<std::string_view> files{"sword.gfx", "sheild.gfx", "magic.gfx", "extra.gfx",
-                                              "pictures/other.gfx", "more.gfx"};
+    const std::vector<std::string_view> files{"sword.gfx", "sheild.gfx",         "magic.gfx",
+                                              "extra.gfx", "pictures/other.gfx", "more.gfx"};
     test::StandardErrorCapture standardError;
     warnOfMissingPictureFiles(files);
     const std::string here = " (in " + fs::current_path().string();
@@ -443,10 +442,9 @@ TEST_F(Pictures, AnImageFromAFileThatDoesNotFitNamesTheFile) {
         std::copy(wide.begin(), wide.begin() + 4, core().pictureBuffer.begin());
         setScreenMode(13);
         test::StandardErrorCapture standardError;
-        EXPECT_EQ(fatalMessageOf([&] {
-                      putImage(c.x, c.y, pictureAt(c.offset), PutAction::xorPixels);
-                  }),
-                  "Illegal function call");
+        EXPECT_EQ(
+            fatalMessageOf([&] { putImage(c.x, c.y, pictureAt(c.offset), PutAction::xorPixels); }),
+            "Illegal function call");
         EXPECT_EQ(standardError.text(), "dusk-keepers: " + c.line + "\n") << c.offset;
     }
 }
