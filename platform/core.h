@@ -21,6 +21,8 @@ inline constexpr int mode10Width = 640;
 inline constexpr int mode10Height = 350;
 inline constexpr int textColumns = 80;
 inline constexpr int textRows = 25;
+// What a cleared or scrolled-in text cell holds besides its blank: grey on black.
+inline constexpr std::uint8_t blankAttribute = 7;
 
 struct Rgb6 {
     std::uint8_t red = 0, green = 0, blue = 0;  // 0..63 each

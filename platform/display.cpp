@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-constexpr int blankAttribute = 7;
-
 int defaultTextColour(int mode) {
     switch (mode) {
         case 13: return 15;
@@ -24,8 +22,7 @@ void blankTextRows(DisplayState& d, int firstRow, int lastRow) {
     const auto begin = static_cast<std::size_t>((firstRow - 1) * textColumns);
     const auto end = static_cast<std::size_t>(lastRow * textColumns);
     std::fill(d.cellChars.begin() + begin, d.cellChars.begin() + end, std::uint8_t{' '});
-    std::fill(d.cellAttributes.begin() + begin, d.cellAttributes.begin() + end,
-              std::uint8_t{blankAttribute});
+    std::fill(d.cellAttributes.begin() + begin, d.cellAttributes.begin() + end, blankAttribute);
 }
 
 }  // namespace

@@ -14,8 +14,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t blankAttribute = 7;
-
 // Eight pixels of a glyph row at once: each bit of the row widened to a byte
 // of 0xFF, so a row is painted with one mask and one 8-byte store.
 struct RowMasks {
