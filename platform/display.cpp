@@ -34,8 +34,8 @@ void setScreenMode(int mode) {
     if (mode == d.mode) return;  // the same mode keeps picture, palette and cursor
 
     d.mode = mode;
-    d.width = mode == 13 ? 40 : 80;
-    d.rows = textRows;
+    d.width = modeGeometry(mode).columns();
+    d.rows = modeGeometry(mode).rows();
     d.windowTop = 1;
     d.windowBottom = textRows - 1;
     d.cursorRow = 1;

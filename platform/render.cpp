@@ -22,8 +22,8 @@
 namespace platform {
 namespace {
 
-constexpr int cellWidth = 9;
-constexpr int cellHeight = 16;
+constexpr int cellWidth = textMode.cellWidth;
+constexpr int cellHeight = textMode.cellHeight;
 
 std::uint32_t scaled(std::uint8_t sixBits) {
     return (sixBits & 63u) * 255u / 63u;
@@ -51,10 +51,10 @@ Palette32 mode13Colours(const DisplayState& d) {
 
 void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
     const Palette32 p = mode13Colours(d);
-    for (int y = 0; y < 200; ++y) {
+    for (int y = 0; y < mode13.height; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
-        const std::uint8_t* in = d.video.data() + y * 320;
-        for (int x = 0; x < 320; ++x) out[x] = p.colours[in[x]];
+        const std::uint8_t* in = d.video.data() + y * mode13.width;
+        for (int x = 0; x < mode13.width; ++x) out[x] = p.colours[in[x]];
     }
 }
 
@@ -125,10 +125,10 @@ DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels,
                 order[16 * lane + 4 * j + t] = static_cast<std::uint8_t>(16 * j + 4 * lane + t);
     const __m512i reorder = _mm512_load_si512(order);
     const __m512i zero = _mm512_setzero_si512();
-    for (int y = 0; y < 200; ++y) {
+    for (int y = 0; y < mode13.height; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
-        const std::uint8_t* in = d.video.data() + y * 320;
-        for (int x = 0; x < 320; x += 64) {
+        const std::uint8_t* in = d.video.data() + y * mode13.width;
+        for (int x = 0; x < mode13.width; x += 64) {
             const __m512i index =
                 _mm512_maskz_permutexvar_epi8(~__mmask64{0}, reorder, _mm512_loadu_si512(in + x));
             const __mmask64 high = _mm512_movepi8_mask(index);
@@ -228,11 +228,8 @@ const WideSupport& wideSupport() {
 }  // namespace
 
 FrameSize frameSize(int mode) {
-    switch (mode) {
-        case 13: return {320, 200};
-        case 10: return {mode10Width, mode10Height};
-        default: return {textColumns * cellWidth, textRows * cellHeight};
-    }
+    const ModeGeometry& geometry = modeGeometry(mode);
+    return {geometry.width, geometry.height};
 }
 
 void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
