@@ -16,6 +16,7 @@
 #endif
 
 #include "platform/core.h"
+#include "platform/cpu_features.h"
 #include "platform/glyphs.h"
 #include "platform/palette.h"
 
@@ -206,23 +207,6 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
     }
 }
 
-struct WideSupport {
-    bool mode13 = false;
-    bool avx2 = false;
-};
-
-const WideSupport& wideSupport() {
-    static const WideSupport support = [] {
-        __builtin_cpu_init();
-        WideSupport s;
-        s.mode13 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                   __builtin_cpu_supports("avx512vbmi");
-        s.avx2 = __builtin_cpu_supports("avx2");
-        return s;
-    }();
-    return support;
-}
-
 #endif
 
 }  // namespace
@@ -236,11 +220,11 @@ void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
                   Conversion conversion) {
 #if defined(DUSK_X86)
     if (conversion == Conversion::fastest) {
-        const WideSupport& support = wideSupport();
+        const CpuFeatures& support = cpuFeatures();
         // Where the processor lacks what a mode's wide loop needs, the plain one below runs.
         switch (display.mode) {
             case 13:
-                if (support.mode13) return mode13Wide(display, pixels, pitch);
+                if (support.avx512Vbmi) return mode13Wide(display, pixels, pitch);
                 break;
             case 10:
                 if (support.avx2) return mode10Wide(display, pixels, pitch);
