@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "platform/canvas.h"
 #include "platform/core.h"
@@ -64,10 +66,22 @@ void combineRows(const Canvas& canvas, int x, int y, int w, int h, const std::ui
     }
 }
 
+// The picture file that an image in the picture buffer was loaded from, with
+// its folder ("sword.gfx (in /home/player/games)"); empty for an image
+// outside the buffer or in a slot that no file was loaded into.
+std::string_view pictureSourceOf(std::span<const std::uint8_t> image) {
+    const auto& buffer = core().pictureBuffer;
+    const std::less<const std::uint8_t*> before;
+    if (before(image.data(), buffer.data()) || !before(image.data(), buffer.data() + buffer.size()))
+        return {};
+    const auto offset = static_cast<std::size_t>(image.data() - buffer.data());
+    return core().pictureSources[offset / pictureSlotBytes];
+}
+
 // An image that a picture file brought in: the line on standard error names
 // the file and its folder.
 [[noreturn]] void refuseImage(std::span<const std::uint8_t> image) {
-    fatalError("Illegal function call", pictureSourceOf(image.data()));
+    fatalError("Illegal function call", pictureSourceOf(image));
 }
 
 }  // namespace

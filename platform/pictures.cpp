@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,14 +185,6 @@ void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames) {
                    currentDirectory() +
                    "); battles will stop on \"File not found\" (start the game in the folder"
                    " that holds its picture files)");
-}
-
-std::string pictureSourceOf(const std::uint8_t* bytes) {
-    const auto& buffer = core().pictureBuffer;
-    const std::less<const std::uint8_t*> before;
-    if (before(bytes, buffer.data()) || !before(bytes, buffer.data() + buffer.size())) return {};
-    return core()
-        .pictureSources[static_cast<std::size_t>(bytes - buffer.data()) / pictureSlotBytes];
 }
 
 std::span<const std::uint8_t> pictureAt(int byteOffset) {

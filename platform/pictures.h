@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace platform {
@@ -26,10 +25,7 @@ void loadPictureFile(std::string_view fileName, int byteOffset);
 // file that is there but cannot be read, with the system's reason. The game
 // goes on as before; the first battle will stop on "File not found".
 void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames);
-// For error lines: the picture file that the buffer's bytes at `bytes` were
-// loaded from, with its folder ("sword.gfx (in /home/player/games)"); empty
-// for bytes outside the buffer or in a slot that no file was loaded into.
-std::string pictureSourceOf(const std::uint8_t* bytes);
+
 // The picture buffer from `byteOffset` to its end, for putImage.
 std::span<const std::uint8_t> pictureAt(int byteOffset);
 

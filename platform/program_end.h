@@ -1,7 +1,6 @@
 // How the program ends.
 #pragma once
 
-#include <cstdio>
 #include <string_view>
 
 namespace platform {
@@ -20,10 +19,6 @@ namespace platform {
 // One line on standard error with the program's name in front:
 // "dusk-keepers: <line>".
 void writeErrorLine(std::string_view line);
-// Sends the error lines to `stream` instead of standard error (nullptr: back
-// to standard error). The picture fuzzer refuses thousands of files a second;
-// its log must hold only its progress and what it finds.
-void sendErrorLinesTo(std::FILE* stream);
 
 // Thrown by endProgram and by the fatal-error screen once it is done; caught
 // where the game is run, so the window is closed in one place.
