@@ -97,9 +97,12 @@ def check_reproducible(source, build, work, deb):
     again = os.path.join(work, "again")
     os.mkdir(again)
     packaging = os.path.join(source, "packaging")
-    inputs = [os.path.join(packaging, name) for name in
-              ("changelog", "copyright", "dusk-keepers.desktop", os.path.basename(EXPECTED_FILES[-1]))]
-    inputs.append(os.path.join(build, "packaging", "dusk-keepers.6"))
+    # What the package takes as it is: the build's man page and changelog,
+    # which it compresses, and the sources installed without a build step.
+    inputs = [os.path.join(build, "packaging", name) for name in ("dusk-keepers.6",
+                                                                  "changelog.Debian")]
+    inputs += [os.path.join(packaging, name) for name in
+               ("copyright", "dusk-keepers.desktop", os.path.basename(EXPECTED_FILES[-1]))]
     times = {path: os.stat(path) for path in inputs}
     later = time.time() + 3600
     try:
