@@ -205,8 +205,13 @@ class Shot:
             self._texts[mode] = done.stdout.decode("utf-8", errors="replace")
         return self._texts[mode]
 
+    def rows(self, mode):
+        """The 25 text rows read as display mode `mode` (the screen predicates'
+        reading, tests/screen_predicates.py)."""
+        return self.text(mode).split("\n")[:25]
+
     def row(self, mode, row):
-        rows = self.text(mode).split("\n")
+        rows = self.rows(mode)
         return rows[row - 1] if 0 < row <= len(rows) else ""
 
     def at(self, mode, row, column, text):
