@@ -564,10 +564,15 @@ def run_scenario(scenarios, argv=None):
     """The command line of a scenario runner:
 
         RUNNER SCENARIO GAME SCREEN_TOOL EXPECTED_DIR
+        RUNNER --list
 
     runs scenarios[SCENARIO](session) and returns the exit code: 0 passed,
-    1 failed, 77 skipped."""
+    1 failed, 77 skipped. --list names the scenarios, one a line: the build
+    declares a test for each."""
     argv = sys.argv[1:] if argv is None else argv
+    if argv == ["--list"]:
+        print("\n".join(scenarios))
+        return PASSED
     if len(argv) != 4 or argv[0] not in scenarios:
         print(f"usage: {os.path.basename(sys.argv[0])} SCENARIO GAME SCREEN_TOOL EXPECTED_DIR")
         print("scenarios: " + " ".join(scenarios))

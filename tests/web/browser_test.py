@@ -675,6 +675,10 @@ def set_browser(chromium, chromedriver):
 
 
 def main():
+    # The cases, one a line: the build declares a test for each.
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--web-build", required=True)
