@@ -51,8 +51,8 @@ def install(source, build, prefix):
 
 
 def picture_names(source):
-    """The picture files' names as the game reads them (battle/picture_files.h)."""
-    with open(os.path.join(source, "battle", "picture_files.h"), encoding="utf-8") as header:
+    """The picture files' names as the game reads them (game/picture_files.h)."""
+    with open(os.path.join(source, "game", "picture_files.h"), encoding="utf-8") as header:
         return re.findall(r'pic[A-Za-z]+File = "([A-Za-z0-9_]+\.gfx)";', header.read())
 
 
@@ -69,7 +69,7 @@ def check_installed(source, build, prefix):
     for licence in LICENCES:
         check(licence in copyright, f"share/doc/dusk-keepers/copyright does not say '{licence}'")
     pictures = picture_names(source)
-    check(len(pictures) == 3, f"battle/picture_files.h names {pictures}")
+    check(len(pictures) == 3, f"game/picture_files.h names {pictures}")
     for picture in pictures:
         installed = os.path.join(prefix, "share/dusk-keepers", picture)
         check(os.path.isfile(installed) and
