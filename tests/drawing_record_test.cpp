@@ -128,8 +128,10 @@ void plainFlamePass(std::vector<std::uint8_t>& video, std::uint32_t& generator,
 TEST_P(FlameRecord, ManyPassesGiveTheRecordedPictureAndGenerator) {
     const FlameCase& c = GetParam();
     prepareFlames(c.seed);
-    std::vector<std::uint8_t> plain(core().display.video.begin(),
-                                    core().display.video.begin() + platform::videoShown);
+    // The whole frame buffer: FireWall's flames rise from row 200, below the
+    // picture but inside the buffer's 64 KiB.
+    std::vector<std::uint8_t> plain(core().display.video.begin(), core().display.video.end());
+    constexpr int bufferRows = platform::videoBytes / platform::mode13.width;
     std::uint32_t plainGenerator = core().random.x;
     for (int pass = 0; pass < 120; ++pass) {
         const std::uint64_t before = core().display.version;
@@ -140,7 +142,7 @@ TEST_P(FlameRecord, ManyPassesGiveTheRecordedPictureAndGenerator) {
         }
         plainFlamePass(plain, plainGenerator, c.region);
         ASSERT_TRUE(samePixels(core().display.video.data(), plain.data(), platform::mode13.width,
-                               platform::mode13.height))
+                               bufferRows))
             << "after pass " << pass + 1;
         ASSERT_EQ(core().random.x, plainGenerator) << "the generator after pass " << pass + 1;
     }
