@@ -19,10 +19,17 @@ public:
     PictureFile(const PictureFile&) = delete;
     PictureFile& operator=(const PictureFile&) = delete;
 
+    enum class Outcome { open, missing, unreadable };
+    struct Opened {
+        Outcome outcome = Outcome::open;
+        std::string reason;  // unreadable: the system's reason ("Permission denied")
+    };
+
     // Opens `fileName` (in the picture folder unless it names a folder of its
-    // own); false when there is none. Only a regular file is a picture: a
-    // folder or a device is as good as missing, and opening never hangs.
-    bool open(std::string_view fileName);
+    // own). Only a regular file is a picture: a folder or a device is there
+    // but unreadable ("Is a directory", "Not a regular file"); opening never
+    // hangs.
+    Opened open(std::string_view fileName);
     // Reads up to `count` bytes; fewer only at the end of the file.
     std::size_t readFully(std::uint8_t* into, std::size_t count);
 

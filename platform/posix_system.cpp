@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/operating_system.h"
@@ -17,12 +18,20 @@ PictureFile::~PictureFile() {
 }
 
 // O_NONBLOCK keeps a named pipe from hanging the game here.
-bool PictureFile::open(std::string_view fileName) {
+PictureFile::Opened PictureFile::open(std::string_view fileName) {
     const std::string name(fileName);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     handle = fd;
+    const auto failed = [](int error) {
+        return error == ENOENT ? Opened{Outcome::missing, {}}
+                               : Opened{Outcome::unreadable, std::strerror(error)};
+    };
+    if (fd < 0) return failed(errno);
     struct stat info {};
-    return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (::fstat(fd, &info) != 0) return failed(errno);
+    if (S_ISDIR(info.st_mode)) return failed(EISDIR);
+    if (!S_ISREG(info.st_mode)) return {Outcome::unreadable, "Not a regular file"};
+    return {};
 }
 
 std::size_t PictureFile::readFully(std::uint8_t* into, std::size_t count) {

@@ -19,8 +19,9 @@ using platform::win32::KeyTranslator;
 using platform::win32::WindowAction;
 namespace vk = platform::win32::vk;
 
-std::string extended(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
+// The key string of Fn.
+std::string fn(int n) {
+    return std::string(platform::key::functionKeys[static_cast<std::size_t>(n - 1)]);
 }
 
 KeyMessage down(unsigned virtualKey) {
@@ -106,13 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Backspace",
                 {down(vk::backspace), typed(u'\b')},
                 {std::string(platform::key::backspace)}},
-        KeyCase{"Tab", {down(vk::tab), typed(u'\t')}, {"\t"}},
+        KeyCase{"Tab", {down(vk::tab), typed(u'\t')}, {std::string(platform::key::tab)}},
         KeyCase{"CtrlBackspace", {withCtrl(down(vk::backspace)), typed(0x7F)}, {"\b"}},
-        KeyCase{"F10", {down(0x79)}, {extended(68)}}, KeyCase{"F11", {down(0x7A)}, {extended(133)}},
-        KeyCase{"F12", {down(vk::f12)}, {extended(134)}},
-        KeyCase{"Home", {down(vk::home)}, {extended(71)}},
-        KeyCase{"PageDown", {down(vk::pageDown)}, {extended(81)}},
-        KeyCase{"Delete", {down(vk::del)}, {extended(83)}},
+        KeyCase{"F10", {down(0x79)}, {fn(10)}}, KeyCase{"F11", {down(0x7A)}, {fn(11)}},
+        KeyCase{"F12", {down(vk::f12)}, {fn(12)}},
+        KeyCase{"Home", {down(vk::home)}, {std::string(platform::key::home)}},
+        KeyCase{"PageDown", {down(vk::pageDown)}, {std::string(platform::key::pageDown)}},
+        KeyCase{"Delete", {down(vk::del)}, {std::string(platform::key::del)}},
         // Typed text: the character the layout gives, in code page 437.
         KeyCase{"Letter", {down('A'), typed(u'a')}, {"a"}},
         KeyCase{"ShiftThenLetter", {down(vk::shift), withShift(down('A')), typed(u'A')}, {"", "A"}},
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys without a key string still end a wait.
         KeyCase{"ShiftAlone", {down(vk::shift)}, {""}},
         KeyCase{"KeypadFiveWithoutNumLock", {down(vk::clear)}, {""}},
-        KeyCase{"KeypadHomeWithoutNumLock", {down(vk::home)}, {extended(71)}},
+        KeyCase{"KeypadHomeWithoutNumLock", {down(vk::home)}, {std::string(platform::key::home)}},
         // Held keys repeat as Windows repeats them.
         KeyCase{"RepeatedLetter",
                 {down('X'), typed(u'x'), repeated(down('X')), typed(u'x')},
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                 WindowAction::toggleFullScreen},
         KeyCase{"AltEnterHeldOnlyOnce", {repeated(withAlt(down(vk::enter)))}, {}},
         KeyCase{"AltF4", {withAlt(down(vk::f4))}, {}, WindowAction::close},
-        KeyCase{"F4Alone", {down(vk::f4)}, {extended(62)}}),
+        KeyCase{"F4Alone", {down(vk::f4)}, {fn(4)}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST(Win32KeyTranslator, HoldsAKeyDownUntilItsCharacterOrTheBatchEnds) {

@@ -18,6 +18,7 @@
 #include "hosts/shared/picture_scaler.h"
 #include "hosts/win32/win32_keys.h"
 #include "hosts/win32/win32_system.h"
+#include "platform/clock.h"
 #include "platform/core.h"
 #include "platform/program_end.h"
 
@@ -173,7 +174,7 @@ struct Win32Session::Window final : Host {
         GetLocalTime(&local);
         const double seconds = local.wHour * 3600.0 + local.wMinute * 60.0 +
                                std::min<int>(local.wSecond, 59) + local.wMilliseconds * 1e-3;
-        return std::min(seconds, std::nextafter(86400.0, 0.0));
+        return std::min(seconds, std::nextafter(secondsPerDay, 0.0));
     }
 
     double refreshRate() override {
@@ -406,5 +407,10 @@ Win32Session::Win32Session() : window(std::make_unique<Window>()) {
 
 // The game has ended by now: nothing reaches the core after the window is gone.
 Win32Session::~Win32Session() = default;
+
+int finishRun(int exitCode) {
+    if (exitCode != 0) showErrorText();
+    return exitCode;
+}
 
 }  // namespace platform::win32

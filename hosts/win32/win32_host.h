@@ -17,4 +17,9 @@ private:
     std::unique_ptr<Window> window;
 };
 
+// After the window has closed: a run that ended badly shows what it wrote for
+// the player in a message box, as the program has no console. Returns the
+// exit code.
+int finishRun(int exitCode);
+
 }  // namespace platform::win32

@@ -1,14 +1,13 @@
 #include "hosts/win32/win32_keys.h"
 
+#include <string_view>
+
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platform::win32 {
 
 namespace {
-
-std::string extendedKey(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
 
 std::string oneCharacter(int code) {
     return std::string(1, static_cast<char>(code));
@@ -37,28 +36,30 @@ std::string keyStringOfCodePoint(char32_t codePoint) {
 std::optional<std::string> keyStringOfVirtualKey(unsigned virtualKey) {
     struct Named {
         unsigned virtualKey;
-        int scanCode;  // of the extended key string
+        std::string_view keyString;
     };
-    static constexpr Named extended[] = {
-        {vk::up, 72},  {vk::down, 80},   {vk::left, 75},     {vk::right, 77},  {vk::home, 71},
-        {vk::end, 79}, {vk::pageUp, 73}, {vk::pageDown, 81}, {vk::insert, 82}, {vk::del, 83},
-    };
-    switch (virtualKey) {
-        case vk::enter: return oneCharacter('\r');
-        case vk::escape: return oneCharacter(0x1B);
-        case vk::backspace: return oneCharacter('\b');
-        case vk::tab: return oneCharacter('\t');
+    static constexpr Named named[] = {
+        {vk::enter, key::enter},
+        {vk::escape, key::escape},
+        {vk::backspace, key::backspace},
+        {vk::tab, key::tab},
+        {vk::up, key::up},
+        {vk::down, key::down},
+        {vk::left, key::left},
+        {vk::right, key::right},
+        {vk::home, key::home},
+        {vk::end, key::end},
+        {vk::pageUp, key::pageUp},
+        {vk::pageDown, key::pageDown},
+        {vk::insert, key::insert},
+        {vk::del, key::del},
         // The keypad's 5 with Num Lock off: a key without a key string.
-        case vk::clear: return std::string{};
-        default: break;
-    }
-    for (const Named& key : extended) {
-        if (key.virtualKey == virtualKey) return extendedKey(key.scanCode);
-    }
-    if (virtualKey >= vk::f1 && virtualKey <= vk::f12) {
-        const int f = static_cast<int>(virtualKey - vk::f1);  // 0 for F1
-        return extendedKey(f < 10 ? 59 + f : 133 + (f - 10));
-    }
+        {vk::clear, {}},
+    };
+    for (const Named& k : named)
+        if (k.virtualKey == virtualKey) return std::string(k.keyString);
+    if (virtualKey >= vk::f1 && virtualKey <= vk::f12)
+        return std::string(key::functionKeys[virtualKey - vk::f1]);
     return std::nullopt;
 }
 

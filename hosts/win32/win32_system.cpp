@@ -24,6 +24,28 @@ std::string& errorText() {
     return text;
 }
 
+// The reason for a file that is there but cannot be opened, in the words the
+// Linux game uses for the common ones, else in Windows' own.
+std::string reasonOf(DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED: return "Permission denied";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return "In use by another program";
+        default: break;
+    }
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::u16string reason(reinterpret_cast<const char16_t*>(text), text != nullptr ? length : 0);
+    if (text != nullptr) LocalFree(text);
+    // Without the full stop and line end the system's messages close with.
+    while (!reason.empty() && (reason.back() == u'\n' || reason.back() == u'\r' ||
+                               reason.back() == u'.' || reason.back() == u' '))
+        reason.pop_back();
+    return reason.empty() ? "Windows error " + std::to_string(error) : win32::utf8FromUtf16(reason);
+}
+
 }  // namespace
 
 PictureFile::~PictureFile() {
@@ -31,13 +53,23 @@ PictureFile::~PictureFile() {
 }
 
 // A folder cannot be opened this way at all; a device or a pipe can, and is
-// as good as missing.
-bool PictureFile::open(std::string_view fileName) {
+// as unreadable as a folder.
+PictureFile::Opened PictureFile::open(std::string_view fileName) {
     const std::u16string path = win32::pathInFolder(win32::programFolder(), fileName);
     const HANDLE file = CreateFileW(win32::wide(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     handle = reinterpret_cast<std::intptr_t>(file);
-    return file != INVALID_HANDLE_VALUE && GetFileType(file) == FILE_TYPE_DISK;
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return {Outcome::missing, {}};
+        const DWORD attributes = GetFileAttributesW(win32::wide(path));
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return {Outcome::unreadable, "Is a directory"};
+        return {Outcome::unreadable, reasonOf(error)};
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) return {Outcome::unreadable, "Not a regular file"};
+    return {};
 }
 
 std::size_t PictureFile::readFully(std::uint8_t* into, std::size_t count) {

@@ -6,9 +6,11 @@ driver as the Linux window.
 
     run_wine_e2e.py make-prefix PREFIX
     run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX
+    run_wine_e2e.py --list
 
 make-prefix makes the Wine prefix that every scenario copies (once per test
-run, the fixture wine.prefix). Exit code 0 passed, 1 failed, 77 skipped (Wine,
+run, the fixture wine.prefix); --list names the scenarios, one a line, for
+the build to declare a test for each. Exit code 0 passed, 1 failed, 77 skipped (Wine,
 Xvfb or the X tools are not installed). The scenarios that the Linux window
 has as well are run_e2e.py's own, run here on the Windows program.
 """
@@ -259,6 +261,9 @@ def idle_at_the_map(session):
 
 def main(argv):
     sys.stdout.reconfigure(line_buffering=True)
+    if argv == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return PASSED
     if len(argv) == 2 and argv[0] == "make-prefix":
         try:
             started = time.monotonic()
