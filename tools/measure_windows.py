@@ -78,11 +78,13 @@ def first_frame(session, screen_tool, script, expected):
 
 
 def idle_cpu(session, pid_of_window):
+    """Processor seconds over SECONDS: the window's own process, and it with
+    every process of the prefix and the X server."""
     time.sleep(1)
     pids = processes_of_prefix(session.prefix) + [session._display.process.pid]
-    before = cpu_seconds(pids)
+    before = cpu_seconds([pid_of_window]), cpu_seconds(pids)
     time.sleep(SECONDS)
-    return cpu_seconds(pids) - before
+    return {"own": cpu_seconds([pid_of_window]) - before[0], "all": cpu_seconds(pids) - before[1]}
 
 
 def spread(values):
@@ -141,8 +143,10 @@ def report(r):
     print(f"Start under Wine to the first map frame (min / median / max of {RUNS}): {ms(game)}")
     print(f"Start under Wine to the bare window's first paint:              {ms(bare)}")
     print(f"  median ratio {game['median'] / bare['median']:.2f}x")
-    print(f"CPU over {SECONDS} s idle, the prefix's processes and the X server: map "
-          f"{r['idle_map_cpu_s']:.2f} s, bare window {r['idle_bare_cpu_s']:.2f} s")
+    game, bare = r["idle_map_cpu_s"], r["idle_bare_cpu_s"]
+    print(f"CPU over {SECONDS} s idle, its own process: map {game['own']:.2f} s, bare window "
+          f"{bare['own']:.2f} s; with Wine's processes and the X server: map {game['all']:.2f} s, "
+          f"bare window {bare['all']:.2f} s")
 
 
 def main():
