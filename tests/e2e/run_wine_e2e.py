@@ -147,6 +147,23 @@ def lit_within_4_3(shot, size):
 
 
 @scenario
+def unreadable_picture_file(session):
+    # magic.gfx a folder: there, but not readable. The warning at start-up
+    # gives Windows' reason as the Linux game words it; the game plays on.
+    folder = session.game_copy_without(PLAYER_FOLDER + " 3", "magic.gfx")
+    os.mkdir(os.path.join(folder, "magic.gfx"))
+    game = session.start_game(folder=folder)
+    game.expect_screen("new_game_map.txt", 10)
+    where = "(in Z:" + folder.replace("/", "\\") + ")"
+    expected = [f"dusk-keepers: warning: the picture file magic.gfx {where}: Is a directory; "
+                "battles will stop on \"File not found\""]
+    check(game.output().splitlines() == expected,
+          f"standard error at the map: {game.output().splitlines()!r}")
+    game.press("Escape")
+    game.expect_exit(10, "Escape")
+
+
+@scenario
 def resize_keeps_4_3(session):
     game = game_at_the_map(session)
     expect_filled(game, "at the start")
