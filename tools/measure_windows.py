@@ -30,7 +30,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 sys.dont_write_bytecode = True
 
-from window_driver import Failure, Skip, end_process, find_window  # noqa: E402
+from window_driver import Failure, Game, Skip, end_process, find_window  # noqa: E402
 from wine_driver import WineSession, make_prefix, wine_environment  # noqa: E402
 import run_e2e  # noqa: E402
 from run_wine_e2e import cpu_seconds, processes_of_prefix  # noqa: E402
@@ -97,8 +97,7 @@ def run(windows_build, build):
     bare = os.path.join(windows_build, "dusk-bare-window.exe")
     screen_tool = os.path.join(build, "tests", "e2e", "dusk-e2e-screen")
     expected = os.path.join(REPO, "tests", "e2e", "new_game_map.txt")
-    results = {"zip_bytes": os.path.getsize(release_zip),
-               "exe_bytes": None}
+    results = {"zip_bytes": os.path.getsize(release_zip)}
     prefix = tempfile.mkdtemp(prefix="dusk-wine-prefix-")
     try:
         make_prefix(prefix)
@@ -117,7 +116,6 @@ def run(windows_build, build):
 
             env = wine_environment(session.prefix)
             env["DISPLAY"] = session.display()
-            from window_driver import Game
             bare_game = Game(session, shutil.which("wine"), session.started_from, env,
                              (os.path.join(session.game_folder, os.path.basename(bare)),))
             results["idle_bare_cpu_s"] = idle_cpu(session, bare_game.pid)
