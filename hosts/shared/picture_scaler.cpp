@@ -9,6 +9,9 @@
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace platform {
 
@@ -19,14 +22,31 @@ std::uint32_t* rowOf(const PixelTarget& target, int y) {
                                             static_cast<std::ptrdiff_t>(y) * target.pitch);
 }
 
-// a + (b - a) x weight / 256 in each 8-bit channel; red and blue share one
-// multiplication, green has its own.
+// (a x (256 - weight) + b x weight) / 256 in each of the four bytes, as the
+// wide loops do, so that a picture in the page's byte order (red first, an
+// opaque alpha last) is blended as one in 0x00RRGGBB: bytes 0 and 2 share one
+// multiplication, bytes 1 and 3 another.
 inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     const std::uint32_t keep = 256 - weight;
-    const std::uint32_t redBlue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
-    const std::uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8;
-    return (redBlue & 0xFF00FF) | (green & 0x00FF00);
+    const std::uint32_t even = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
+    const std::uint32_t odd = (((a >> 8) & 0xFF00FF) * keep + ((b >> 8) & 0xFF00FF) * weight) >> 8;
+    return (even & 0xFF00FF) | ((odd & 0xFF00FF) << 8);
 }
+
+#if defined(__wasm_simd128__)
+// WebAssembly's 128-bit registers: four pixels, the byte products widened to
+// 16 bits (a x keep + b x weight never passes 65280), and the high byte of
+// each sum taken, which is the sum / 256 of every other loop. `keep` and
+// `weight` hold 256 - w and w in every byte, so w must lie in 1..255.
+inline v128_t blendFourWasm(v128_t a, v128_t b, v128_t keep, v128_t weight) {
+    const v128_t low = wasm_i16x8_add(wasm_u16x8_extmul_low_u8x16(a, keep),
+                                      wasm_u16x8_extmul_low_u8x16(b, weight));
+    const v128_t high = wasm_i16x8_add(wasm_u16x8_extmul_high_u8x16(a, keep),
+                                       wasm_u16x8_extmul_high_u8x16(b, weight));
+    return wasm_i8x16_shuffle(low, high, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29,
+                              31);
+}
+#endif
 
 // The same blend in 16-bit lanes: a x (256 - w) + b x w never passes 65280,
 // so the sums, and the pixels, are those of the plain loop.
@@ -87,6 +107,14 @@ void blendRows(const std::uint32_t* __restrict a, const std::uint32_t* __restric
     if (wide && hasAvx2()) x = blendRowsWide(a, b, out, width, weight);
 #else
     (void)wide;
+#endif
+#if defined(__wasm_simd128__)
+    // A row is blended only with a weight of 1..255 (0 and 256 are copies).
+    const v128_t keep8 = wasm_i8x16_splat(static_cast<std::int8_t>(256 - weight));
+    const v128_t weight8 = wasm_i8x16_splat(static_cast<std::int8_t>(weight));
+    for (; x + 4 <= width; x += 4)
+        wasm_v128_store(out + x,
+                        blendFourWasm(wasm_v128_load(a + x), wasm_v128_load(b + x), keep8, weight8));
 #endif
 #if defined(__SSE2__)
     const __m128i keep16 = _mm_set1_epi16(static_cast<short>(256 - weight));
@@ -226,6 +254,23 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
                           _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), high)),
             8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(l, h));
+    }
+#endif
+#if defined(__wasm_simd128__)
+    // Four columns at a time, their pixels fetched one by one. A column of
+    // weight 0 blends its first pixel with itself at one half, which gives
+    // that pixel as it is and keeps every weight within a byte.
+    for (; x + 4 <= width; x += 4) {
+        std::uint32_t first[4], second[4], weight[4];
+        for (int k = 0; k < 4; ++k) {
+            const int w = weights[x + k];
+            first[k] = sourceRow[firsts[x + k]];
+            second[k] = w == 0 ? first[k] : sourceRow[seconds[x + k]];
+            weight[k] = (w == 0 ? 128u : static_cast<std::uint32_t>(w)) * 0x01010101u;
+        }
+        const v128_t w = wasm_v128_load(weight);
+        wasm_v128_store(out + x, blendFourWasm(wasm_v128_load(first), wasm_v128_load(second),
+                                               wasm_i8x16_sub(wasm_i8x16_splat(0), w), w));
     }
 #endif
     for (; x < width; ++x) {

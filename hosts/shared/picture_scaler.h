@@ -13,7 +13,9 @@
 
 namespace platform {
 
-// Memory of 32-bit 0x00RRGGBB pixels, rows `pitch` bytes apart.
+// Memory of 32-bit pixels, rows `pitch` bytes apart: 0x00RRGGBB in the
+// window, the canvas's red, green, blue and alpha bytes in the page. Each of
+// the four bytes is scaled alike, so the frame's byte order is the target's.
 struct PixelTarget {
     std::uint32_t* pixels = nullptr;
     int pitch = 0;

@@ -8,22 +8,19 @@ const DuskPage = (() => {
   const keyQueueCapacity = 64;  // the game's own buffer holds 16; the rest is dropped there
   const screen = document.getElementById("screen");
   const endLine = document.getElementById("ended");
+  // Opaque: the canvas starts black, and black again at every change of size.
   const context = screen.getContext("2d", { alpha: false });
-  // The frame at the mode's own size, and its whole-factor enlargement.
-  const frame = document.createElement("canvas");
-  const frameContext = frame.getContext("2d", { alpha: false });
-  const scaled = document.createElement("canvas");
-  const scaledContext = scaled.getContext("2d", { alpha: false });
 
   const keys = [];
-  let resized = false;     // the canvas changed size: the frame is drawn again
-  let framesLost = false;  // the browser dropped the canvases' pixels: the frame is sent again
+  let redraw = false;  // the canvas changed size or lost its pixels: the picture is put again
   let wake = null;  // ends the sleep in progress
   let refreshRate = 60;
 
-  // What a test or a measurement reads: never used by the game.
+  // What a test or a measurement reads: never used by the game. `frame` is
+  // the last frame at the mode's own size ({width, height, rgba()}).
   const state = { presents: 0, sleeps: 0, waitingForKey: false, ended: false, exitCode: null,
-                  firstFrameAt: null, lastConversionMs: 0, refreshRateMeasured: false, frame };
+                  firstFrameAt: null, lastConversionMs: 0, refreshRateMeasured: false,
+                  frame: { width: 0, height: 0, rgba: () => new Uint8Array(0) } };
   window.duskKeepers = state;
 
   function wakeUp() {
@@ -39,9 +36,7 @@ const DuskPage = (() => {
     if (screen.width === width && screen.height === height) return;
     screen.width = width;
     screen.height = height;
-    context.fillStyle = "#000";
-    context.fillRect(0, 0, width, height);
-    resized = true;
+    redraw = true;
     wakeUp();
   }
 
@@ -71,15 +66,13 @@ const DuskPage = (() => {
   // dropped (its graphics memory was reset) gets the frame anew.
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) return;
-    resized = true;
+    redraw = true;
     wakeUp();
   });
-  for (const canvas of [screen, frame, scaled]) {
-    canvas.addEventListener("contextrestored", () => {
-      framesLost = true;
-      wakeUp();
-    });
-  }
+  screen.addEventListener("contextrestored", () => {
+    redraw = true;
+    wakeUp();
+  });
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
   screen.addEventListener("dblclick", toggleFullScreen);
@@ -87,7 +80,7 @@ const DuskPage = (() => {
   window.addEventListener("load", () => screen.focus());
   screen.focus();
   fitCanvas();
-  resized = false;
+  redraw = false;
 
   // The display's refresh rate from a few animation frames at start; the
   // callbacks stop after that.
@@ -118,14 +111,14 @@ const DuskPage = (() => {
     takeKey() {
       return keys.length > 0 ? keys.shift() : null;
     },
-    // 2: the frame must be sent again, 1: drawn again, 0: nothing to do.
+    // 1: the picture must be put again, 0: nothing to do.
     takeRedraw() {
-      const what = framesLost ? 2 : resized ? 1 : 0;
-      framesLost = resized = false;
+      const what = redraw ? 1 : 0;
+      redraw = false;
       return what;
     },
     sleep(ms, forKey) {
-      if (keys.length > 0 || resized || framesLost) return Promise.resolve();
+      if (keys.length > 0 || redraw) return Promise.resolve();
       state.sleeps += 1;
       state.waitingForKey = forKey;
       return new Promise((resolve) => {
@@ -141,30 +134,16 @@ const DuskPage = (() => {
         if (ms >= 0) timer = setTimeout(wake, Math.min(ms, 0x7fffffff));
       });
     },
-    showFrame(image, convertedMs) {
-      state.lastConversionMs = convertedMs;
-      if (frame.width !== image.width || frame.height !== image.height) {
-        frame.width = image.width;
-        frame.height = image.height;
-      }
-      frameContext.putImageData(image, 0, 0);
+    // The picture, enlarged to the 4:3 area by the host, in one call: the
+    // rest of the canvas is black.
+    // `frame`: the new frame, or null when the last one is drawn again.
+    putArea(image, x, y, frame) {
+      state.lastConversionMs = frame === null ? 0 : frame.convertedMs;
+      context.putImageData(image, x, y);
+      if (frame === null) return;
+      state.frame = frame;
       state.presents += 1;
       if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
-    },
-    // Whole-factor nearest neighbour into `scaled`, then only the remaining
-    // fraction smoothed into the 4:3 area; the rest of the canvas is black.
-    draw(x, y, width, height, scaledWidth, scaledHeight) {
-      if (scaled.width !== scaledWidth || scaled.height !== scaledHeight) {
-        scaled.width = scaledWidth;
-        scaled.height = scaledHeight;
-      }
-      scaledContext.imageSmoothingEnabled = false;
-      scaledContext.drawImage(frame, 0, 0, scaledWidth, scaledHeight);
-      context.fillStyle = "#000";
-      context.fillRect(0, 0, screen.width, screen.height);
-      context.imageSmoothingEnabled = true;
-      context.imageSmoothingQuality = "low";
-      context.drawImage(scaled, x, y, width, height);
     },
     outputWidth() { return screen.width; },
     outputHeight() { return screen.height; },

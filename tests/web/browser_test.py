@@ -34,12 +34,13 @@ NAMED_KEYS = {
     "Backspace": ("Backspace", 8), "Tab": ("Tab", 9), "Shift": ("ShiftLeft", 16),
 }
 
-# The page's frame canvas as base64 RGBA, with the page's own state.
+# The page's last frame at the mode's own size as base64 RGBA, with the
+# page's own state.
 READ_FRAME = """
 const s = window.duskKeepers;
 if (!s || s.frame.width === 0) return null;
 const f = s.frame;
-const data = f.getContext("2d").getImageData(0, 0, f.width, f.height).data;
+const data = f.rgba();
 let binary = "";
 for (let i = 0; i < data.length; i += 0x8000)
   binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
