@@ -319,6 +319,7 @@ def main():
     loads, bare_loads, load_ratios = [], [], []
     presents, floors, present_ratios = [], [], []
     cpus_game, cpus_bare, cpu_ratios = [], [], []
+    bare_puts, put_ratios = [], []
     tasks_game, tasks_bare = [], []
     for _ in range(args.runs):
         game_ms, bare_ms = load_ms(url, work), load_ms(bare, work)
@@ -337,6 +338,8 @@ def main():
         floored["page"].close()
         presents.append(game["present"]), floors.append(floor)
         present_ratios.append(game["present"] / floor)
+        bare_puts.append(floored["present"])
+        put_ratios.append(game["present"] / floored["present"])
         cpus_game.append(game["cpu"]), cpus_bare.append(floored["cpu"])
         cpu_ratios.append(game["cpu"] / floored["cpu"])
         tasks_game.append(game["task"]), tasks_bare.append(floored["task"])
@@ -347,6 +350,9 @@ def main():
           f"{spread(presents, ' ms')}; putImageData of the 4:3 area {area[0]} x {area[1]} "
           f"(batches of {PUT_BATCH}, one canvas) {spread(floors, ' ms', 3)}; "
           f"ratio {spread(present_ratios, ' x')}")
+    print(f"the bare page's own putImageData of its full-view picture into its visible canvas, "
+          f"per key: {spread(bare_puts, ' ms')}; the page's present over it "
+          f"{spread(put_ratios, ' x')}")
     print(f"whole browser's CPU per present: {spread(cpus_game, ' ms')}; bare full-view page, "
           f"per key and picture {spread(cpus_bare, ' ms')}; ratio {spread(cpu_ratios, ' x')}")
     print(f"page's thread busy per present (TaskDuration): {spread(tasks_game, ' ms')}; "
