@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the one self-contained page: the page template with the page's
-script, the game's script (its WebAssembly inlined) and the picture files,
-base64-encoded, put in.
+script, the game's script, its WebAssembly and the picture files put in, the
+last two base64-encoded.
 
-    make_page.py TEMPLATE PAGE_SCRIPT GAME_SCRIPT OUTPUT [PICTURE_FILE ...]
+    make_page.py TEMPLATE PAGE_SCRIPT GAME_SCRIPT GAME_WASM OUTPUT [PICTURE_FILE ...]
 
 A picture file is named in the page by its file name, which is the name the
-game opens it by."""
+game opens it by. The WebAssembly stands in an element of its own before the
+scripts, so that the page's script starts compiling it while the browser
+still parses the game's script."""
 import base64
 import os
 import sys
@@ -20,14 +22,16 @@ def inline_script(text, what):
 
 
 def main():
-    template, page_script, game_script, output, *pictures = sys.argv[1:]
+    template, page_script, game_script, game_wasm, output, *pictures = sys.argv[1:]
     with open(template, encoding="utf-8") as f:
         page = f.read()
     with open(page_script, encoding="utf-8") as f:
         page_js = inline_script(f.read(), page_script)
     with open(game_script, encoding="utf-8") as f:
         game_js = inline_script(f.read(), game_script)
-    blocks = []
+    with open(game_wasm, "rb") as f:
+        wasm = base64.b64encode(f.read()).decode("ascii")
+    blocks = [f'<script type="application/x-dusk-wasm" id="game-code">{wasm}</script>']
     for path in pictures:
         with open(path, "rb") as f:
             data = base64.b64encode(f.read()).decode("ascii")

@@ -4,6 +4,34 @@
 // no timer, no animation callback, only the event listeners.
 "use strict";
 
+// Base64 to bytes: the browser's own decoder where it has one, which is many
+// times faster than a loop over atob's string.
+function bytesOfBase64(text) {
+  if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+// The game's WebAssembly, which stands in the page as base64, is compiled off
+// the page's thread from here on, while the browser parses the game's script;
+// that script then only instantiates it (emscripten's Module.instantiateWasm).
+var Module = (() => {
+  const element = document.getElementById("game-code");
+  const compiled = WebAssembly.compile(bytesOfBase64(element.textContent));
+  element.remove();
+  return {
+    instantiateWasm(imports, receiveInstance) {
+      compiled
+        .then((module) => WebAssembly.instantiate(module, imports)
+          .then((instance) => receiveInstance(instance, module)))
+        .catch((error) => console.error(`The game could not start: ${error}`));
+      return {};
+    },
+  };
+})();
+
 const DuskPage = (() => {
   const keyQueueCapacity = 64;  // the game's own buffer holds 16; the rest is dropped there
   const screen = document.getElementById("screen");
@@ -100,13 +128,6 @@ const DuskPage = (() => {
     requestAnimationFrame(tick);
   })();
 
-  function decodeBase64(text) {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  }
-
   return {
     takeKey() {
       return keys.length > 0 ? keys.shift() : null;
@@ -163,7 +184,7 @@ const DuskPage = (() => {
     pictures() {
       const files = [];
       for (const element of document.querySelectorAll("script[type='application/x-dusk-picture']"))
-        files.push({ name: element.dataset.name, bytes: decodeBase64(element.textContent.trim()) });
+        files.push({ name: element.dataset.name, bytes: bytesOfBase64(element.textContent.trim()) });
       return files;
     },
   };

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #if defined(__wasm_simd128__)
@@ -28,19 +29,19 @@ constexpr int ctrlFlag = 1, repeatFlag = 4;  // and 2, Alt: the page itself acts
 
 // Each 0x00RRGGBB word in place to the canvas's R, G, B, A bytes, opaque.
 // The frame is turned, not its enlargement: a fifth of the pixels or fewer.
-void toCanvasOrder(std::vector<std::uint32_t>& pixels) {
+void toCanvasOrder(std::uint32_t* pixels, std::size_t count) {
     std::size_t i = 0;
 #if defined(__wasm_simd128__)
     const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
-    for (; i + 4 <= pixels.size(); i += 4) {
-        const v128_t p = wasm_v128_load(pixels.data() + i);
-        wasm_v128_store(pixels.data() + i,
+    for (; i + 4 <= count; i += 4) {
+        const v128_t p = wasm_v128_load(pixels + i);
+        wasm_v128_store(pixels + i,
                         wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
                                                         14, 13, 12, 15),
                                      opaque));
     }
 #endif
-    for (; i < pixels.size(); ++i) {
+    for (; i < count; ++i) {
         const std::uint32_t p = pixels[i];
         pixels[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
@@ -101,11 +102,32 @@ namespace platform {
 
 namespace {
 
+// Pixels that are all written before they are read: never cleared first,
+// which at the first present would cost more than the present itself.
+class PixelBuffer {
+public:
+    std::uint32_t* fit(std::size_t count) {
+        if (count > capacity) {
+            pixels.reset(new std::uint32_t[count]);
+            capacity = count;
+        }
+        used = count;
+        return pixels.get();
+    }
+    std::uint32_t* data() const { return pixels.get(); }
+    std::size_t size() const { return used; }
+
+private:
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::size_t capacity = 0;
+    std::size_t used = 0;
+};
+
 struct PageHost final : Host {
     int frameWidth = 0;
     int frameHeight = 0;
-    std::vector<std::uint32_t> frame;  // the last frame in the canvas's byte order
-    std::vector<std::uint32_t> area;   // its enlargement, the canvas's 4:3 area
+    PixelBuffer frame;  // the last frame in the canvas's byte order
+    PixelBuffer area;   // its enlargement, the canvas's 4:3 area
     WindowScaler scaler;
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
@@ -132,10 +154,10 @@ struct PageHost final : Host {
         const double started = emscripten_get_now();
         frameWidth = view.width;
         frameHeight = view.height;
-        // resize keeps the storage once it is large enough: no allocation per present
-        frame.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
+        // The storage is kept once it is large enough: no allocation per present.
+        frame.fit(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
         view.writePixels(frame.data(), frameWidth * static_cast<int>(sizeof(std::uint32_t)));
-        toCanvasOrder(frame);
+        toCanvasOrder(frame.data(), frame.size());
         draw(started);
     }
 
@@ -151,7 +173,7 @@ struct PageHost final : Host {
         if (frameWidth <= 0) return;
         const PixelRect at = displayArea(duskOutputWidth(), duskOutputHeight());
         if (at.width <= 0 || at.height <= 0) return;
-        area.resize(static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height));
+        area.fit(static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height));
         // An area exactly 4:3 is its own display area: the scaler fills it all.
         scaler.scale(frame.data(), frameWidth, frameHeight,
                      {area.data(), at.width * 4, at.width, at.height}, false);
