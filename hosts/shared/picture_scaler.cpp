@@ -178,6 +178,18 @@ void repeatRow(const std::uint32_t* source, int sourceWidth, std::uint32_t* out)
     }
 }
 
+// A row as it is. In WebAssembly a large memcpy is a call out to the page's
+// script; a loop over the 128-bit registers stays inside.
+void copyRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, int width) {
+#if defined(__wasm_simd128__)
+    int x = 0;
+    for (; x + 4 <= width; x += 4) wasm_v128_store(to + x, wasm_v128_load(from + x));
+    for (; x < width; ++x) to[x] = from[x];
+#else
+    std::memcpy(to, from, static_cast<std::size_t>(width) * 4);
+#endif
+}
+
 void fill(const PixelTarget& target, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;
     for (int row = y; row < y + height; ++row)
@@ -212,7 +224,7 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
     if (columnsAreBlocks) {
         const int sourceWidth = width / layout.scaleX;
         switch (layout.scaleX) {
-            case 1: std::memcpy(out, sourceRow, static_cast<std::size_t>(width) * 4); return;
+            case 1: copyRow(sourceRow, out, width); return;
             case 2: repeatRow<2>(sourceRow, sourceWidth, out); return;
             case 3: repeatRow<3>(sourceRow, sourceWidth, out); return;
             case 4: repeatRow<4>(sourceRow, sourceWidth, out); return;
@@ -324,7 +336,7 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
         std::uint32_t* out = rowOf(target, a.y + y) + a.x;
         const std::uint32_t* first = widenedRow(frame, frameWidth, tap.first, -1);
         if (tap.weight == 0) {
-            std::memcpy(out, first, static_cast<std::size_t>(a.width) * 4);
+            copyRow(first, out, a.width);
         } else {
             const std::uint32_t* second = widenedRow(frame, frameWidth, tap.second, tap.first);
             blendRows(first, second, out, a.width, static_cast<std::uint32_t>(tap.weight), !plain);

@@ -113,7 +113,7 @@ class Page:
         for argument in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                          "--disable-background-networking", "--disable-component-update",
                          "--disable-sync", "--window-size=1280,1024",
-                         "--user-data-dir=" + tempfile.mkdtemp(dir=work)]:
+                         "--user-data-dir=" + tempfile.mkdtemp(dir=work)] + os.environ.get("XARGS", "").split():
             options.add_argument(argument)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses to run as root without it
