@@ -269,20 +269,19 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
     }
 #endif
 #if defined(__wasm_simd128__)
-    // Four columns at a time, their pixels fetched one by one. A column of
-    // weight 0 blends its first pixel with itself at one half, which gives
-    // that pixel as it is and keeps every weight within a byte.
+    // Four columns at a time, their pixels fetched one by one, in one
+    // straight run: the first present runs before the browser has optimised
+    // any code, and its baseline code is slow at loops and arrays.
+    const int* blendSeconds = columnBlendSecond.data();
+    const std::uint32_t* weightBytes = columnWeightBytes.data();
     for (; x + 4 <= width; x += 4) {
-        std::uint32_t first[4], second[4], weight[4];
-        for (int k = 0; k < 4; ++k) {
-            const int w = weights[x + k];
-            first[k] = sourceRow[firsts[x + k]];
-            second[k] = w == 0 ? first[k] : sourceRow[seconds[x + k]];
-            weight[k] = (w == 0 ? 128u : static_cast<std::uint32_t>(w)) * 0x01010101u;
-        }
-        const v128_t w = wasm_v128_load(weight);
-        wasm_v128_store(out + x, blendFourWasm(wasm_v128_load(first), wasm_v128_load(second),
-                                               wasm_i8x16_sub(wasm_i8x16_splat(0), w), w));
+        const v128_t a = wasm_u32x4_make(sourceRow[firsts[x]], sourceRow[firsts[x + 1]],
+                                         sourceRow[firsts[x + 2]], sourceRow[firsts[x + 3]]);
+        const v128_t b =
+            wasm_u32x4_make(sourceRow[blendSeconds[x]], sourceRow[blendSeconds[x + 1]],
+                            sourceRow[blendSeconds[x + 2]], sourceRow[blendSeconds[x + 3]]);
+        const v128_t w = wasm_v128_load(weightBytes + x);
+        wasm_v128_store(out + x, blendFourWasm(a, b, wasm_i8x16_sub(wasm_i8x16_splat(0), w), w));
     }
 #endif
     for (; x < width; ++x) {
@@ -324,6 +323,16 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
             columnSecond[i] = columns[i].second;
             columnWeight[i] = columns[i].weight;
         }
+#if defined(__wasm_simd128__)
+        columnBlendSecond.resize(columns.size());
+        columnWeightBytes.resize(columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const bool copy = columns[i].weight == 0;
+            columnBlendSecond[i] = copy ? columns[i].first : columns[i].second;
+            columnWeightBytes[i] =
+                (copy ? 128u : static_cast<std::uint32_t>(columns[i].weight)) * 0x01010101u;
+        }
+#endif
         // The enlargement fits the area's width exactly: every column a plain copy.
         columnsAreBlocks = layout.scaledWidth == layout.area.width;
         buildTaps(rows, frameHeight, layout.scaleY, layout.area.height);

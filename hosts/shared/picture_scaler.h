@@ -50,6 +50,13 @@ private:
 
     // The columns' taps, one array per field (as the wide registers gather them).
     std::vector<int> columnFirst, columnSecond, columnWeight;
+#if defined(__wasm_simd128__)
+    // The same taps as WebAssembly's loop reads them: the second pixel of a
+    // column of weight 0 is its first, blended at one half (which gives that
+    // pixel as it is), and the weight stands in each byte of a word.
+    std::vector<int> columnBlendSecond;
+    std::vector<std::uint32_t> columnWeightBytes;
+#endif
     std::vector<Tap> rows;
     // Widened source rows, kept while the rows below use them again.
     std::vector<std::uint32_t> cache[2];
