@@ -47,6 +47,15 @@ for (let i = 0; i < data.length; i += 0x8000)
 return {width: f.width, height: f.height, rgba: btoa(binary), presents: s.presents,
         waiting: s.waitingForKey, ended: s.ended, exitCode: s.exitCode};
 """
+# The whole visible canvas as base64 RGBA.
+READ_CANVAS = """
+const c = document.getElementById("screen");
+const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+let binary = "";
+for (let i = 0; i < data.length; i += 0x8000)
+  binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+return {width: c.width, height: c.height, rgba: btoa(binary)};
+"""
 READ_STATE = """
 const s = window.duskKeepers;
 return s ? {presents: s.presents, waiting: s.waitingForKey, ended: s.ended,
@@ -99,6 +108,13 @@ class Frame:
         return b"P6\n%d %d\n255\n" % (self.width, self.height) + self.rgb
 
 
+def rgb_frame(got):
+    rgba = base64.b64decode(got["rgba"])
+    rgb = bytearray(len(rgba) // 4 * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+    return Frame(got["width"], got["height"], bytes(rgb))
+
+
 class Page:
     """One Chromium with the page loaded; keys in, frames and text out."""
 
@@ -113,7 +129,7 @@ class Page:
         for argument in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                          "--disable-background-networking", "--disable-component-update",
                          "--disable-sync", "--window-size=1280,1024",
-                         "--user-data-dir=" + tempfile.mkdtemp(dir=work)] + os.environ.get("XARGS", "").split():
+                         "--user-data-dir=" + tempfile.mkdtemp(dir=work)]:
             options.add_argument(argument)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses to run as root without it
@@ -171,12 +187,11 @@ class Page:
 
     def frame(self):
         got = self.driver.execute_script(READ_FRAME)
-        if got is None:
-            return None
-        rgba = base64.b64decode(got["rgba"])
-        rgb = bytearray(len(rgba) // 4 * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
-        return Frame(got["width"], got["height"], bytes(rgb))
+        return None if got is None else rgb_frame(got)
+
+    def canvas(self):
+        """What the visible canvas shows, bars and all."""
+        return rgb_frame(self.driver.execute_script(READ_CANVAS))
 
     def text(self, frame=None):
         """The 25 text rows the frame shows, read in its mode ([] if none)."""
@@ -516,6 +531,7 @@ def same_frames(args, work):
                 page.press(*group)
                 page.settle()
             shown = page.frame()
+            canvas = page.canvas()
         finally:
             page.close()
         check(shown is not None, f"{name}: the page shows no frame")
@@ -529,6 +545,23 @@ def same_frames(args, work):
             raise Failure(f"{name}: the page's frame ({shown.width} x {shown.height}) differs from "
                           f"the desktop build's in {differing} bytes")
         print(f"{name}: {shown.width} x {shown.height}, identical to the desktop build's frame")
+        # The picture the player sees: the frame enlarged by the page's build
+        # of the window's scaler, the same to the pixel as the desktop's
+        # (a view of no whole factor, where every column and row is blended).
+        page_ppm, window_ppm = os.path.join(work, "canvas.ppm"), os.path.join(work, "window.ppm")
+        with open(page_ppm, "wb") as f:
+            f.write(shown.ppm())
+        scaled = subprocess.run([args.frames, "scale", str(canvas.width), str(canvas.height),
+                                 page_ppm, window_ppm], capture_output=True, text=True)
+        check(scaled.returncode == 0, f"{name}: the desktop's scaler failed: {scaled.stderr}")
+        with open(window_ppm, "rb") as f:
+            window = f.read()
+        if canvas.ppm() != window:
+            differing = sum(1 for a, b in zip(canvas.ppm(), window) if a != b)
+            raise Failure(f"{name}: the page's canvas ({canvas.width} x {canvas.height}) differs "
+                          f"from the desktop window's picture in {differing} bytes")
+        print(f"{name}: the canvas, {canvas.width} x {canvas.height}, is the desktop window's "
+              "picture to the pixel")
 
 
 def missing_picture(args, work):
