@@ -58,24 +58,26 @@ const state = window.duskKeepers = { presents: 0, waitingForKey: true, ended: fa
                                      exitCode: null, lastConversionMs: 0,
                                      refreshRateMeasured: true };
 let pictures = [];
-function fit() {
-  const ratio = window.devicePixelRatio || 1;
-  c.width = Math.max(1, Math.round(innerWidth * ratio));
-  c.height = Math.max(1, Math.round(innerHeight * ratio));
-  pictures = [0x40, 0x80].map((grey) => {
-    const image = new ImageData(c.width, c.height);
-    const words = new Uint32Array(image.data.buffer);
-    for (let i = 0; i < words.length; ++i) words[i] = 0xFF000000 | (grey * ((i & 1) + 1));
-    return image;
-  });
+function picture(grey) {
+  const image = new ImageData(c.width, c.height);
+  new Uint32Array(image.data.buffer).fill(0xFF000000 | grey * 0x10101);
+  return image;
 }
 function put() {
   context.putImageData(pictures[state.presents & 1], 0, 0);
   state.presents += 1;
 }
+// The first picture is made and put; the second, for the keys, only after.
+function fit() {
+  const ratio = window.devicePixelRatio || 1;
+  c.width = Math.max(1, Math.round(innerWidth * ratio));
+  c.height = Math.max(1, Math.round(innerHeight * ratio));
+  pictures = [picture(0x40)];
+  put();
+  pictures.push(picture(0x80));
+}
 fit();
-put();
-window.addEventListener("resize", () => { fit(); put(); });
+window.addEventListener("resize", fit);
 window.addEventListener("keydown", (event) => { event.preventDefault(); put(); }, true);
 </script></body></html>
 """
