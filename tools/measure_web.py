@@ -63,8 +63,8 @@ function picture(grey) {
   new Uint32Array(image.data.buffer).fill(0xFF000000 | grey * 0x10101);
   return image;
 }
-function put() {
-  context.putImageData(pictures[state.presents & 1], 0, 0);
+function show(image) {
+  context.putImageData(image, 0, 0);
   state.presents += 1;
 }
 // The first picture is made and put; the second, for the keys, only after.
@@ -72,13 +72,16 @@ function fit() {
   const ratio = window.devicePixelRatio || 1;
   c.width = Math.max(1, Math.round(innerWidth * ratio));
   c.height = Math.max(1, Math.round(innerHeight * ratio));
-  pictures = [picture(0x40)];
-  put();
-  pictures.push(picture(0x80));
+  const first = picture(0x40);
+  show(first);
+  pictures = [first, picture(0x80)];
 }
 fit();
 window.addEventListener("resize", fit);
-window.addEventListener("keydown", (event) => { event.preventDefault(); put(); }, true);
+window.addEventListener("keydown", (event) => {
+  event.preventDefault();
+  show(pictures[state.presents & 1]);
+}, true);
 </script></body></html>
 """
 

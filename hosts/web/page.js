@@ -110,9 +110,10 @@ const DuskPage = (() => {
   fitCanvas();
   redraw = false;
 
-  // The display's refresh rate from a few animation frames at start; the
-  // callbacks stop after that.
-  (function measureRefreshRate() {
+  // The display's refresh rate from a few animation frames after the first
+  // picture (before it, they would only make the browser draw frames while
+  // the page loads); the callbacks stop after that.
+  function measureRefreshRate() {
     const stamps = [];
     function tick(time) {
       stamps.push(time);
@@ -126,7 +127,7 @@ const DuskPage = (() => {
       state.refreshRateMeasured = true;
     }
     requestAnimationFrame(tick);
-  })();
+  }
 
   return {
     takeKey() {
@@ -164,7 +165,10 @@ const DuskPage = (() => {
       if (frame === null) return;
       state.frame = frame;
       state.presents += 1;
-      if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
+      if (state.firstFrameAt === null) {
+        state.firstFrameAt = performance.now();
+        measureRefreshRate();
+      }
     },
     outputWidth() { return screen.width; },
     outputHeight() { return screen.height; },
