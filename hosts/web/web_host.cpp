@@ -58,6 +58,10 @@ EM_JS(int, duskOutputWidth, (), { return DuskPage.outputWidth(); });
 EM_JS(int, duskOutputHeight, (), { return DuskPage.outputHeight(); });
 EM_JS(double, duskSecondsSinceMidnight, (), { return DuskPage.secondsSinceMidnight(); });
 EM_JS(double, duskRefreshRate, (), { return DuskPage.refreshRate(); });
+// What the game reads now, as the platform knows it: the display mode, and
+// whether a typed number is being read. The page offers the keys for it.
+EM_JS(void, duskShowReading, (int mode, int readingNumber),
+      { DuskPage.showReading(mode, readingNumber !== 0); });
 EM_JS(void, duskShowEndLine, (int shown, int exitCode),
       { DuskPage.showEndLine(shown !== 0, exitCode); });
 
@@ -76,6 +80,8 @@ struct PageHost final : Host {
     int frameWidth = 0;
     int frameHeight = 0;
     std::vector<std::uint32_t> rgba;  // the last frame in the canvas's byte order
+    int shownMode = -1;               // what the page was last told the game reads
+    bool shownReadingNumber = false;
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
@@ -85,6 +91,7 @@ struct PageHost final : Host {
 
     void waitEvents(double deadline, WaitKind kind, std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
+        tellReading();
         for (;;) {
             takeKeys(events);
             if (events.size() > before) return;
@@ -109,6 +116,16 @@ struct PageHost final : Host {
         for (std::uint32_t& p : rgba)
             p = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
         showLastFrame(emscripten_get_now() - started);
+    }
+
+    // Tells the page what the game reads, when that has changed: once per
+    // change, not at every wait.
+    void tellReading() {
+        const Core& c = core();
+        if (c.display.mode == shownMode && c.keyboard.readingNumber == shownReadingNumber) return;
+        shownMode = c.display.mode;
+        shownReadingNumber = c.keyboard.readingNumber;
+        duskShowReading(shownMode, shownReadingNumber ? 1 : 0);
     }
 
     // The last frame into the page's frame canvas, and drawn.
