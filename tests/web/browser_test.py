@@ -51,6 +51,17 @@ const s = window.duskKeepers;
 return s ? {presents: s.presents, waiting: s.waitingForKey, ended: s.ended,
             exitCode: s.exitCode} : null;
 """
+# The keys on the screen that show, with their boxes in CSS pixels.
+VISIBLE_KEYS = """
+const shown = [];
+for (const b of document.querySelectorAll("button")) {
+  const r = b.getBoundingClientRect();
+  if (r.width > 0 && r.height > 0 && getComputedStyle(b).visibility !== "hidden")
+    shown.push({label: b.getAttribute("aria-label"), text: b.innerText.replace(/\\s+/g, " ").trim(),
+                left: r.left, top: r.top, right: r.right, bottom: r.bottom});
+}
+return shown;
+"""
 MODE_OF_SIZE = {(720, 400): 0, (640, 350): 10, (320, 200): 13}
 
 # Put into every page before its own script: counts the timers and animation
@@ -101,7 +112,9 @@ class Frame:
 class Page:
     """One Chromium with the page loaded; keys in, frames and text out."""
 
-    def __init__(self, url, frames_tool, work, before_load=None):
+    def __init__(self, url, frames_tool, work, before_load=None, device=None):
+        """`device`: the DevTools protocol's device metrics to load the page
+        under (a phone or a tablet), with touch; None for the desktop."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -121,7 +134,14 @@ class Page:
         for script in [CALLBACK_COUNTER] + ([before_load] if before_load else []):
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                         {"source": script})
+        if device is not None:
+            self.emulate(device)
         self.driver.get(url)
+
+    def emulate(self, device):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", device)
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": True, "maxTouchPoints": 5})
 
     def close(self):
         self.driver.quit()
@@ -375,6 +395,8 @@ def play(page, expected_dir):
     check(page.driver.title == "Dusk.Keepers", f"the title is {page.driver.title!r}")
     game.expect_screen("new_game_map.txt")
     check_idle(page)
+    check(page.driver.execute_script(VISIBLE_KEYS) == [],
+          f"a desktop without touch shows keys on the screen: {page.driver.execute_script(VISIBLE_KEYS)}")
     check(page.driver.execute_script("return document.activeElement.id") == "screen",
           "the page's canvas does not have the keyboard focus")
     page.driver.execute_script("document.activeElement.blur()")
