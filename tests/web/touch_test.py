@@ -360,6 +360,28 @@ def touch_layouts(args, work):
                 page.rotate(PORTRAIT)
                 page.tap("Up")
                 page.await_text("the magic menu of level 1", bt.magic_menu_of_level_1)
+        # A long press and a double tap on the screen: no selection, no menu,
+        # no zoom, and both taps of the double tap taken as keys.
+        page.driver.execute_script(
+            "window.menus = []; window.addEventListener('contextmenu', "
+            "(e) => window.menus.push(e.defaultPrevented))")
+        k = page.key_box("5")
+        for x, y in [((k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2), (100, 100)]:
+            page.touch("touchStart", x, y)
+            time.sleep(1.2)
+            page.touch("touchEnd")
+        taken = page.driver.execute_script(TIMES)[2]
+        page.tap("Backspace", "Backspace")
+        page.settle()
+        pressed = page.driver.execute_script(
+            "return {selected: getSelection().toString(), menus: window.menus, "
+            "scale: visualViewport.scale, scroll: [scrollX, scrollY]}")
+        check(pressed["selected"] == "" and all(pressed["menus"]) and pressed["scale"] == 1 and
+              pressed["scroll"] == [0, 0], f"a long press or a double tap acted on the page: {pressed}")
+        check(page.driver.execute_script(TIMES)[2] == taken + 2, "a double tap was not two keys")
+        check(page.text()[23] == "Please choose a magic?",
+              "the long press on 5 was not one 5, taken back by Backspace")
+
         for name, (width, height) in sizes.items():
             print(f"{name}: the picture is {width:.0f} x {height:.0f} CSS px")
 
