@@ -28,8 +28,11 @@ PORTRAIT = phone(390, 844)
 LANDSCAPE = phone(844, 390)
 TABLET = phone(820, 1180, 2)
 TABLET_LANDSCAPE = phone(1180, 820, 2)
+# The small phone is the narrowest that three keys of 44 px fit across half of.
 DEVICES = [("portrait phone", PORTRAIT), ("landscape phone", LANDSCAPE),
-           ("tablet", TABLET), ("landscape tablet", TABLET_LANDSCAPE)]
+           ("tablet", TABLET), ("landscape tablet", TABLET_LANDSCAPE),
+           ("small phone", phone(320, 568, 2)), ("small phone on its side", phone(568, 320, 2))]
+KEY_SPACING = 6  # CSS px at least between two keys, so that a thumb hits one
 
 ARROWS = {"Up", "Down", "Left", "Right"}
 KEYS_ON_THE_MAP = ARROWS | {"F1", "Escape", "y", "n"}
@@ -161,9 +164,10 @@ class TouchGame(bt.Game):
         raise Failure("still in battles after 20 flights")
 
 
-def overlaps(a, b):
-    return a["left"] < b["right"] and b["left"] < a["right"] and \
-        a["top"] < b["bottom"] and b["top"] < a["bottom"]
+def overlaps(a, b, margin=0):
+    """Whether the boxes overlap, or come closer than `margin`."""
+    return a["left"] < b["right"] + margin and b["left"] < a["right"] + margin and \
+        a["top"] < b["bottom"] + margin and b["top"] < a["bottom"] + margin
 
 
 def check_layout(page, name):
@@ -198,8 +202,8 @@ def check_layout(page, name):
               k["bottom"] <= view_height, f"{name}: the key {k['label']} is off the screen: {k}")
         for other in keys:
             if other is not k:
-                check(not overlaps(k, other), f"{name}: the keys {k['label']} and "
-                      f"{other['label']} overlap")
+                check(not overlaps(k, other, KEY_SPACING), f"{name}: the keys {k['label']} "
+                      f"and {other['label']} are closer than {KEY_SPACING} px")
     return width, height
 
 
