@@ -224,10 +224,15 @@ def touch_play(args, work):
         game = TouchGame(page, args.expected)
         game.expect_screen("new_game_map.txt")
         page.await_keys("on the map", KEYS_ON_THE_MAP)
+        icon = page.driver.execute_async_script("""
+            const done = arguments[0], image = new Image();
+            image.onload = () => done([image.naturalWidth, image.naturalHeight]);
+            image.onerror = () => done(null);
+            image.src = document.querySelector("link[rel=apple-touch-icon]").href;""")
+        check(icon == [192, 192], f"the home-screen icon is not a 192 x 192 picture: {icon}")
         check(page.driver.execute_script(
-            "return document.querySelector('meta[name=theme-color]') !== null && "
-            "document.querySelector('link[rel=apple-touch-icon]').href.startsWith('data:image/png')"),
-            "the page has no theme colour or home-screen icon")
+            "return document.querySelector('meta[name=theme-color]') !== null"),
+            "the page has no theme colour")
 
         # A step right, then a bump into the wall above: the hero stays put.
         game.map_tap("Right")
