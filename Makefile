@@ -12,13 +12,6 @@ SOAK_KEYS ?= 1000000
 PREFIX ?= /usr/local
 WEB_BUILD ?= build-web
 
-# emcc's JavaScript optimizer finds its modules (acorn) only through NODE_PATH
-# naming Debian's Node.js module folder. Emscripten's library cache must be
-# writable; where the system's is not, the build uses a linked copy of it.
-EM_SYSTEM_CACHE := /usr/share/emscripten/cache
-EM_CACHE_DIR := $(if $(shell [ -w "$(EM_SYSTEM_CACHE)" ] && echo yes),$(EM_SYSTEM_CACHE),$(abspath $(WEB_BUILD))/em-cache)
-EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs EM_CACHE="$(EM_CACHE_DIR)"
-
 # Any sanitizer report ends the test that made it, and so fails the run.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -32,8 +25,11 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:che
 deps:
 	@"./$(DEPS_SCRIPT)"
 
+# One configure knows the program and the page: the page is built by the
+# target `web` into WEB_BUILD with emscripten's toolchain. Debian's paths
+# (fonts, emscripten, Chromium) are cache variables of CMakeLists.txt.
 $(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B "$(BUILD)" -G Ninja
+	cmake -S . -B "$(BUILD)" -G Ninja -DWEB_BUILD="$(abspath $(WEB_BUILD))"
 
 build: $(BUILD)/build.ninja
 	cmake --build "$(BUILD)"
@@ -48,14 +44,8 @@ test: build web
 # The whole game as one page, build-web/dusk-keepers.html, compiled with
 # emscripten from the same sources; it reuses the native build's glyph tables
 # and picture files.
-$(WEB_BUILD)/build.ninja: hosts/web/CMakeLists.txt | deps
-	@if [ "$(EM_CACHE_DIR)" != "$(EM_SYSTEM_CACHE)" ] && [ ! -d "$(EM_CACHE_DIR)" ]; then \
-	  mkdir -p "$(EM_CACHE_DIR)" && cp -rs "$(EM_SYSTEM_CACHE)/." "$(EM_CACHE_DIR)/"; fi
-	$(EMSCRIPTEN_ENV) emcmake cmake -S hosts/web -B "$(WEB_BUILD)" -G Ninja \
-	  -DDUSK_NATIVE_BUILD="$(abspath $(BUILD))"
-
-web: build $(WEB_BUILD)/build.ninja
-	$(EMSCRIPTEN_ENV) cmake --build "$(WEB_BUILD)"
+web: build
+	cmake --build "$(BUILD)" --target web
 
 # The unit and scenario tests once more, every target built with the address
 # and undefined-behaviour sanitizers. The tests of the real window (label e2e)
@@ -64,7 +54,7 @@ web: build $(WEB_BUILD)/build.ninja
 $(SANITIZED_BUILD)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B "$(SANITIZED_BUILD)" -G Ninja -DDUSK_SANITIZE=ON \
 	  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DDUSK_WEB=OFF
 
 test-sanitized: $(SANITIZED_BUILD)/build.ninja
 	cmake --build "$(SANITIZED_BUILD)"
@@ -73,7 +63,7 @@ test-sanitized: $(SANITIZED_BUILD)/build.ninja
 # Each fuzz target for FUZZ_SECONDS (clang's libFuzzer, sanitizers on).
 $(FUZZ_BUILD)/build.ninja: CMakeLists.txt fuzz/CMakeLists.txt | deps
 	cmake -S . -B "$(FUZZ_BUILD)" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-	  -DDUSK_SANITIZE=ON -DDUSK_FUZZ=ON
+	  -DDUSK_SANITIZE=ON -DDUSK_FUZZ=ON -DDUSK_WEB=OFF
 
 fuzz: $(FUZZ_BUILD)/build.ninja
 	cmake --build "$(FUZZ_BUILD)" --target fuzz-targets

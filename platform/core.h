@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/modes.h"
 #include "platform/platform.h"
 
 namespace platform {
 
-inline constexpr int videoBytes = 65536;  // the mode-13 frame buffer window
-inline constexpr int videoShown = 64000;  // 320 x 200 of it are the picture
-inline constexpr int mode10Width = 640;
-inline constexpr int mode10Height = 350;
-inline constexpr int textColumns = 80;
-inline constexpr int textRows = 25;
+inline constexpr int videoBytes = 65536;            // the mode-13 frame buffer window
+inline constexpr int videoShown = mode13.pixels();  // the part of it that is the picture
+inline constexpr int mode10Width = mode10.width;
+inline constexpr int mode10Height = mode10.height;
+inline constexpr int textColumns = textMode.columns();
+inline constexpr int textRows = textMode.rows();
+// What a cleared or scrolled-in text cell holds besides its blank: grey on black.
+inline constexpr std::uint8_t blankAttribute = 7;
 
 struct Rgb6 {
     std::uint8_t red = 0, green = 0, blue = 0;  // 0..63 each

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/core.h"
-#include "platform/waits.h"
+#include "platform/host_waits.h"
 
 namespace platform {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core.h"
+#include "platform/host_waits.h"
 
 namespace platform {
 

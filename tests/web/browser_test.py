@@ -22,6 +22,7 @@ import tempfile
 import threading
 import time
 
+# Debian's places; the build passes its own (DUSK_CHROMIUM, DUSK_CHROMEDRIVER).
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 
@@ -713,13 +714,22 @@ CASES = {f.__name__: f for f in [play_from_file, play_from_server, same_frames, 
                                   bad_input, quit_to_credits]}
 
 
+def set_browser(chromium, chromedriver):
+    """The browser and driver that every Page of this run starts."""
+    global CHROMIUM, CHROMEDRIVER
+    CHROMIUM, CHROMEDRIVER = chromium, chromedriver
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--web-build", required=True)
     parser.add_argument("--frames", required=True)
     parser.add_argument("--expected", required=True)
+    parser.add_argument("--chromium", default=CHROMIUM)
+    parser.add_argument("--chromedriver", default=CHROMEDRIVER)
     args = parser.parse_args()
+    set_browser(args.chromium, args.chromedriver)
     args.web_build = os.path.abspath(args.web_build)
     # Only a machine without the browser skips; the rest of the set-up must be there.
     if not os.access(CHROMIUM, os.X_OK):
