@@ -450,7 +450,8 @@ def touch_held_arrow(args, work):
         row = next((r for r in range(2, 20) if hero_at(rows, r, 2)), None)
         check(row is not None and row >= 5, f"a held Down walked to row {row}, not several cells:\n" +
               "\n".join(rows))
-        time.sleep(0.3)
+        # Released, nothing repeats: the page is as idle as before the touch.
+        bt.check_idle(page)
         check(hero_at(page.text(), row, 2), "the hero walked on after Down was released")
         print(f"a held Down for 0.8 s walked {row - 2} cells")
         check_no_errors(page)
