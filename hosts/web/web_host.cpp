@@ -1,9 +1,9 @@
 // The game in a browser page: the host that shows the frames on the page's
 // canvas, delivers the page's keys and tells the time. The only C++ code that
 // knows the browser; hosts/web/page.js is the page's side of it (the canvas,
-// the key queue, full screen, the keys on a touch screen). A wait suspends the program (the build's
-// ASYNCIFY) until a key, a redraw the page asks for or its deadline wakes it, so a page that waits
-// for a key does no work at all.
+// the key queue, full screen, the keys on a touch screen). A wait suspends the
+// program (the build's ASYNCIFY) until a key, a redraw the page asks for or
+// its deadline wakes it, so a page that waits for a key does no work at all.
 #include "hosts/web/web_host.h"
 
 #include <emscripten.h>
