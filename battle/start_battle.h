@@ -1,7 +1,6 @@
 // Battle entry.
 #pragma once
 
-#include "battle/picture_files.h"
 #include "game/next.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -93,6 +94,10 @@ struct Core {
     KeyboardState keyboard;
     RandomState random;
     std::array<std::uint8_t, pictureBufferBytes> pictureBuffer{};
+    // The file each slot was last loaded from, with its folder ("sword.gfx
+    // (in /home/player/games)"), for the line on standard error when a
+    // picture's content makes a drawing call fail.
+    std::array<std::string, pictureSlotCount> pictureSources{};
     PresentState present;
     CallHistory history;
     std::vector<HostEvent> events;  // scratch for the host's deliveries
@@ -118,6 +123,12 @@ inline Core& core() {
 inline std::uint64_t countCall() {
     return ++core().history.calls;
 }
+
+// Sends the error lines of writeErrorLine to `stream` instead of standard
+// error (nullptr: back to standard error). The picture fuzzer refuses
+// thousands of files a second; its log must hold only its progress and what
+// it finds.
+void sendErrorLinesTo(std::FILE* stream);
 
 // A new run on `host`: every part of the platform state as at program start.
 // The host must outlive every use of the core that follows.

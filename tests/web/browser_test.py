@@ -22,6 +22,12 @@ import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True  # no compiled copy left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from screen_predicates import (BATTLE_MODE, FIRST_BATTLE_ROLL, MAP_MODE, at,  # noqa: E402
+                               battle_waits, battle_waits_with_mp, hero_at, key_groups,
+                               magic_menu_of_level_1)
+
 # Debian's places; the build passes its own (DUSK_CHROMIUM, DUSK_CHROMEDRIVER).
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -244,35 +250,6 @@ def expected_rows(expected_dir, name):
         return f.read().split("\n")[:25]
 
 
-def at(rows, row, col, text):
-    """Whether text stands from (row, col), both 1-based."""
-    line = rows[row - 1] if len(rows) >= row else ""
-    return line[col - 1:col - 1 + len(text)] == text
-
-
-def hero_at(rows, row, col):
-    return at(rows, row, col, "Ω")
-
-
-def battle_waits(rows):
-    """Both stats boxes on rows 19 to 23, the player's from column 1, the enemy's from 30."""
-    return len(rows) == 25 and all(
-        at(rows, 19, c, "╔══════╗") and at(rows, 20, c, "║HP") and at(rows, 23, c, "╚══════╝")
-        for c in (1, 30))
-
-
-def battle_waits_with_mp(mp):
-    return lambda rows: battle_waits(rows) and at(rows, 21, 1, f"║MP {mp}  ║")
-
-
-def magic_menu_of_level_1(rows):
-    return (at(rows, 15, 1, "╔═════════════════╦═════════════════╗") and
-            at(rows, 16, 1, "║1) Heal      MP 2║                 ║") and
-            at(rows, 17, 1, "║2) ????      MP 7║                 ║") and
-            at(rows, 23, 1, "╚═════════════════╩═════════════════╝") and
-            at(rows, 24, 1, "Please choose a magic?"))
-
-
 def is_screen(expected):
     return lambda rows: rows == expected
 
@@ -309,12 +286,11 @@ class Game:
     def into_the_first_battle(self):
         """Keys that move nothing until the 36th roll of the game, which
         starts the first battle; in groups the 16-key buffer takes whole."""
-        while self.map_keys < 35:
-            group = min(16, 35 - self.map_keys)
+        for group in key_groups(FIRST_BATTLE_ROLL - 1 - self.map_keys):
             self.page.press(*["x"] * group)
             self.map_keys += group
             self.page.settle()
-            check(not battle_waits(self.page.text()) and self.page.frame().mode == 10,
+            check(not battle_waits(self.page.text()) and self.page.frame().mode == MAP_MODE,
                   f"a battle began before the 36th roll ({self.map_keys} keys)")
         self.page.press("x")
         self.map_keys += 1
@@ -414,8 +390,8 @@ def play(page, expected_dir):
 
     game.into_the_first_battle()
     rows = page.text()
-    check(at(rows, 20, 1, "║HP 10 ║") and at(rows, 21, 1, "║MP 5  ║") and
-          at(rows, 22, 1, "║TP 5  ║") and rows[23] == "",
+    check(at(rows, BATTLE_MODE, 20, 1, "║HP 10 ║") and at(rows, BATTLE_MODE, 21, 1, "║MP 5  ║") and
+          at(rows, BATTLE_MODE, 22, 1, "║TP 5  ║") and rows[23] == "",
           "the first battle's box does not show the new game's values:\n" + "\n".join(rows))
 
     # Magic: the menu, Heal by its number, its poses, 2 MP spent.
@@ -434,12 +410,12 @@ def play(page, expected_dir):
     # machine stretches. Shorter means poses cut short.
     check(desktop - 0.2 < took < desktop + 1.5,
           f"Heal took {took:.2f} s, the desktop build's {desktop:.2f} s")
-    check(at(page.text(), 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
+    check(at(page.text(), BATTLE_MODE, 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
     shown = page.state()["presents"] - presents_before
     check(shown <= took * 61, f"{shown} frames in {took:.1f} s: more than one per refresh")
 
     rows = game.back_to_the_map()
-    check(hero_at(rows, 2, 3), "the hero is not where he was before the battle")
+    check(hero_at(2, 3)(rows), "the hero is not where he was before the battle")
 
     # Help, and back: the key that closes it is the map's next key.
     page.press("F1")
@@ -721,6 +697,10 @@ def set_browser(chromium, chromedriver):
 
 
 def main():
+    # The cases, one a line: the build declares a test for each.
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--web-build", required=True)
