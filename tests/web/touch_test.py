@@ -13,9 +13,13 @@ import statistics
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no compiled copy left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_test as bt  # noqa: E402
-from browser_test import Failure, at, battle_waits, battle_waits_with_mp, check, hero_at  # noqa: E402
+from browser_test import Failure, check  # noqa: E402
+from screen_predicates import (FIRST_BATTLE_ROLL, MAGIC_PROMPT, MAP_MODE,  # noqa: E402
+                               battle_waits, battle_waits_with_mp, hero_at, hero_on_map,
+                               key_groups, magic_menu_of_level_1, victory)
 
 
 def phone(width, height, scale=3):
@@ -124,20 +128,19 @@ class TouchGame(bt.Game):
         self.page.settle()
 
     def walk_into_the_first_battle(self):
-        """Walks right and left on the first row, from column 3, until the
-        36th roll of the game starts the first battle; in groups the 16-key
-        buffer takes whole."""
-        while self.map_keys < 35:
-            group = min(16, 35 - self.map_keys)
+        """Walks left and right on the first row, between columns 2 and 3,
+        until the 36th roll of the game starts the first battle; in groups the
+        16-key buffer takes whole."""
+        for group in key_groups(FIRST_BATTLE_ROLL - 1 - self.map_keys):
             steps = ["Left" if (self.map_keys + i) % 2 == 0 else "Right" for i in range(group)]
             self.page.tap(*steps)
             self.map_keys += group
             self.page.settle()
             rows = self.page.text()
-            check(not battle_waits(rows) and self.page.frame().mode == 10,
+            check(not battle_waits(rows) and self.page.frame().mode == MAP_MODE,
                   f"a battle began before the 36th roll ({self.map_keys} keys)")
             column = 2 if steps[-1] == "Left" else 3
-            check(hero_at(rows, 2, column), f"the walk did not end on row 2, column {column}")
+            check(hero_at(2, column)(rows), f"the walk did not end on row 2, column {column}")
         self.page.tap("Left")
         self.map_keys += 1
         self.page.await_text("the first battle at the 36th roll", battle_waits)
@@ -147,10 +150,9 @@ class TouchGame(bt.Game):
         for i in range(100):
             self.page.tap("Right" if i % 2 == 0 else "Left")
             self.page.settle()
-            if self.page.frame().mode == 13:
+            if self.page.frame().mode != MAP_MODE:
                 self.page.await_text("a battle", battle_waits)
                 return
-            check(self.page.frame().mode == 10, "neither the map nor a battle after a step")
         raise Failure("no battle in 100 steps")
 
     def flee_to_the_map(self):
@@ -158,7 +160,7 @@ class TouchGame(bt.Game):
             self.page.tap("Down")
             self.page.settle()
             rows = self.page.text()
-            if self.page.frame().mode == 10 and any("Ω" in r for r in rows):
+            if self.page.frame().mode == MAP_MODE and hero_on_map(rows):
                 return rows
             check(battle_waits(rows), "neither the map nor a battle after a tap on Down")
         raise Failure("still in battles after 20 flights")
@@ -248,10 +250,10 @@ def touch_play(args, work):
 
         # Heal by the magic menu and the digit pad: 2 MP spent.
         page.tap("Up")
-        page.await_text("the magic menu of level 1", bt.magic_menu_of_level_1)
+        page.await_text("the magic menu of level 1", magic_menu_of_level_1)
         page.await_keys("at the magic menu's question", KEYS_FOR_A_NUMBER)
         page.tap("2", "Backspace", "1")
-        page.await_text("the typed 1", lambda r: r[23] == "Please choose a magic? 1")
+        page.await_text("the typed 1", lambda r: r[23] == MAGIC_PROMPT + " 1")
         page.tap("Enter")
         page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
         page.await_keys("back in the battle", KEYS_IN_A_BATTLE)
@@ -276,26 +278,25 @@ def touch_play(args, work):
         # A flight, a walk into the next battle and attacks until it is won
         # (the clock at noon makes it the same battle every time).
         rows = game.flee_to_the_map()
-        check(hero_at(rows, 2, 2) or hero_at(rows, 2, 3), "the flight did not come back to the map")
+        check(hero_at(2, 2)(rows) or hero_at(2, 3)(rows), "the flight did not come back to the map")
         page.await_keys("on the map after the flight", KEYS_ON_THE_MAP)
         game.walk_into_a_battle()
-        won = lambda rows: any("*You've won the battle*" in r for r in rows)  # noqa: E731
         for _ in range(10):
             presents = page.state()["presents"]
             page.tap("Right")
-            rows = page.await_text("the battle after an attack", lambda r: won(r) or (
+            rows = page.await_text("the battle after an attack", lambda r: victory(r) or (
                 page.state()["presents"] > presents + 2 and battle_waits(r)), 60)
             page.settle()
-            if won(page.text()):
+            if victory(page.text()):
                 break
-        check(won(page.text()), "ten attacks did not win the battle")
+        check(victory(page.text()), "ten attacks did not win the battle")
         page.await_keys("on the victory screen", KEYS_IN_A_BATTLE)
         for _ in range(5):
             page.tap("Enter")
             page.settle()
-            if page.frame().mode == 10:
+            if page.frame().mode == MAP_MODE:
                 break
-        check(any("Ω" in r for r in page.text()), "the victory did not come back to the map")
+        check(hero_on_map(page.text()), "the victory did not come back to the map")
         page.await_keys("on the map after the victory", KEYS_ON_THE_MAP)
 
         # Help and back, and Escape to the end.
@@ -359,7 +360,7 @@ def touch_layouts(args, work):
                 page.settle()
                 check(page.driver.execute_script(TIMES)[2] == taken + 5,
                       "a key tapped while the phone turned was lost")
-                check(hero_at(page.text(), 7, 2), "five taps on Down did not walk five rows down")
+                check(hero_at(7, 2)(page.text()), "five taps on Down did not walk five rows down")
                 game.map_keys += 5
                 page.rotate(PORTRAIT)
                 for _ in range(5):
@@ -368,7 +369,7 @@ def touch_layouts(args, work):
             elif expected_keys is KEYS_IN_A_BATTLE:
                 page.rotate(PORTRAIT)
                 page.tap("Up")
-                page.await_text("the magic menu of level 1", bt.magic_menu_of_level_1)
+                page.await_text("the magic menu of level 1", magic_menu_of_level_1)
         # A long press and a double tap on the screen: no selection, no menu,
         # no zoom, and both taps of the double tap taken as keys.
         page.driver.execute_script(
@@ -388,7 +389,7 @@ def touch_layouts(args, work):
         check(pressed["selected"] == "" and all(pressed["menus"]) and pressed["scale"] == 1 and
               pressed["scroll"] == [0, 0], f"a long press or a double tap acted on the page: {pressed}")
         check(page.driver.execute_script(TIMES)[2] == taken + 2, "a double tap was not two keys")
-        check(page.text()[23] == "Please choose a magic?",
+        check(page.text()[23] == MAGIC_PROMPT,
               "the long press on 5 was not one 5, taken back by Backspace")
 
         for name, (width, height) in sizes.items():
@@ -438,7 +439,7 @@ def touch_held_arrow(args, work):
         for name, times in [("tap", taps), ("key press", presses)]:
             print(f"{name} to frame: min {min(times):.2f} ms, median "
                   f"{statistics.median(times):.2f} ms, max {max(times):.2f} ms")
-        check(hero_at(page.text(), 2, 2), "the taps and keys did not end where they began")
+        check(hero_at(2, 2)(page.text()), "the taps and keys did not end where they began")
 
         # Held: the first key at once, repeats after the delay, until released.
         k = page.key_box("Down")
@@ -447,12 +448,12 @@ def touch_held_arrow(args, work):
         page.touch("touchEnd")
         page.settle()
         rows = page.text()
-        row = next((r for r in range(2, 20) if hero_at(rows, r, 2)), None)
+        row = next((r for r in range(2, 20) if hero_at(r, 2)(rows)), None)
         check(row is not None and row >= 5, f"a held Down walked to row {row}, not several cells:\n" +
               "\n".join(rows))
         # Released, nothing repeats: the page is as idle as before the touch.
         bt.check_idle(page)
-        check(hero_at(page.text(), row, 2), "the hero walked on after Down was released")
+        check(hero_at(row, 2)(page.text()), "the hero walked on after Down was released")
         print(f"a held Down for 0.8 s walked {row - 2} cells")
         check_no_errors(page)
     finally:
