@@ -13,6 +13,8 @@
 #include <wasm_simd128.h>
 #endif
 
+#include "platform/cpu_features.h"
+
 namespace platform {
 
 namespace {
@@ -91,20 +93,13 @@ __attribute__((target("avx2"))) int blendRowsWide(const std::uint32_t* a, const 
     return x;
 }
 
-bool hasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 void blendRows(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
                std::uint32_t* __restrict out, int width, std::uint32_t weight, bool wide) {
     int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (wide && hasAvx2()) x = blendRowsWide(a, b, out, width, weight);
+    if (wide && platform::cpuFeatures().avx2) x = blendRowsWide(a, b, out, width, weight);
 #else
     (void)wide;
 #endif
@@ -238,7 +233,8 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
     const int* weights = columnWeight.data();
     int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (!plain && hasAvx2()) x = widenRowWide(sourceRow, out, width, firsts, seconds, weights);
+    if (!plain && platform::cpuFeatures().avx2)
+        x = widenRowWide(sourceRow, out, width, firsts, seconds, weights);
 #endif
 #if defined(__SSE2__)
     // Four columns at a time: their two source pixels fetched one by one,

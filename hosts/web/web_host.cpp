@@ -1,9 +1,9 @@
 // The game in a browser page: the host that shows the frames on the page's
 // canvas, delivers the page's keys and tells the time. The only C++ code that
-// knows the browser; web/page.js is the page's side of it (the canvas, the key
-// queue, full screen). A wait suspends the program (the build's ASYNCIFY)
-// until a key, a redraw the page asks for or its deadline wakes it, so a page
-// that waits for a key does no work at all.
+// knows the browser; hosts/web/page.js is the page's side of it (the canvas,
+// the key queue, full screen, the keys on a touch screen). A wait suspends the
+// program (the build's ASYNCIFY) until a key, a redraw the page asks for or
+// its deadline wakes it, so a page that waits for a key does no work at all.
 #include "hosts/web/web_host.h"
 
 #include <emscripten.h>
@@ -88,6 +88,10 @@ EM_JS(int, duskOutputWidth, (), { return DuskPage.outputWidth(); });
 EM_JS(int, duskOutputHeight, (), { return DuskPage.outputHeight(); });
 EM_JS(double, duskSecondsSinceMidnight, (), { return DuskPage.secondsSinceMidnight(); });
 EM_JS(double, duskRefreshRate, (), { return DuskPage.refreshRate(); });
+// What the game reads now, as the platform knows it: the display mode, and
+// whether a typed number is being read. The page offers the keys for it.
+EM_JS(void, duskShowReading, (int mode, int readingNumber),
+      { DuskPage.showReading(mode, readingNumber !== 0); });
 EM_JS(void, duskShowEndLine, (int shown, int exitCode),
       { DuskPage.showEndLine(shown !== 0, exitCode); });
 
@@ -129,6 +133,8 @@ struct PageHost final : Host {
     PixelBuffer frame;  // the last frame in the canvas's byte order
     PixelBuffer area;   // its enlargement, the canvas's 4:3 area
     WindowScaler scaler;
+    int shownMode = -1;  // what the page was last told the game reads
+    bool shownReadingNumber = false;
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
@@ -138,6 +144,7 @@ struct PageHost final : Host {
 
     void waitEvents(double deadline, WaitKind kind, std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
+        tellReading();
         for (;;) {
             takeKeys(events);
             if (events.size() > before) return;
@@ -159,6 +166,16 @@ struct PageHost final : Host {
         view.writePixels(frame.data(), frameWidth * static_cast<int>(sizeof(std::uint32_t)));
         toCanvasOrder(frame.data(), frame.size());
         draw(started);
+    }
+
+    // Tells the page what the game reads, when that has changed: once per
+    // change, not at every wait.
+    void tellReading() {
+        const Core& c = core();
+        if (c.display.mode == shownMode && c.keyboard.readingNumber == shownReadingNumber) return;
+        shownMode = c.display.mode;
+        shownReadingNumber = c.keyboard.readingNumber;
+        duskShowReading(shownMode, shownReadingNumber ? 1 : 0);
     }
 
     void answerRedraw() {

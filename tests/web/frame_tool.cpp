@@ -28,11 +28,11 @@
 #include <string>
 #include <vector>
 
-#include "game/run_game.h"
 #include "hosts/shared/picture_scaler.h"
+#include "hosts/web/web_keys.h"
 #include "platform/core.h"
 #include "platform/render.h"
-#include "hosts/web/web_keys.h"
+#include "program/run_game.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/virtual_host.h"
 
