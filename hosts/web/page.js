@@ -107,8 +107,9 @@ const DuskPage = (() => {
   const repeatEveryMs = 33;
   // Buttons at least a fingertip wide (44 CSS px), at most a comfortable size.
   const keyMin = 44, keyMax = 72, keyGap = 8, padMargin = 6;
-  // The pads' grids: the left one 3 x 4 (arrows, digits), the right 2 x 3.
-  const leftColumns = 3, rightColumns = 2, padRows = 4;
+  // The pads' grids: the left one 3 x 4 (arrows, digits) sets the room they
+  // need; the right one, 2 x 3, fits wherever it does.
+  const leftColumns = 3, padRows = 4;
   const padWidth = (columns, key) => columns * key + (columns - 1) * keyGap + 2 * padMargin;
   const padHeight = (key) => padRows * key + (padRows - 1) * keyGap + 2 * padMargin;
   const holds = new Map();  // pointer id -> the held button and its repeat timer

@@ -444,7 +444,9 @@ def touch_held_arrow(args, work):
         # Held: the first key at once, repeats after the delay, until released.
         k = page.key_box("Down")
         page.touch("touchStart", (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2)
-        time.sleep(0.8)
+        # 0.7 s: the first step, then some 6 repeats, well short of the
+        # corridor's end on row 17 and of the 36th roll.
+        time.sleep(0.7)
         page.touch("touchEnd")
         page.settle()
         rows = page.text()
@@ -454,7 +456,7 @@ def touch_held_arrow(args, work):
         # Released, nothing repeats: the page is as idle as before the touch.
         bt.check_idle(page)
         check(hero_at(row, 2)(page.text()), "the hero walked on after Down was released")
-        print(f"a held Down for 0.8 s walked {row - 2} cells")
+        print(f"a held Down for 0.7 s walked {row - 2} cells")
         check_no_errors(page)
     finally:
         page.close()
