@@ -60,6 +60,9 @@ struct KeyboardState {
     int head = 0;
     int count = 0;
     std::uint64_t keyDowns = 0;  // every key-down event so far, modifiers and repeats included
+    // inputNumber is reading a typed answer: a host without a keyboard offers
+    // the keys that answer it (digits, Enter, Backspace).
+    bool readingNumber = false;
 };
 
 struct RandomState {

@@ -41,22 +41,43 @@ NAMED_KEYS = {
     "Backspace": ("Backspace", 8), "Tab": ("Tab", 9), "Shift": ("ShiftLeft", 16),
 }
 
-# The page's frame canvas as base64 RGBA, with the page's own state.
+# The page's last frame at the mode's own size as base64 RGBA, with the
+# page's own state.
 READ_FRAME = """
 const s = window.duskKeepers;
 if (!s || s.frame.width === 0) return null;
 const f = s.frame;
-const data = f.getContext("2d").getImageData(0, 0, f.width, f.height).data;
+const data = f.rgba();
 let binary = "";
 for (let i = 0; i < data.length; i += 0x8000)
   binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
 return {width: f.width, height: f.height, rgba: btoa(binary), presents: s.presents,
         waiting: s.waitingForKey, ended: s.ended, exitCode: s.exitCode};
 """
+# The whole visible canvas as base64 RGBA.
+READ_CANVAS = """
+const c = document.getElementById("screen");
+const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+let binary = "";
+for (let i = 0; i < data.length; i += 0x8000)
+  binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+return {width: c.width, height: c.height, rgba: btoa(binary)};
+"""
 READ_STATE = """
 const s = window.duskKeepers;
 return s ? {presents: s.presents, waiting: s.waitingForKey, ended: s.ended,
             exitCode: s.exitCode} : null;
+"""
+# The keys on the screen that show, with their boxes in CSS pixels.
+VISIBLE_KEYS = """
+const shown = [];
+for (const b of document.querySelectorAll("button")) {
+  const r = b.getBoundingClientRect();
+  if (r.width > 0 && r.height > 0 && getComputedStyle(b).visibility !== "hidden")
+    shown.push({label: b.getAttribute("aria-label"), text: b.innerText.replace(/\\s+/g, " ").trim(),
+                left: r.left, top: r.top, right: r.right, bottom: r.bottom});
+}
+return shown;
 """
 MODE_OF_SIZE = {(720, 400): 0, (640, 350): 10, (320, 200): 13}
 
@@ -105,10 +126,19 @@ class Frame:
         return b"P6\n%d %d\n255\n" % (self.width, self.height) + self.rgb
 
 
+def rgb_frame(got):
+    rgba = base64.b64decode(got["rgba"])
+    rgb = bytearray(len(rgba) // 4 * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+    return Frame(got["width"], got["height"], bytes(rgb))
+
+
 class Page:
     """One Chromium with the page loaded; keys in, frames and text out."""
 
-    def __init__(self, url, frames_tool, work, before_load=None):
+    def __init__(self, url, frames_tool, work, before_load=None, device=None):
+        """`device`: the DevTools protocol's device metrics to load the page
+        under (a phone or a tablet), with touch; None for the desktop."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -128,7 +158,14 @@ class Page:
         for script in [CALLBACK_COUNTER] + ([before_load] if before_load else []):
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                         {"source": script})
+        if device is not None:
+            self.emulate(device)
         self.driver.get(url)
+
+    def emulate(self, device):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", device)
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": True, "maxTouchPoints": 5})
 
     def close(self):
         self.driver.quit()
@@ -177,12 +214,11 @@ class Page:
 
     def frame(self):
         got = self.driver.execute_script(READ_FRAME)
-        if got is None:
-            return None
-        rgba = base64.b64decode(got["rgba"])
-        rgb = bytearray(len(rgba) // 4 * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
-        return Frame(got["width"], got["height"], bytes(rgb))
+        return None if got is None else rgb_frame(got)
+
+    def canvas(self):
+        """What the visible canvas shows, bars and all."""
+        return rgb_frame(self.driver.execute_script(READ_CANVAS))
 
     def text(self, frame=None):
         """The 25 text rows the frame shows, read in its mode ([] if none)."""
@@ -352,6 +388,8 @@ def play(page, expected_dir):
     check(page.driver.title == "Dusk.Keepers", f"the title is {page.driver.title!r}")
     game.expect_screen("new_game_map.txt")
     check_idle(page)
+    check(page.driver.execute_script(VISIBLE_KEYS) == [],
+          f"a desktop without touch shows keys on the screen: {page.driver.execute_script(VISIBLE_KEYS)}")
     check(page.driver.execute_script("return document.activeElement.id") == "screen",
           "the page's canvas does not have the keyboard focus")
     page.driver.execute_script("document.activeElement.blur()")
@@ -492,6 +530,7 @@ def same_frames(args, work):
                 page.press(*group)
                 page.settle()
             shown = page.frame()
+            canvas = page.canvas()
         finally:
             page.close()
         check(shown is not None, f"{name}: the page shows no frame")
@@ -505,6 +544,23 @@ def same_frames(args, work):
             raise Failure(f"{name}: the page's frame ({shown.width} x {shown.height}) differs from "
                           f"the desktop build's in {differing} bytes")
         print(f"{name}: {shown.width} x {shown.height}, identical to the desktop build's frame")
+        # The picture the player sees: the frame enlarged by the page's build
+        # of the window's scaler, the same to the pixel as the desktop's
+        # (a view of no whole factor, where every column and row is blended).
+        page_ppm, window_ppm = os.path.join(work, "canvas.ppm"), os.path.join(work, "window.ppm")
+        with open(page_ppm, "wb") as f:
+            f.write(shown.ppm())
+        scaled = subprocess.run([args.frames, "scale", str(canvas.width), str(canvas.height),
+                                 page_ppm, window_ppm], capture_output=True, text=True)
+        check(scaled.returncode == 0, f"{name}: the desktop's scaler failed: {scaled.stderr}")
+        with open(window_ppm, "rb") as f:
+            window = f.read()
+        if canvas.ppm() != window:
+            differing = sum(1 for a, b in zip(canvas.ppm(), window) if a != b)
+            raise Failure(f"{name}: the page's canvas ({canvas.width} x {canvas.height}) differs "
+                          f"from the desktop window's picture in {differing} bytes")
+        print(f"{name}: the canvas, {canvas.width} x {canvas.height}, is the desktop window's "
+              "picture to the pixel")
 
 
 def missing_picture(args, work):
