@@ -24,6 +24,7 @@ sys.dont_write_bytecode = True  # no compiled copy of the driver left in the sou
 import run_e2e  # noqa: E402
 from run_e2e import (check, expect_filled, four_by_three, game_at_the_map,  # noqa: E402
                      into_the_first_battle)
+from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
 from window_driver import (FAILED, PASSED, SKIPPED, Failure, Skip, Stopped,  # noqa: E402
                            find_window, require_tools, stop_signals_raise)
 from wine_driver import PLAYER_FOLDER, WineSession, make_prefix  # noqa: E402
@@ -80,6 +81,20 @@ def window_icon(session):
     check((32, 32) in icons, "the window has no 32 x 32 icon")
     check(icons[(32, 32)] == rendered, "the window's 32 x 32 icon is not the rendered Ω")
     check(any(pixel & 0xFFFFFF for pixel in rendered), "the rendered icon is all black")
+
+
+@scenario
+def held_key_repeats(session):
+    # Right held down for 1.5 s: the X server repeats it, Windows sends the
+    # repeats as key-downs, and each one is a step. The map's first rolls
+    # start no battle, so the hero walks on to the wall at column 10.
+    game = game_at_the_map(session)
+    game.run_tool(["xdotool", "windowfocus", "--sync", game.window()])
+    game.run_tool(["xdotool", "keydown", "Right"])
+    time.sleep(1.5)
+    game.run_tool(["xdotool", "keyup", "Right"])
+    check(game.await_shot(10, hero_on_the_map_at(2, 9)),
+          f"the hero is not at the wall after Right was held: {game.last_shot.row(10, 2)!r}")
 
 
 @scenario
