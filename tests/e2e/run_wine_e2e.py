@@ -235,6 +235,21 @@ def full_screen(session):
     game.expect_screen("after_right_arrow.txt", 10)
 
 
+@scenario
+def full_screen_under_a_window_manager(session):
+    # The same under Openbox, which draws the window's frame and is asked to
+    # make it full screen: the whole screen, and back to the framed window.
+    session.start_window_manager()
+    game = game_at_the_map(session)
+    opening = tuple(expect_filled(game, "at the start").area[2:])
+    game.press("alt+Return")
+    expect_filled(game, "full screen", (1280, 1024))
+    game.press("alt+Return")
+    expect_filled(game, "restored", opening)
+    game.press("Escape")
+    game.expect_exit(10, "Escape")
+
+
 def cpu_seconds(pids):
     """User and system time so far of the processes `pids` (those still there)."""
     ticks = 0
