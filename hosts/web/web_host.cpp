@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core.h"
-#include "hosts/web/web_keys.h"
 #include "hosts/shared/picture_layout.h"
+#include "hosts/web/web_keys.h"
+#include "platform/core.h"
 
 namespace {
 

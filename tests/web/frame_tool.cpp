@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "game/run_game.h"
+#include "hosts/web/web_keys.h"
 #include "platform/core.h"
 #include "platform/render.h"
-#include "hosts/web/web_keys.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/virtual_host.h"
 
