@@ -144,7 +144,6 @@ struct WindowSession::Window final : Host {
         system = windowSystemNamed(driver != nullptr ? driver : "");
 
         openWindow();
-        showIcon();
         openPresenter();
         readDrawableSize();
         SDL_StartTextInput();
@@ -153,31 +152,34 @@ struct WindowSession::Window final : Host {
 
     // ---- Opening ----
 
-    // Sized for the desktop's usable area with room for a frame, then, once
-    // the window manager has put its real frame around the window, sized and
-    // placed again for that frame when it differs.
+    // Sized for the desktop's usable area and the frame the window manager
+    // will put around it, placed in the middle, before it is shown. Where no
+    // one says what frame that is, room is kept for a title bar.
     void openWindow() {
         SDL_Rect bounds{};
         const bool known = SDL_GetDisplayUsableBounds(0, &bounds) == 0;
-        const PixelRect usable{bounds.x, bounds.y, bounds.w, bounds.h};
-        const PixelRect first =
-            openingWindow(known ? usable : PixelRect{0, 0, 1280, 1024}, assumedFrame);
+        const PixelRect usable =
+            known ? PixelRect{bounds.x, bounds.y, bounds.w, bounds.h} : PixelRect{0, 0, 1280, 1024};
+        const PixelRect first = openingWindow(usable, assumedFrame);
         SDL_ClearError();
-        window = SDL_CreateWindow(windowTitle, known ? first.x : SDL_WINDOWPOS_CENTERED,
-                                  known ? first.y : SDL_WINDOWPOS_CENTERED, first.width,
-                                  first.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window = SDL_CreateWindow(
+            windowTitle, known ? first.x : SDL_WINDOWPOS_CENTERED,
+            known ? first.y : SDL_WINDOWPOS_CENTERED, first.width, first.height,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         if (window == nullptr)
             endWithError(failureLine("cannot open the window", lastReason(),
                                      "asked for a window of " + std::to_string(first.width) +
                                          " x " + std::to_string(first.height)));
+        showIcon();
         FrameExtents frame;
-        if (!known || SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom,
-                                               &frame.right) != 0)
-            return;  // the window system does not say: the room kept stays
-        const PixelRect fitted = openingWindow(usable, frame);
-        if (fitted == first) return;
-        SDL_SetWindowSize(window, fitted.width, fitted.height);
-        SDL_SetWindowPosition(window, fitted.x, fitted.y);
+        if (known && x11::frameExtents(window, frame)) {
+            // The window manager puts the frame's corner where the window
+            // asks to be, and the window's inside below its title bar.
+            const PixelRect fitted = openingWindow(usable, frame);
+            SDL_SetWindowSize(window, fitted.width, fitted.height);
+            SDL_SetWindowPosition(window, fitted.x - frame.left, fitted.y - frame.top);
+        }
+        SDL_ShowWindow(window);
     }
 
     // The hero's Ω, as the desktop entry shows it, for the taskbar and the

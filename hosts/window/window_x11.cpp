@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+
+#include <chrono>
+#include <thread>
 
 namespace platform::x11 {
 
@@ -38,6 +42,26 @@ bool xWindow(SDL_Window* window, Display*& display, ::Window& id) {
     return display != nullptr;
 }
 
+// How long the window manager may take to say what frame it will put around
+// the window: it answers at once when it runs at all.
+constexpr auto frameAnswerWait = std::chrono::milliseconds(300);
+
+// The property's 32-bit values, as many as `count`; false when it has fewer.
+bool cardinals(Display* display, ::Window window, Atom property, long* values, long count) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool read = XGetWindowProperty(display, window, property, 0, count, False, AnyPropertyType,
+                                         &type, &format, &items, &after, &data) == Success;
+    const bool enough = read && data != nullptr && format == 32 &&
+                        items >= static_cast<unsigned long>(count);
+    if (enough)
+        for (long i = 0; i < count; ++i) values[i] = reinterpret_cast<long*>(data)[i];
+    if (data != nullptr) XFree(data);
+    return enough;
+}
+
 }  // namespace
 
 void ignoreLateWakeError() {
@@ -68,6 +92,40 @@ bool drawableSize(SDL_Window* window, int& width, int& height) {
     return true;
 }
 
+bool frameExtents(SDL_Window* window, FrameExtents& frame) {
+    Display* display = nullptr;
+    ::Window id = 0;
+    if (!xWindow(window, display, id)) return false;
+    const ::Window root = DefaultRootWindow(display);
+    // A window manager that follows the desktop's conventions names its own
+    // window on the root; without one, nothing frames the window.
+    long manager = 0;
+    if (!cardinals(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                   &manager, 1)) {
+        frame = {};
+        return true;
+    }
+    // Asked for a window not shown yet, the window manager writes the frame
+    // it will give it into the window's _NET_FRAME_EXTENTS.
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = id;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+    const auto deadline = std::chrono::steady_clock::now() + frameAnswerWait;
+    long values[4] = {};
+    while (!cardinals(display, id, extents, values, 4)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    frame = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+             static_cast<int>(values[3])};
+    return true;
+}
+
 }  // namespace platform::x11
 
 #else  // built without X11: the window library's own answers are all there is
@@ -81,6 +139,10 @@ Answer directRendering(SDL_Window*) {
 }
 
 bool drawableSize(SDL_Window*, int&, int&) {
+    return false;
+}
+
+bool frameExtents(SDL_Window*, FrameExtents&) {
     return false;
 }
 

@@ -641,6 +641,18 @@ def frame_extents(game, window):
     return tuple(extents) if len(extents) == 4 else None
 
 
+def picture_spans(shot):
+    """The map's lit pixels reach from the first cell of the window's 4:3
+    area to its last column: the picture fills the window."""
+    bounds = shot.lit_bounds()
+    x, y, w, h = four_by_three(shot.area[2], shot.area[3])
+    if bounds is None:
+        return False
+    left, top, right, _ = bounds
+    return (x <= left < x + w / 80 and y <= top < y + h / 25 and
+            x + w - w / 80 < right <= x + w)
+
+
 def fits_the_desktop(size):
     def run(session):
         # The desktop of `size` with a window manager: the window, framed,
@@ -649,10 +661,9 @@ def fits_the_desktop(size):
         with desktop_of(session, size) as desktop:
             desktop.start_window_manager()
             game = desktop.start_game()
-            shot = game.expect_screen("new_game_map.txt", 10)
             window = game.window()
-            # The window manager's last move and the game's own fitting done:
-            # the same place twice, half a second apart.
+            # Placed by the window manager: the same place twice, half a
+            # second apart.
             area = None
             for _ in range(40):
                 time.sleep(0.5)
@@ -674,10 +685,21 @@ def fits_the_desktop(size):
             grown = (width + 4 + left + right > screen_width or
                      height + 3 + top + bottom > screen_height)
             check(width == 1280 or grown, f"{width} x {height} could be larger on {size}")
-            shot = game.expect_screen("new_game_map.txt", 10)
-            check(tuple(shot.area) == area, "the window moved while it was read")
+            if width == 1280:
+                # Twice the map's pixels across: read cell for cell.
+                game.expect_screen("new_game_map.txt", 10)
+                game.press("Right")
+                game.expect_screen("after_right_arrow.txt", 10)
+                return
+            # Smaller, the picture is smoothed by a fraction past its whole
+            # factor, which the cell reader does not undo: the map is seen
+            # filling the window, and a key changing it.
+            shot = game.await_shot(15, picture_spans)
+            check(shot, f"the picture does not fill the {width} x {height} window")
+            before = shot.fingerprint()
             game.press("Right")
-            game.expect_screen("after_right_arrow.txt", 10)
+            check(game.await_shot(10, lambda shot: shot.fingerprint() != before),
+                  "the right arrow changed nothing")
     run.__name__ = f"window_fits_{size}"
     return run
 
