@@ -12,6 +12,8 @@ packages=(
   clang libclang-rt-14-dev desktop-file-utils groff-base
   dpkg-dev lintian appstream optipng
   emscripten node-acorn chromium chromium-driver python3-selenium
+  # The real-window test on Wayland: weston in the test's own X server.
+  weston
 )
 
 # One line "name state" for each package dpkg knows; an unknown one prints nothing.
