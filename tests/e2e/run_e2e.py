@@ -625,6 +625,29 @@ def full_screen_granted(session):
     game.expect_screen("after_right_arrow.txt", 10)
 
 
+@scenario
+def full_screen_answered_late(session):
+    # The window manager grants full screen only after a while, as on a busy
+    # machine: it is stopped when Alt+Enter comes and runs again a second
+    # later. The window library then reports one size and never the real
+    # one; the picture must fill the full screen all the same.
+    session.start_window_manager()
+    game = session.start_game()
+    opening = tuple(expect_filled(game, "at the start").area[2:])
+    manager = session.window_manager_process()
+    manager.send_signal(signal.SIGSTOP)
+    try:
+        game.press("alt+Return")
+        time.sleep(1)
+    finally:
+        manager.send_signal(signal.SIGCONT)
+    expect_filled(game, "full screen", (1280, 1024))
+    game.press("alt+Return")
+    expect_filled(game, "restored", opening)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+
+
 # ---- The window on the desktop ----
 
 def window_property(game, window, name):

@@ -569,6 +569,10 @@ class Session:
                 raise Failure("the window manager did not start")
             time.sleep(0.05)
 
+    def window_manager_process(self):
+        """The window manager's process (to stop and continue it)."""
+        return self._window_manager
+
     def start_game(self, cwd=None, env=None, args=()):
         """Starts the game on the session's display, by default from its own
         directory (where the picture files are), and waits for its window."""
@@ -609,10 +613,11 @@ class Session:
             game.report()
 
     def close(self):
-        if self._display is not None:
-            # A server a test stopped must run again to end its clients.
-            with contextlib.suppress(ProcessLookupError):
-                self._display.process.send_signal(signal.SIGCONT)
+        # A server or window manager a test stopped must run again to end.
+        for stopped in (self._display.process if self._display else None, self._window_manager):
+            if stopped is not None:
+                with contextlib.suppress(ProcessLookupError):
+                    stopped.send_signal(signal.SIGCONT)
         for game in self.games:
             game.stop()
         if self._compositor is not None:
