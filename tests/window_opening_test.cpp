@@ -63,9 +63,11 @@ TEST(WindowOpening, TheNoDisplayLineNamesBothWindowSystems) {
     };
     const Case cases[] = {
         {{}, "", "(DISPLAY is not set, WAYLAND_DISPLAY is not set)"},
-        {{":5", nullptr, nullptr}, "No available video device",
+        {{":5", nullptr, nullptr},
+         "No available video device",
          "(DISPLAY=:5, WAYLAND_DISPLAY is not set): No available video device"},
-        {{"", "wayland-1", "wayland"}, "",
+        {{"", "wayland-1", "wayland"},
+         "",
          "(DISPLAY is not set, WAYLAND_DISPLAY=wayland-1, SDL_VIDEODRIVER=wayland)"},
     };
     for (const Case& c : cases) {

@@ -162,10 +162,10 @@ struct WindowSession::Window final : Host {
             known ? PixelRect{bounds.x, bounds.y, bounds.w, bounds.h} : PixelRect{0, 0, 1280, 1024};
         const PixelRect first = openingWindow(usable, assumedFrame);
         SDL_ClearError();
-        window = SDL_CreateWindow(
-            windowTitle, known ? first.x : SDL_WINDOWPOS_CENTERED,
-            known ? first.y : SDL_WINDOWPOS_CENTERED, first.width, first.height,
-            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        window =
+            SDL_CreateWindow(windowTitle, known ? first.x : SDL_WINDOWPOS_CENTERED,
+                             known ? first.y : SDL_WINDOWPOS_CENTERED, first.width, first.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         if (window == nullptr)
             endWithError(failureLine("cannot open the window", lastReason(),
                                      "asked for a window of " + std::to_string(first.width) +
@@ -205,10 +205,10 @@ struct WindowSession::Window final : Host {
         const PresentPlan plan = planPresentPath(facts);
 
         std::string refusals;
-        bool rendererTried = false;
+        bool rendererRefused = false;
         if (plan.first == PresentPath::texture) {
-            rendererTried = true;
             if (!makeRenderer(refusals)) {
+                rendererRefused = true;
                 refusals += "; trying the window's surface instead";
             } else if (plan.rendererDecides &&
                        choosePresentPath(true, glRendererName(renderer)) == PresentPath::surface) {
@@ -217,7 +217,7 @@ struct WindowSession::Window final : Host {
             }
         }
         if (renderer == nullptr && !haveSurface(refusals)) {
-            if (rendererTried || !makeRenderer(refusals))
+            if (rendererRefused || !makeRenderer(refusals))
                 endWithError("cannot draw into the window: " + refusals);
         }
         presenter = std::make_unique<FramePresenter>(window, renderer);

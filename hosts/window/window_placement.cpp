@@ -15,8 +15,8 @@ PixelRect openingWindow(const PixelRect& usable, const FrameExtents& frame) {
     const int roomWidth = usable.width - frame.left - frame.right;
     const int roomHeight = usable.height - frame.top - frame.bottom;
     // Whole multiples of 4 x 3, so that the picture's 4:3 area is the whole window.
-    const int step = std::max(smallestStep, std::min({largestWidth / 4, roomWidth / 4,
-                                                      roomHeight / 3}));
+    const int step =
+        std::max(smallestStep, std::min({largestWidth / 4, roomWidth / 4, roomHeight / 3}));
     PixelRect window;
     window.width = step * 4;
     window.height = step * 3;

@@ -34,8 +34,7 @@ extern "C" int onXError(Display* display, XErrorEvent* error) {
 bool xWindow(SDL_Window* window, Display*& display, ::Window& id) {
     SDL_SysWMinfo info{};
     SDL_VERSION(&info.version);
-    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
-        info.subsystem != SDL_SYSWM_X11)
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return false;
     display = info.info.x11.display;
     id = info.info.x11.window;
@@ -52,10 +51,11 @@ bool cardinals(Display* display, ::Window window, Atom property, long* values, l
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool read = XGetWindowProperty(display, window, property, 0, count, False, AnyPropertyType,
-                                         &type, &format, &items, &after, &data) == Success;
-    const bool enough = read && data != nullptr && format == 32 &&
-                        items >= static_cast<unsigned long>(count);
+    const bool read =
+        XGetWindowProperty(display, window, property, 0, count, False, AnyPropertyType, &type,
+                           &format, &items, &after, &data) == Success;
+    const bool enough =
+        read && data != nullptr && format == 32 && items >= static_cast<unsigned long>(count);
     if (enough)
         for (long i = 0; i < count; ++i) values[i] = reinterpret_cast<long*>(data)[i];
     if (data != nullptr) XFree(data);
@@ -100,8 +100,8 @@ bool frameExtents(SDL_Window* window, FrameExtents& frame) {
     // A window manager that follows the desktop's conventions names its own
     // window on the root; without one, nothing frames the window.
     long manager = 0;
-    if (!cardinals(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
-                   &manager, 1)) {
+    if (!cardinals(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), &manager,
+                   1)) {
         frame = {};
         return true;
     }
