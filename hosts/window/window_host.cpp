@@ -144,6 +144,8 @@ struct WindowSession::Window final : Host {
         system = windowSystemNamed(driver != nullptr ? driver : "");
 
         openWindow();
+        // After the window is shown: on Wayland a renderer made before takes
+        // the size the window had before the compositor's first answer.
         openPresenter();
         readDrawableSize();
         SDL_StartTextInput();
@@ -153,33 +155,42 @@ struct WindowSession::Window final : Host {
     // ---- Opening ----
 
     // Sized for the desktop's usable area and the frame the window manager
-    // will put around it, placed in the middle, before it is shown. Where no
-    // one says what frame that is, room is kept for a title bar.
+    // will put around it, placed in the middle, with its icon, before it is
+    // shown. The frame is known only
+    // once a window exists: where it differs from the room kept for it, the
+    // window is made again at its size (resizing a window not yet shown may
+    // leave the window library with the old size).
     void openWindow() {
         SDL_Rect bounds{};
         const bool known = SDL_GetDisplayUsableBounds(0, &bounds) == 0;
         const PixelRect usable =
             known ? PixelRect{bounds.x, bounds.y, bounds.w, bounds.h} : PixelRect{0, 0, 1280, 1024};
         const PixelRect first = openingWindow(usable, assumedFrame);
-        SDL_ClearError();
-        window =
-            SDL_CreateWindow(windowTitle, known ? first.x : SDL_WINDOWPOS_CENTERED,
-                             known ? first.y : SDL_WINDOWPOS_CENTERED, first.width, first.height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-        if (window == nullptr)
-            endWithError(failureLine("cannot open the window", lastReason(),
-                                     "asked for a window of " + std::to_string(first.width) +
-                                         " x " + std::to_string(first.height)));
-        showIcon();
+        createWindow(first, assumedFrame, known);
         FrameExtents frame;
         if (known && x11::frameExtents(window, frame)) {
-            // The window manager puts the frame's corner where the window
-            // asks to be, and the window's inside below its title bar.
             const PixelRect fitted = openingWindow(usable, frame);
-            SDL_SetWindowSize(window, fitted.width, fitted.height);
-            SDL_SetWindowPosition(window, fitted.x - frame.left, fitted.y - frame.top);
+            if (!(fitted == first)) {
+                SDL_DestroyWindow(window);
+                createWindow(fitted, frame, known);
+            }
         }
+        showIcon();
         SDL_ShowWindow(window);
+    }
+
+    // A window whose inside is `inside`, not shown yet. The window manager
+    // puts the frame's corner where the window asks to be.
+    void createWindow(const PixelRect& inside, const FrameExtents& frame, bool placed) {
+        SDL_ClearError();
+        window = SDL_CreateWindow(
+            windowTitle, placed ? inside.x - frame.left : SDL_WINDOWPOS_CENTERED,
+            placed ? inside.y - frame.top : SDL_WINDOWPOS_CENTERED, inside.width, inside.height,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        if (window == nullptr)
+            endWithError(failureLine("cannot open the window", lastReason(),
+                                     "asked for a window of " + std::to_string(inside.width) +
+                                         " x " + std::to_string(inside.height)));
     }
 
     // The hero's Ω, as the desktop entry shows it, for the taskbar and the

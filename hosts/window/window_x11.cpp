@@ -41,6 +41,15 @@ bool xWindow(SDL_Window* window, Display*& display, ::Window& id) {
     return display != nullptr;
 }
 
+// An error while asking a window that may be gone: noted, not reported.
+XErrorHandler previousWhileAsking = nullptr;
+bool askingFailed = false;
+
+extern "C" int onErrorWhileAsking(Display*, XErrorEvent*) {
+    askingFailed = true;
+    return 0;
+}
+
 // How long the window manager may take to say what frame it will put around
 // the window: it answers at once when it runs at all.
 constexpr auto frameAnswerWait = std::chrono::milliseconds(300);
@@ -98,10 +107,22 @@ bool frameExtents(SDL_Window* window, FrameExtents& frame) {
     if (!xWindow(window, display, id)) return false;
     const ::Window root = DefaultRootWindow(display);
     // A window manager that follows the desktop's conventions names its own
-    // window on the root; without one, nothing frames the window.
-    long manager = 0;
-    if (!cardinals(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), &manager,
-                   1)) {
+    // window on the root, and that window names itself the same way; a name
+    // left behind by one that has ended names a window that is gone (the
+    // error of asking it is caught). Without one, nothing frames the window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    long manager = 0, itself = 0;
+    bool managed = cardinals(display, root, check, &manager, 1);
+    if (managed) {
+        XSync(display, False);
+        previousWhileAsking = XSetErrorHandler(onErrorWhileAsking);
+        askingFailed = false;
+        managed = cardinals(display, static_cast<::Window>(manager), check, &itself, 1);
+        XSync(display, False);
+        XSetErrorHandler(previousWhileAsking);
+        managed = managed && !askingFailed && itself == manager;
+    }
+    if (!managed) {
         frame = {};
         return true;
     }
