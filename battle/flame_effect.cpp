@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-constexpr int screenWidth = 320;
+constexpr int screenWidth = platform::mode13.width;
 constexpr int flameTop = 60;  // the last row a pass reads; it writes into row 59
 
 }  // namespace

@@ -2,16 +2,12 @@
 // header (tag, segment, offset, length) and `length` bytes of data.
 #include "platform/pictures.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/operating_system.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -20,67 +16,47 @@ namespace {
 constexpr std::size_t headerBytes = 7;
 constexpr const char* badPicture = "Bad picture file";
 
-// Reads up to `count` bytes; fewer only at the end of the file.
-std::size_t readFully(int fd, std::uint8_t* into, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = ::read(fd, into + done, count - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    return done;
-}
-
-std::string currentDirectory() {
-    // getcwd rather than the standard file-system library, which would bring
-    // its whole weight into the web page for two lines of text.
-    std::vector<char> buffer(256);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE || buffer.size() > (1u << 20)) return "the current directory";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
-}
-
-// "sword.gfx (in /home/player/games)": the file's name and the directory it
-// is looked for in, the current one unless the name has a directory of its own.
-std::string whereLookedFor(std::string_view fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    if (slash == std::string_view::npos)
-        return std::string(fileName) + " (in " + currentDirectory() + ")";
-    const std::string_view base = fileName.substr(slash + 1);
-    const std::string directory(fileName.substr(0, slash));
+// A file's own name and the folder it is looked for in: the picture folder
+// unless the name has a folder of its own.
+struct LookedFor {
+    std::string name;
     std::string folder;
-    if (fileName.front() == '/')
-        folder = directory.empty() ? "/" : directory;
-    else if (directory == ".")
-        folder = currentDirectory();
-    else
-        folder = currentDirectory() + "/" + directory;
-    return std::string(base) + " (in " + folder + ")";
+};
+
+LookedFor lookedFor(std::string_view fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    if (slash == std::string_view::npos) return {std::string(fileName), pictureFolder()};
+    const std::string name(fileName.substr(slash + 1));
+    const std::string directory(fileName.substr(0, slash));
+    if (fileName.front() == '/') return {name, directory.empty() ? "/" : directory};
+    if (directory == ".") return {name, pictureFolder()};
+    return {name, pictureFolder() + "/" + directory};
+}
+
+// "sword.gfx (in /home/player/games)".
+std::string whereLookedFor(std::string_view fileName) {
+    const LookedFor file = lookedFor(fileName);
+    return file.name + " (in " + file.folder + ")";
+}
+
+// The file, its folder and, unless it is simply not there, the reason:
+// "sword.gfx (in /home/player/games): Permission denied".
+std::string whyNotRead(std::string_view fileName, const PictureFile::Opened& opened) {
+    const std::string where = whereLookedFor(fileName);
+    return opened.outcome == PictureFile::Outcome::missing ? where : where + ": " + opened.reason;
 }
 
 [[noreturn]] void failOn(std::string_view fileName, std::string_view message) {
     fatalError(message, whereLookedFor(fileName));
 }
 
-// Owns the open file, so that every way out of the load closes it.
-struct OpenFile {
-    int fd = -1;
-    ~OpenFile() {
-        if (fd >= 0) ::close(fd);
+std::string namesInOne(const std::vector<std::string_view>& names) {
+    std::string line;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) line += i + 1 == names.size() ? " and " : ", ";
+        line += names[i];
     }
-};
-
-// Opens a picture file for reading: false when there is none. Only a regular
-// file is a picture; a directory or a device is as good as missing. O_NONBLOCK
-// keeps a named pipe from hanging the game here.
-bool openPictureFile(std::string_view fileName, OpenFile& file) {
-    const std::string name(fileName);
-    file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat info {};
-    return file.fd >= 0 && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode);
+    return line;
 }
 
 }  // namespace
@@ -89,11 +65,15 @@ void loadPictureFile(std::string_view fileName, int byteOffset) {
     countCall();
     if (byteOffset < 0 || byteOffset >= pictureBufferBytes) fatalError("Illegal function call");
 
-    OpenFile file;
-    if (!openPictureFile(fileName, file)) failOn(fileName, "File not found");
+    PictureFile file;
+    // The screen says "File not found" whatever kept the file from being
+    // read; the line on standard error gives the system's reason.
+    if (const PictureFile::Opened opened = file.open(fileName);
+        opened.outcome != PictureFile::Outcome::open)
+        fatalError("File not found", whyNotRead(fileName, opened));
 
     std::uint8_t header[headerBytes];
-    if (readFully(file.fd, header, headerBytes) != headerBytes) failOn(fileName, badPicture);
+    if (file.readFully(header, headerBytes) != headerBytes) failOn(fileName, badPicture);
     const std::size_t length = header[5] | (header[6] << 8);
 
     // The data may fill its slot from byteOffset on, never run into the next.
@@ -102,27 +82,50 @@ void loadPictureFile(std::string_view fileName, int byteOffset) {
 
     // Read it all before touching the buffer: a short file leaves the slot as it was.
     std::vector<std::uint8_t> data(length);
-    if (readFully(file.fd, data.data(), length) != length) failOn(fileName, badPicture);
+    if (file.readFully(data.data(), length) != length) failOn(fileName, badPicture);
     std::copy(data.begin(), data.end(), core().pictureBuffer.begin() + byteOffset);
+    core().pictureSources[static_cast<std::size_t>(byteOffset / pictureSlotBytes)] =
+        whereLookedFor(fileName);
 }
 
 void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames) {
     std::vector<std::string_view> missing;
+    // The files that are there but cannot be read, one group for each folder
+    // and reason, in the order they were first met.
+    struct Unreadable {
+        std::string folder;
+        std::string reason;
+        std::vector<std::string_view> names;
+    };
+    std::vector<Unreadable> unreadable;
     for (std::string_view name : fileNames) {
-        OpenFile file;
-        if (!openPictureFile(name, file)) missing.push_back(name);
+        PictureFile file;
+        const PictureFile::Opened opened = file.open(name);
+        if (opened.outcome == PictureFile::Outcome::missing) {
+            missing.push_back(name);
+        } else if (opened.outcome == PictureFile::Outcome::unreadable) {
+            const LookedFor where = lookedFor(name);
+            auto group = std::find_if(unreadable.begin(), unreadable.end(), [&](const auto& g) {
+                return g.folder == where.folder && g.reason == opened.reason;
+            });
+            if (group == unreadable.end())
+                group = unreadable.insert(unreadable.end(),
+                                          Unreadable{where.folder, opened.reason, {}});
+            group->names.push_back(name.substr(name.size() - where.name.size()));
+        }
     }
+    // There, but not readable: the reason tells the player what to mend.
+    for (const Unreadable& group : unreadable)
+        writeErrorLine(std::string("warning: the picture file") +
+                       (group.names.size() == 1 ? " " : "s ") + namesInOne(group.names) + " (in " +
+                       group.folder + "): " + group.reason +
+                       "; battles will stop on \"File not found\"");
     if (missing.empty()) return;
-    std::string names;
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-        if (i > 0) names += i + 1 == missing.size() ? " and " : ", ";
-        names += missing[i];
-    }
     const bool one = missing.size() == 1;
-    writeErrorLine(std::string("warning: the picture file") + (one ? " " : "s ") + names +
-                   (one ? " is" : " are") + " missing (in " + currentDirectory() +
-                   "); battles will stop on \"File not found\" (start the game in the folder"
-                   " that holds its picture files)");
+    writeErrorLine(std::string("warning: the picture file") + (one ? " " : "s ") +
+                   namesInOne(missing) + (one ? " is" : " are") + " missing (in " +
+                   pictureFolder() + "); battles will stop on \"File not found\" (" +
+                   std::string(missingPicturesAdvice()) + ")");
 }
 
 std::span<const std::uint8_t> pictureAt(int byteOffset) {

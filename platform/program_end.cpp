@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/core.h"
+#include "platform/host_waits.h"
+#include "platform/operating_system.h"
 
 namespace platform {
 
@@ -18,6 +20,8 @@ constexpr double pauseBeforeKeyWait = 0.3;
 // Set while the fatal-error screen runs: an error raised by the screen itself
 // must end the program instead of starting the screen again.
 bool fatalScreenShowing = false;
+
+std::FILE* errorLineStream = nullptr;  // nullptr: the system's place for them (standard error)
 
 struct FatalScreenGuard {
     FatalScreenGuard() { fatalScreenShowing = true; }
@@ -53,8 +57,16 @@ void endProgram() {
 
 void writeErrorLine(std::string_view line) {
     const std::string text = "dusk-keepers: " + std::string(line) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    if (errorLineStream == nullptr) {
+        writeErrorText(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), errorLineStream);
+    std::fflush(errorLineStream);
+}
+
+void sendErrorLinesTo(std::FILE* stream) {
+    errorLineStream = stream;
 }
 
 void internalError(std::string_view what) {
