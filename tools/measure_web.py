@@ -18,10 +18,10 @@ page, then its floor, then the page again...), as min / median / max:
   and the wake-ups in that time: frames shown, waits begun, timers and
   animation frames asked for and run.
 
-    tools/measure_web.py [--runs N] [--cpus 0-3] [--page PAGE.html] [BUILD_DIR] [WEB_BUILD_DIR]
+    tools/measure_web.py [--runs N] [--cpus 0-3] [--page PAGE.html] [WEB_BUILD_DIR]
 
-(defaults: 5 runs, the first four processors this process may use, build
-build-web, the page WEB_BUILD_DIR/dusk-keepers.html). Chromium and everything
+(defaults: 5 runs, the first four processors this process may use, the page
+WEB_BUILD_DIR/dusk-keepers.html, WEB_BUILD_DIR build-web). Chromium and everything
 it starts run on the --cpus processors only, so that the other work of a
 shared machine disturbs the page and its floor alike. Run with Debian's
 python3 (it has Debian's Selenium)."""
@@ -298,7 +298,6 @@ def cpu_list(text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("build", nargs="?", default=os.path.join(REPO, "build"))
     parser.add_argument("web_build", nargs="?", default=os.path.join(REPO, "build-web"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cpus", help="processors for Chromium, as 0-3 or 0,2,4,6")

@@ -33,6 +33,8 @@ CASES = [
     ("program", "screens/credits_roll.h", True),
     ("program", "hosts/window/window_host.h", True),
     ("program", "hosts/window/window_presenter.h", False),
+    ("program", "hosts/win32/win32_host.h", True),
+    ("program", "hosts/win32/win32_keys.h", False),
     ("program", "platform/core.h", False),
     # A host sees the whole platform and what the hosts share, never the game.
     ("window", "platform/core.h", True),
@@ -45,6 +47,11 @@ CASES = [
     ("web", "hosts/web/web_keys.h", True),
     ("web", "screens/death_screen.h", False),
     ("web", "hosts/window/window_keys.h", False),
+    ("win32", "hosts/win32/win32_keys.h", True),
+    ("win32", "hosts/shared/picture_scaler.h", True),
+    ("win32", "platform/core.h", True),
+    ("win32", "screens/help_screen.h", False),
+    ("win32", "hosts/window/window_keys.h", False),
     ("host_shared", "platform/host.h", True),
     ("host_shared", "hosts/window/window_host.h", False),
     # The platform sees itself alone.
