@@ -22,12 +22,12 @@
 #include <string>
 #include <thread>
 
-#include "platform/core.h"
-#include "platform/program_end.h"
+#include "hosts/shared/picture_layout.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_present_path.h"
 #include "hosts/window/window_presenter.h"
-#include "hosts/shared/picture_layout.h"
+#include "platform/core.h"
+#include "platform/program_end.h"
 
 namespace platform {
 

@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host.h"
-#include "hosts/window/window_present_path.h"
-#include "hosts/shared/picture_scaler.h"
 #include "hosts/shared/picture_layout.h"
+#include "hosts/shared/picture_scaler.h"
+#include "hosts/window/window_present_path.h"
+#include "platform/host.h"
 
 namespace platform {
 
