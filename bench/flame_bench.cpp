@@ -10,6 +10,7 @@
 
 #include "battle/flame_effect.h"
 #include "platform/core.h"
+#include "platform/generator_step.h"
 #include "platform/platform.h"
 #include "tests/support/virtual_host.h"
 
