@@ -56,6 +56,7 @@ void VirtualHost::present(const platform::DisplayView& view) {
     lastView_ = view;
     lastVersion_ = view.display->version;
     if (onPresent) onPresent(view, now_);
+    now_ += options_.presentSeconds;
 }
 
 const platform::RgbFrame& VirtualHost::lastFrame() {
