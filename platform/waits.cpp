@@ -29,11 +29,16 @@ double nextPresentSlot(Host& host) {
     return core().present.lastPresentAt + refreshInterval(host);
 }
 
-// A present's slot is where it began: a present that takes long (a large
-// window) does not push the next refresh slot back by its own length.
+// A present's slot is where it began, not where it ended: a present that
+// takes long (a large window) does not push the next refresh back by its own
+// length. One that comes within a refresh of its slot keeps to the refresh
+// grid, so that waits that wake a little late (a host's clock in whole
+// milliseconds) do not add up from one refresh to the next.
 void showFrame(Host& host) {
     Core& c = core();
-    c.present.lastPresentAt = host.monotonicSeconds();
+    const double now = host.monotonicSeconds();
+    const double slot = nextPresentSlot(host);
+    c.present.lastPresentAt = now >= slot && now - slot < refreshInterval(host) ? slot : now;
     host.present(displayView(c.display));
     c.present.presentedVersion = c.display.version;
 }

@@ -99,7 +99,8 @@ void VirtualHost::waitEvents(double deadline, platform::WaitKind kind,
             return;
         }
         if (kind == platform::WaitKind::timed && std::isfinite(deadline)) {
-            now_ = std::max(now_, deadline);
+            // A wait whose deadline has come already only looks, and is never late.
+            if (deadline > now_) now_ = deadline + options_.wakesLate;
             return;
         }
         // Nothing scheduled ends this wait. If the test let time pass, a key
