@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 # Goals by benchmark name prefix: the most each may cost over its floor.
-GOALS = (("BM_FlamePass", 2.0), ("BM_MeltPass", 2.0), ("BM_WholeMelt", 2.0),
+GOALS = (("BM_FlameCast", 2.0), ("BM_MeltPass", 2.0), ("BM_WholeMelt", 2.0),
          ("BM_Render", 3.0))
 FONT = "/usr/share/fonts/pc/Px_IBM_VGA9.ttf"
 
@@ -34,6 +34,8 @@ def bench_rows(path):
             continue
         name = b["name"]
         ns = b["real_time"] * scale[b.get("time_unit", "ns")]
+        if "passNs" in b:  # a whole cast of flames: the time of one of its passes
+            ns = b["passNs"]
         if "timesFloor" in b:
             ratio, floor, what = b["timesFloor"], b["floorNs"], "generator x draws"
         elif "timesMemset" in b:
