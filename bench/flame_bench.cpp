@@ -17,6 +17,7 @@
 #include "game/battle_images.h"
 #include "game/game_state.h"
 #include "platform/core.h"
+#include "platform/flame_kernels.h"
 #include "platform/generator_step.h"
 #include "platform/platform.h"
 #include "tests/support/virtual_host.h"
@@ -76,8 +77,10 @@ struct Cast {
     std::int64_t draws = 0;
 };
 
-// One whole cast on a fresh battle picture; the passes timed, their draws counted.
-Cast castOnce(const Spell& spell) {
+// One whole cast on a fresh battle picture; the passes timed, their draws
+// counted. The game's own pass, or the platform's pass with a loop of its
+// choice (each spell's rows as the game gives them).
+Cast castOnce(const Spell& spell, const platform::FlameKernel* kernel) {
     test::freshCore();
     platform::setScreenMode(13);
     game::buildBattleImages();
@@ -89,7 +92,11 @@ Cast castOnce(const Spell& spell) {
     for (int pass = 0; pass < passesPerCast; ++pass) {
         const std::uint32_t before = platform::core().random.x;
         const auto begin = Clock::now();
-        game::flamePass(spell.region);
+        if (kernel == nullptr)
+            game::flamePass(spell.region);
+        else
+            platform::flameRowsWith(
+                {spell.region.xStart, spell.region.xEnd, spell.region.yStart, 60, 5}, *kernel);
         cast.passNs += std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
         cast.draws += drawsBetween(before, platform::core().random.x);
         game::drawXor(spell.firstX, spell.firstY, *spell.first);
@@ -101,12 +108,17 @@ Cast castOnce(const Spell& spell) {
     return cast;
 }
 
-void flameCast(benchmark::State& state, Spell (*spell)()) {
+void flameCast(benchmark::State& state, Spell (*spell)(),
+               const platform::FlameKernel* kernel = nullptr) {
+    if (kernel != nullptr && !platform::flameKernelAvailable(*kernel)) {
+        state.SkipWithError("this processor lacks the loop");
+        return;
+    }
     const double nsPerDraw = generatorNsPerDraw();
     double passNs = 0;
     std::int64_t draws = 0;
     for (auto _ : state) {
-        const Cast cast = castOnce(spell());
+        const Cast cast = castOnce(spell(), kernel);
         passNs += cast.passNs;
         draws += cast.draws;
     }
@@ -126,5 +138,25 @@ void BM_FlameCastFireWall(benchmark::State& state) {
     flameCast(state, fireWall);
 }
 BENCHMARK(BM_FlameCastFireWall)->Unit(benchmark::kMillisecond);
+
+// The same casts with each of the platform's loops, the widest one first.
+constexpr platform::FlameKernel sixteen = platform::FlameKernel::sixteenAtATime;
+constexpr platform::FlameKernel plainLoop = platform::FlameKernel::plain;
+void BM_FlameLoopSixteenAtATimePowerUp(benchmark::State& state) {
+    flameCast(state, powerUp, &sixteen);
+}
+void BM_FlameLoopSixteenAtATimeFireWall(benchmark::State& state) {
+    flameCast(state, fireWall, &sixteen);
+}
+void BM_FlameLoopPlainPowerUp(benchmark::State& state) {
+    flameCast(state, powerUp, &plainLoop);
+}
+void BM_FlameLoopPlainFireWall(benchmark::State& state) {
+    flameCast(state, fireWall, &plainLoop);
+}
+BENCHMARK(BM_FlameLoopSixteenAtATimePowerUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlameLoopSixteenAtATimeFireWall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlameLoopPlainPowerUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlameLoopPlainFireWall)->Unit(benchmark::kMillisecond);
 
 }  // namespace
