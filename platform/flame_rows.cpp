@@ -114,13 +114,19 @@ constexpr JumpAhead makeJumpAhead() {
 
 constexpr JumpAhead jumpAhead = makeJumpAhead();
 
-// The multipliers and increments for 1..8 and 9..16 draws ahead.
+// The multipliers and increments for ranks 0-3 and 8-11 (1..4 and 9..12
+// draws ahead) in one register and ranks 4-7 and 12-15 in the other: packed
+// to 16 bits in their two halves, they come out in rank order.
 struct RankTables {
     __m256i multiplierLow, multiplierHigh, incrementLow, incrementHigh;
 };
 
-__attribute__((target("avx2"))) inline __m256i loadEight(const std::uint32_t* from) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+__attribute__((target("avx2"))) inline __m256i ranksFrom(const std::uint32_t* table, int first) {
+    return _mm256_setr_epi32(
+        static_cast<int>(table[first + 1]), static_cast<int>(table[first + 2]),
+        static_cast<int>(table[first + 3]), static_cast<int>(table[first + 4]),
+        static_cast<int>(table[first + 9]), static_cast<int>(table[first + 10]),
+        static_cast<int>(table[first + 11]), static_cast<int>(table[first + 12]));
 }
 
 // randomBelow(darkening) for 8 draws ahead of the generator's state `x`:
@@ -135,10 +141,10 @@ __attribute__((target("avx2"))) inline __m256i numbersAhead(__m256i multiplier, 
 __attribute__((target("avx2,popcnt"))) void passNumbersSixteenAtATime(Pass& p) {
     const int xEnd = p.rows.xEnd;
     const __m256i darkening = _mm256_set1_epi32(p.rows.darkening);
-    const RankTables tables{loadEight(jumpAhead.multiplier.data() + 1),
-                            loadEight(jumpAhead.multiplier.data() + 9),
-                            loadEight(jumpAhead.increment.data() + 1),
-                            loadEight(jumpAhead.increment.data() + 9)};
+    const RankTables tables{ranksFrom(jumpAhead.multiplier.data(), 0),
+                            ranksFrom(jumpAhead.multiplier.data(), 4),
+                            ranksFrom(jumpAhead.increment.data(), 0),
+                            ranksFrom(jumpAhead.increment.data(), 4)};
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi8(1);
     // The bytes 0..15, to mask off the pixels of the last block left of xEnd.
@@ -153,6 +159,14 @@ __attribute__((target("avx2,popcnt"))) void passNumbersSixteenAtATime(Pass& p) {
         // never before the frame buffer's start (the row above the first
         // row is never written).
         for (; x >= xEnd && x - 15 + rowBytes * (y - 1) >= 0; x -= 16) {
+            // Two dark blocks are passed over together.
+            if (x - 31 >= xEnd) {
+                const __m256i pair = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x - 31));
+                if (_mm256_testz_si256(pair, pair)) {
+                    x -= 16;
+                    continue;
+                }
+            }
             const int base = x - 15;
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + base));
             __m128i dark = _mm_cmpeq_epi8(block, zero);
@@ -178,7 +192,7 @@ __attribute__((target("avx2,popcnt"))) void passNumbersSixteenAtATime(Pass& p) {
                 numbersAhead(tables.multiplierLow, tables.incrementLow, from, darkening);
             const __m256i high =
                 numbersAhead(tables.multiplierHigh, tables.incrementHigh, from, darkening);
-            const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xD8);
+            const __m256i words = _mm256_packus_epi32(low, high);
             const __m128i drawn = _mm_packus_epi16(_mm256_castsi256_si128(words),
                                                    _mm256_extracti128_si256(words, 1));
             const __m128i numbers = _mm_shuffle_epi8(drawn, rank);
