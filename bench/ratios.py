@@ -50,20 +50,32 @@ def bench_rows(path):
 
 def window_rows(path):
     w = json.load(open(path))
-    flames, bare = w["flames"]["percent"], w["presenting_bare"]["percent"]
     ff = w["first_frame"]
-    return [
-        {"name": "Window: CPU per present", "time": f"{flames:.1f} %",
-         "floor": f"{bare:.1f} % bare window", "ratio": flames / bare if bare else 0, "goal": 2.0},
+    rows = []
+    notes = []
+    for size, s in w["summary"].items():
+        ratio = s["ratio"]
+        rows.append({"name": f"Window {size}: CPU per present",
+                     "time": f"{s['flames_ms']['median']:.2f} ms",
+                     "floor": f"{s['bare_ms']['median']:.2f} ms bare window",
+                     "ratio": ratio["median"], "goal": 1.2})
+        notes.append(f"Window {size}: CPU per present {ratio['min']:.2f} / {ratio['median']:.2f} / "
+                     f"{ratio['max']:.2f}x a bare window's (min / median / max of "
+                     f"{len(w['presenting'])} rounds); the flames present "
+                     f"{s['flames_per_second']['median']:.1f} times a second, the bare window "
+                     f"{s['bare_per_second']['median']:.1f}")
+    rows += [
         {"name": "Window: first map frame", "time": f"{ff['game'] * 1000:.0f} ms",
          "floor": f"{ff['bare'] * 1000:.0f} ms bare window", "ratio": ff["game"] / ff["bare"],
          "goal": 1.3},
         {"name": "Window: peak memory", "time": f"{w['memory_map_kb'] / 1024:.1f} MB",
          "floor": f"{w['memory_bare_kb'] / 1024:.1f} MB bare window",
          "ratio": w["memory_map_kb"] / w["memory_bare_kb"], "goal": 1.5},
-    ], [
-        f"Flames burning: {flames:.1f} % of a core, game and X server (goal 10 %)",
-        f"Credits roll: {w['credits']['percent']:.1f} % of a core (goal 2 %)",
+    ]
+    c = w["credits"]
+    notes += [
+        f"Credits roll: {c['percent']:.2f} % of a core, game and X server, over the roll's "
+        f"{c['seconds']:.2f} s from its key to its last present (goal 2 %)",
         f"Idle at the map: {w['idle_map']['ticks'] + w['idle_map']['x_ticks']} ticks, "
         f"{w['idle_map']['wake_ups']} wake-ups in 10 s; in a battle's command loop "
         f"{w['idle_battle']['ticks'] + w['idle_battle']['x_ticks']} ticks, "
@@ -71,6 +83,7 @@ def window_rows(path):
         f"{w['idle_bare']['ticks'] + w['idle_bare']['x_ticks']} ticks, "
         f"{w['idle_bare']['wake_ups']} wake-ups (goal 0 and 0)",
     ]
+    return rows, notes
 
 
 def chart(rows, path):
