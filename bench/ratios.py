@@ -27,12 +27,14 @@ def shown(ns):
 
 
 def bench_rows(path):
+    """One row per benchmark: with repetitions, the repetition of the median
+    ratio, and the ratio's minimum and maximum over them."""
     scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
-    rows = []
+    runs = {}
     for b in json.load(open(path))["benchmarks"]:
-        if b.get("run_type") == "aggregate":
+        if b.get("run_type") == "aggregate" or b.get("error_occurred"):
             continue
-        name = b["name"]
+        name = b.get("run_name", b["name"])
         ns = b["real_time"] * scale[b.get("time_unit", "ns")]
         if "passNs" in b:  # a whole cast of flames: the time of one of its passes
             ns = b["passNs"]
@@ -42,9 +44,15 @@ def bench_rows(path):
             ratio, floor, what = b["timesMemset"], b["memsetNs"], "memset"
         else:
             continue
+        runs.setdefault(name, []).append((ratio, ns, floor, what))
+    rows = []
+    for name, results in runs.items():
+        results.sort()
+        ratio, ns, floor, what = results[(len(results) - 1) // 2]
         goal = next((g for prefix, g in GOALS if name.startswith(prefix)), None)
         rows.append({"name": name[3:], "time": shown(ns), "floor": f"{shown(floor)} {what}",
-                     "ratio": ratio, "goal": goal})
+                     "ratio": ratio, "goal": goal,
+                     "range": (results[0][0], results[-1][0])})
     return rows
 
 
@@ -58,7 +66,7 @@ def window_rows(path):
         rows.append({"name": f"Window {size}: CPU per present",
                      "time": f"{s['flames_ms']['median']:.2f} ms",
                      "floor": f"{s['bare_ms']['median']:.2f} ms bare window",
-                     "ratio": ratio["median"], "goal": 1.2})
+                     "ratio": ratio["median"], "goal": 1.2, "range": (ratio["min"], ratio["max"])})
         notes.append(f"Window {size}: CPU per present {ratio['min']:.2f} / {ratio['median']:.2f} / "
                      f"{ratio['max']:.2f}x a bare window's (min / median / max of "
                      f"{len(w['presenting'])} rounds); the flames present "
@@ -128,14 +136,16 @@ def main():
     if os.path.exists(window):
         more, notes = window_rows(window)
         rows += more
-    print(f"{'figure':<30} {'time':>10}  {'floor':<30} {'ratio':>7}  goal")
+    print(f"{'figure':<36} {'time':>10}  {'floor':<32} {'ratio':>7}  goal  (min to max)")
     missed = []
     for r in rows:
         goal = "-" if r["goal"] is None else f"{r['goal']:g}x"
         mark = "" if r["goal"] is None or r["ratio"] <= r["goal"] else "  missed"
         if mark:
             missed.append(r["name"])
-        print(f"{r['name']:<30} {r['time']:>10}  {r['floor']:<30} {r['ratio']:6.2f}x  {goal}{mark}")
+        spread = f"  ({r['range'][0]:.2f} to {r['range'][1]:.2f})" if "range" in r else ""
+        print(f"{r['name']:<36} {r['time']:>10}  {r['floor']:<32} {r['ratio']:6.2f}x  {goal}{mark}"
+              f"{spread}")
     for note in notes:
         print(note)
     print(f"{len(missed)} figure(s) over their goal" + (": " + ", ".join(missed) if missed else ""))
