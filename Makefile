@@ -4,7 +4,7 @@
 # Paths are quoted in every command, so PREFIX and DESTDIR may hold blanks;
 # the build directories are make targets and must not.
 BUILD ?= build
-DEPS_SCRIPT := tools/install-deps.sh
+DEPS_SCRIPT := ./tools/install-deps.sh
 SANITIZED_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
@@ -12,34 +12,46 @@ SOAK_KEYS ?= 1000000
 PREFIX ?= /usr/local
 WEB_BUILD ?= build-web
 
-# emcc's JavaScript optimizer finds its modules (acorn) only through NODE_PATH
-# naming Debian's Node.js module folder. Emscripten's library cache must be
-# writable; where the system's is not, the build uses a linked copy of it.
-EM_SYSTEM_CACHE := /usr/share/emscripten/cache
-EM_CACHE_DIR := $(if $(shell [ -w "$(EM_SYSTEM_CACHE)" ] && echo yes),$(EM_SYSTEM_CACHE),$(abspath $(WEB_BUILD))/em-cache)
-EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs EM_CACHE="$(EM_CACHE_DIR)"
-
 # Any sanitizer report ends the test that made it, and so fails the run.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps play test test-sanitized build web fuzz soak bench install package screenshots \
-        clean format
+.PHONY: deps-play deps-web deps-package deps-test game play build test test-sanitized web \
+        fuzz soak bench installable install package screenshots clean format
 
-# Before every build: the installer asks dpkg whether each package it lists is
-# installed (one quick query) and installs only what is missing. An order-only
-# prerequisite, so it never makes a configured build out of date.
-deps:
-	@"./$(DEPS_SCRIPT)"
+# Before every build: the installer asks dpkg whether each package that
+# purpose needs is installed (one quick query) and installs only what is
+# missing: play (the compiler, the build, SDL2, FreeType, PNG, the fonts), web
+# and package (each that and theirs), test (everything).
+deps-play deps-web deps-package deps-test:
+	@"$(DEPS_SCRIPT)" $(@:deps-%=%)
 
-$(BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B "$(BUILD)" -G Ninja
+# $(call configure,SETTING...): BUILD configured, with each SETTING
+# (NAME:BOOL=ON or =OFF) in its cache. One configure knows the program and the
+# page: the page is built by the target `web` into WEB_BUILD with emscripten's
+# toolchain; Debian's paths (fonts, emscripten, Chromium) are cache variables
+# of CMakeLists.txt. A build configured here for the first time has no tests,
+# benchmarks or measurement tools, which playing, the page, installing and the
+# package do not need, unless a SETTING asks for them; a build configured
+# again keeps all else as it was (quick: nothing built so far is out of date).
+configure = if [ ! -f "$(BUILD)/build.ninja" ]; then \
+	  cmake -S . -B "$(BUILD)" -G Ninja -DWEB_BUILD="$(abspath $(WEB_BUILD))" \
+	    -DDUSK_TESTS:BOOL=OFF $(addprefix -D,$(1)); \
+	else for setting in $(1); do grep -qsx "$$setting" "$(BUILD)/CMakeCache.txt" || \
+	  { cmake -S . -B "$(BUILD)" $(addprefix -D,$(1)) && break; }; done; fi
 
-build: $(BUILD)/build.ninja
-	cmake --build "$(BUILD)"
+# The game and its picture files, and nothing else.
+game: deps-play
+	@$(call configure)
+	cmake --build "$(BUILD)" --target dusk-keepers gfx-files
 
-play: build
+play: game
 	cd "$(BUILD)" && ./dusk-keepers
+
+# Everything: the game, the tools, the tests, the benchmarks and the page's build.
+build: deps-test
+	@$(call configure,DUSK_TESTS:BOOL=ON DUSK_WEB:BOOL=ON)
+	cmake --build "$(BUILD)"
 
 test: build web
 	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc)
@@ -48,32 +60,27 @@ test: build web
 # The whole game as one page, build-web/dusk-keepers.html, compiled with
 # emscripten from the same sources; it reuses the native build's glyph tables
 # and picture files.
-$(WEB_BUILD)/build.ninja: hosts/web/CMakeLists.txt | deps
-	@if [ "$(EM_CACHE_DIR)" != "$(EM_SYSTEM_CACHE)" ] && [ ! -d "$(EM_CACHE_DIR)" ]; then \
-	  mkdir -p "$(EM_CACHE_DIR)" && cp -rs "$(EM_SYSTEM_CACHE)/." "$(EM_CACHE_DIR)/"; fi
-	$(EMSCRIPTEN_ENV) emcmake cmake -S hosts/web -B "$(WEB_BUILD)" -G Ninja \
-	  -DDUSK_NATIVE_BUILD="$(abspath $(BUILD))"
-
-web: build $(WEB_BUILD)/build.ninja
-	$(EMSCRIPTEN_ENV) cmake --build "$(WEB_BUILD)"
+web: deps-web
+	@$(call configure,DUSK_WEB:BOOL=ON)
+	cmake --build "$(BUILD)" --target web
 
 # The unit and scenario tests once more, every target built with the address
 # and undefined-behaviour sanitizers. The tests of the real window (label e2e)
 # run in the plain build only. -O1 with line tables only and no benchmarks
 # halve the build's time; the reports still name file and line.
-$(SANITIZED_BUILD)/build.ninja: CMakeLists.txt | deps
+$(SANITIZED_BUILD)/build.ninja: CMakeLists.txt | deps-test
 	cmake -S . -B "$(SANITIZED_BUILD)" -G Ninja -DDUSK_SANITIZE=ON \
 	  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DDUSK_WEB=OFF
 
 test-sanitized: $(SANITIZED_BUILD)/build.ninja
 	cmake --build "$(SANITIZED_BUILD)"
 	cd "$(SANITIZED_BUILD)" && $(SANITIZER_ENV) ctest --output-on-failure -j$$(nproc) -LE e2e
 
 # Each fuzz target for FUZZ_SECONDS (clang's libFuzzer, sanitizers on).
-$(FUZZ_BUILD)/build.ninja: CMakeLists.txt fuzz/CMakeLists.txt | deps
+$(FUZZ_BUILD)/build.ninja: CMakeLists.txt fuzz/CMakeLists.txt | deps-test
 	cmake -S . -B "$(FUZZ_BUILD)" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-	  -DDUSK_SANITIZE=ON -DDUSK_FUZZ=ON
+	  -DDUSK_SANITIZE=ON -DDUSK_FUZZ=ON -DDUSK_WEB=OFF
 
 fuzz: $(FUZZ_BUILD)/build.ninja
 	cmake --build "$(FUZZ_BUILD)" --target fuzz-targets
@@ -86,13 +93,18 @@ soak: build
 bench: build
 	bench/run_benchmarks.sh "$(BUILD)"
 
+# The game, its picture files and icons, and what else the build makes.
+installable: deps-play
+	@$(call configure)
+	cmake --build "$(BUILD)"
+
 # Into PREFIX, the program stripped (DESTDIR is honoured for staging).
-install: build
+install: installable
 	cmake --install "$(BUILD)" --prefix "$(PREFIX)" --strip
 
 # The Debian package, $(BUILD)/dusk-keepers_<version>_<arch>.deb, then lintian's
 # verdict on it (errors fail; the warnings left are listed in the README).
-package: build
+package: deps-package installable
 	@deb=$$(packaging/build_deb.sh "$(BUILD)" "$(BUILD)") && echo "$$deb" && \
 	  lintian --fail-on error "$$deb"
 

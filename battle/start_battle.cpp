@@ -3,6 +3,7 @@
 
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
+#include "game/picture_files.h"
 #include "platform/platform.h"
 
 namespace game {

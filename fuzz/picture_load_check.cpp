@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -130,11 +131,30 @@ std::string checkOneLoad(const std::string& path, std::span<const std::uint8_t> 
     return "";
 }
 
+// Most made-up files are refused, and every refusal writes its line on
+// standard error: sent away for the check, so that the fuzzer's log holds
+// its progress and its findings alone.
+class QuietErrorLines {
+public:
+    QuietErrorLines() { platform::sendErrorLinesTo(nowhere()); }
+    ~QuietErrorLines() { platform::sendErrorLinesTo(nullptr); }
+    QuietErrorLines(const QuietErrorLines&) = delete;
+    QuietErrorLines& operator=(const QuietErrorLines&) = delete;
+
+private:
+    static std::FILE* nowhere() {
+        static std::FILE* const devNull = std::fopen("/dev/null", "w");
+        if (devNull == nullptr) std::abort();
+        return devNull;
+    }
+};
+
 }  // namespace
 
 std::string checkPictureLoad(std::span<const std::uint8_t> file) {
     static ScratchFile scratch;
     const std::string& path = scratch.holding(file);
+    const QuietErrorLines quiet;
     // A refused file ends the program through the fatal-error screen, which
     // the player leaves with a key. Nothing here looks at its pixels, so no
     // picture is ever turned into them.

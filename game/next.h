@@ -1,6 +1,6 @@
 // The named entry points of the game's screens. Each screen is a function that
 // runs its straight sequence and returns the entry point that comes next;
-// runGame's loop (game/run_game.h) calls them one after another, so a game of
+// runGame's loop (program/run_game.h) calls them one after another, so a game of
 // ten thousand battles runs on the same stack as a game of one. Each screen's
 // function is declared in the header of its own file.
 #pragma once

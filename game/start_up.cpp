@@ -1,10 +1,10 @@
 // Start-up: a new game from nothing, then the map screen.
 #include "game/start_up.h"
 
-#include "battle/start_battle.h"
 #include "game/battle_images.h"
 #include "game/game_state.h"
 #include "game/map_rows.h"
+#include "game/picture_files.h"
 #include "platform/platform.h"
 
 namespace game {

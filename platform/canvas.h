@@ -23,7 +23,7 @@ struct Canvas {
 // The current mode's picture; drawing in the text mode is "Illegal function call".
 inline Canvas graphicsCanvas() {
     DisplayState& d = core().display;
-    if (d.mode == 13) return {d.video.data(), 320, 200, 0xFF};
+    if (d.mode == 13) return {d.video.data(), mode13.width, mode13.height, 0xFF};
     if (d.mode == 10) return {d.levels.data(), mode10Width, mode10Height, 0x03};
     fatalError("Illegal function call");
 }

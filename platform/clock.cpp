@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/core.h"
+#include "platform/host_waits.h"
 #include "platform/ticks.h"
-#include "platform/waits.h"
 
 namespace platform {
 

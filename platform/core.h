@@ -6,21 +6,25 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/modes.h"
 #include "platform/platform.h"
 
 namespace platform {
 
-inline constexpr int videoBytes = 65536;  // the mode-13 frame buffer window
-inline constexpr int videoShown = 64000;  // 320 x 200 of it are the picture
-inline constexpr int mode10Width = 640;
-inline constexpr int mode10Height = 350;
-inline constexpr int textColumns = 80;
-inline constexpr int textRows = 25;
+inline constexpr int videoBytes = 65536;            // the mode-13 frame buffer window
+inline constexpr int videoShown = mode13.pixels();  // the part of it that is the picture
+inline constexpr int mode10Width = mode10.width;
+inline constexpr int mode10Height = mode10.height;
+inline constexpr int textColumns = textMode.columns();
+inline constexpr int textRows = textMode.rows();
+// What a cleared or scrolled-in text cell holds besides its blank: grey on black.
+inline constexpr std::uint8_t blankAttribute = 7;
 
 struct Rgb6 {
     std::uint8_t red = 0, green = 0, blue = 0;  // 0..63 each
@@ -56,6 +60,9 @@ struct KeyboardState {
     int head = 0;
     int count = 0;
     std::uint64_t keyDowns = 0;  // every key-down event so far, modifiers and repeats included
+    // inputNumber is reading a typed answer: a host without a keyboard offers
+    // the keys that answer it (digits, Enter, Backspace).
+    bool readingNumber = false;
 };
 
 struct RandomState {
@@ -87,6 +94,10 @@ struct Core {
     KeyboardState keyboard;
     RandomState random;
     std::array<std::uint8_t, pictureBufferBytes> pictureBuffer{};
+    // The file each slot was last loaded from, with its folder ("sword.gfx
+    // (in /home/player/games)"), for the line on standard error when a
+    // picture's content makes a drawing call fail.
+    std::array<std::string, pictureSlotCount> pictureSources{};
     PresentState present;
     CallHistory history;
     std::vector<HostEvent> events;  // scratch for the host's deliveries
@@ -112,6 +123,12 @@ inline Core& core() {
 inline std::uint64_t countCall() {
     return ++core().history.calls;
 }
+
+// Sends the error lines of writeErrorLine to `stream` instead of standard
+// error (nullptr: back to standard error). The picture fuzzer refuses
+// thousands of files a second; its log must hold only its progress and what
+// it finds.
+void sendErrorLinesTo(std::FILE* stream);
 
 // A new run on `host`: every part of the platform state as at program start.
 // The host must outlive every use of the core that follows.

@@ -92,33 +92,13 @@ struct Cp437Literal {
     std::size_t length = 0;
 
     consteval Cp437Literal(const char (&utf8)[N]) {
-        std::size_t i = 0;
-        while (i + 1 < N) {  // the last byte is the literal's terminating NUL
-            auto b = static_cast<unsigned char>(utf8[i]);
-            char32_t u = 0;
-            int extra = 0;
-            if (b < 0x80) {
-                u = b;
-            } else if ((b & 0xE0) == 0xC0) {
-                u = b & 0x1F;
-                extra = 1;
-            } else if ((b & 0xF0) == 0xE0) {
-                u = b & 0x0F;
-                extra = 2;
-            } else if ((b & 0xF8) == 0xF0) {
-                u = b & 0x07;
-                extra = 3;
-            } else {
-                throw "invalid UTF-8 in a code page 437 literal";
-            }
-            for (int k = 1; k <= extra; ++k) {
-                if (i + static_cast<std::size_t>(k) + 1 >= N)
-                    throw "truncated UTF-8 in a code page 437 literal";
-                u = (u << 6) |
-                    (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-            }
-            i += static_cast<std::size_t>(extra) + 1;
-            int code = u < 0x80 ? static_cast<int>(u) : unicodeToCp437(u);
+        const std::string_view text(utf8, N - 1);  // without the terminating NUL
+        for (std::size_t i = 0; i < text.size();) {
+            const Utf8Character c = utf8CharacterAt(text, i);
+            if (!c.valid) throw "invalid UTF-8 in a code page 437 literal";
+            i += c.length;
+            const int code =
+                c.codePoint < 0x80 ? static_cast<int>(c.codePoint) : unicodeToCp437(c.codePoint);
             if (code < 0) throw "character is not in code page 437";
             bytes[length++] = static_cast<char>(code);
         }

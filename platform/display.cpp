@@ -10,8 +10,6 @@
 namespace platform {
 namespace {
 
-constexpr int blankAttribute = 7;
-
 int defaultTextColour(int mode) {
     switch (mode) {
         case 13: return 15;
@@ -24,8 +22,7 @@ void blankTextRows(DisplayState& d, int firstRow, int lastRow) {
     const auto begin = static_cast<std::size_t>((firstRow - 1) * textColumns);
     const auto end = static_cast<std::size_t>(lastRow * textColumns);
     std::fill(d.cellChars.begin() + begin, d.cellChars.begin() + end, std::uint8_t{' '});
-    std::fill(d.cellAttributes.begin() + begin, d.cellAttributes.begin() + end,
-              std::uint8_t{blankAttribute});
+    std::fill(d.cellAttributes.begin() + begin, d.cellAttributes.begin() + end, blankAttribute);
 }
 
 }  // namespace
@@ -37,8 +34,8 @@ void setScreenMode(int mode) {
     if (mode == d.mode) return;  // the same mode keeps picture, palette and cursor
 
     d.mode = mode;
-    d.width = mode == 13 ? 40 : 80;
-    d.rows = textRows;
+    d.width = modeGeometry(mode).columns();
+    d.rows = modeGeometry(mode).rows();
     d.windowTop = 1;
     d.windowBottom = textRows - 1;
     d.cursorRow = 1;

@@ -23,15 +23,17 @@
 #include <cstdint>
 
 #include "platform/core.h"
+#include "platform/cpu_features.h"
 #include "platform/flame_kernels.h"
 #include "platform/generator_step.h"
+#include "platform/modes.h"
 #include "platform/program_end.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int rowBytes = 320;
+constexpr int rowBytes = mode13.width;
 
 struct Pass {
     std::uint8_t* video;
@@ -215,13 +217,6 @@ __attribute__((target("avx2,popcnt"))) void passNumbersSixteenAtATime(Pass& p) {
     p.wrote = p.wrote || wrote;
 }
 
-bool hasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 }  // namespace
@@ -237,7 +232,7 @@ bool flameKernelAvailable(FlameKernel kernel) {
 #endif
         case FlameKernel::numbersSixteenAtATime:
 #if defined(__x86_64__) || defined(__i386__)
-            return hasAvx2();
+            return cpuFeatures().avx2;
 #else
             return false;
 #endif

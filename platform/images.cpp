@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "platform/canvas.h"
 #include "platform/core.h"
@@ -64,6 +66,24 @@ void combineRows(const Canvas& canvas, int x, int y, int w, int h, const std::ui
     }
 }
 
+// The picture file that an image in the picture buffer was loaded from, with
+// its folder ("sword.gfx (in /home/player/games)"); empty for an image
+// outside the buffer or in a slot that no file was loaded into.
+std::string_view pictureSourceOf(std::span<const std::uint8_t> image) {
+    const auto& buffer = core().pictureBuffer;
+    const std::less<const std::uint8_t*> before;
+    if (before(image.data(), buffer.data()) || !before(image.data(), buffer.data() + buffer.size()))
+        return {};
+    const auto offset = static_cast<std::size_t>(image.data() - buffer.data());
+    return core().pictureSources[offset / pictureSlotBytes];
+}
+
+// An image that a picture file brought in: the line on standard error names
+// the file and its folder.
+[[noreturn]] void refuseImage(std::span<const std::uint8_t> image) {
+    fatalError("Illegal function call", pictureSourceOf(image));
+}
+
 }  // namespace
 
 void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> destination) {
@@ -93,13 +113,12 @@ void getImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> destinatio
 void putImage(int x, int y, std::span<const std::uint8_t> image, PutAction action) {
     countCall();
     const Canvas canvas = graphicsCanvas();
-    if (image.size() < 4) fatalError("Illegal function call");
+    if (image.size() < 4) refuseImage(image);
     const int w = readWord(image.data()) / 8;
     const int h = readWord(image.data() + 2);
-    if (image.size() < static_cast<std::size_t>(4 + w * h)) fatalError("Illegal function call");
+    if (image.size() < static_cast<std::size_t>(4 + w * h)) refuseImage(image);
     // No clipping: the whole image must lie on the screen.
-    if (x < 0 || y < 0 || x > canvas.width - w || y > canvas.height - h)
-        fatalError("Illegal function call");
+    if (x < 0 || y < 0 || x > canvas.width - w || y > canvas.height - h) refuseImage(image);
 
     const std::uint8_t* pixels = image.data() + 4;
     switch (action) {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/core.h"
-#include "platform/waits.h"
+#include "platform/host_waits.h"
 
 namespace platform {
 
@@ -124,10 +124,20 @@ Answer readNumber(std::string_view line) {
     return {Reading::number, static_cast<std::int16_t>(value)};
 }
 
+// Marks the keyboard as reading a number for as long as inputNumber runs,
+// however it is left.
+struct ReadingNumber {
+    ReadingNumber() { core().keyboard.readingNumber = true; }
+    ~ReadingNumber() { core().keyboard.readingNumber = false; }
+    ReadingNumber(const ReadingNumber&) = delete;
+    ReadingNumber& operator=(const ReadingNumber&) = delete;
+};
+
 }  // namespace
 
 std::int16_t inputNumber(std::string_view prompt) {
     countCall();
+    const ReadingNumber reading;
     for (;;) {
         printCharacters(prompt);
         printCharacters("? ");

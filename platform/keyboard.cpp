@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core.h"
-#include "platform/waits.h"
+#include "platform/host_waits.h"
 
 namespace platform {
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,22 +44,44 @@ std::string currentDirectory() {
     return buffer.data();
 }
 
-// "sword.gfx (in /home/player/games)": the file's name and the directory it
-// is looked for in, the current one unless the name has a directory of its own.
-std::string whereLookedFor(std::string_view fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    if (slash == std::string_view::npos)
-        return std::string(fileName) + " (in " + currentDirectory() + ")";
-    const std::string_view base = fileName.substr(slash + 1);
-    const std::string directory(fileName.substr(0, slash));
+// A file's own name and the folder it is looked for in: the current one
+// unless the name has a folder of its own.
+struct LookedFor {
+    std::string name;
     std::string folder;
-    if (fileName.front() == '/')
-        folder = directory.empty() ? "/" : directory;
-    else if (directory == ".")
-        folder = currentDirectory();
-    else
-        folder = currentDirectory() + "/" + directory;
-    return std::string(base) + " (in " + folder + ")";
+};
+
+LookedFor lookedFor(std::string_view fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    if (slash == std::string_view::npos) return {std::string(fileName), currentDirectory()};
+    const std::string name(fileName.substr(slash + 1));
+    const std::string directory(fileName.substr(0, slash));
+    if (fileName.front() == '/') return {name, directory.empty() ? "/" : directory};
+    if (directory == ".") return {name, currentDirectory()};
+    return {name, currentDirectory() + "/" + directory};
+}
+
+// "sword.gfx (in /home/player/games)".
+std::string whereLookedFor(std::string_view fileName) {
+    const LookedFor file = lookedFor(fileName);
+    return file.name + " (in " + file.folder + ")";
+}
+
+// openPictureFile's answer for a file that opens but is neither a regular
+// file nor a directory (a device, a named pipe).
+constexpr int notARegularFile = -1;
+
+// The system's reason why a picture file cannot be read ("Permission
+// denied", "Is a directory").
+std::string reasonOf(int error) {
+    return error == notARegularFile ? "Not a regular file" : std::strerror(error);
+}
+
+// The file, its folder and, unless it is simply not there, the reason:
+// "sword.gfx (in /home/player/games): Permission denied".
+std::string whyNotRead(std::string_view fileName, int error) {
+    const std::string where = whereLookedFor(fileName);
+    return error == ENOENT ? where : where + ": " + reasonOf(error);
 }
 
 [[noreturn]] void failOn(std::string_view fileName, std::string_view message) {
@@ -73,14 +96,27 @@ struct OpenFile {
     }
 };
 
-// Opens a picture file for reading: false when there is none. Only a regular
-// file is a picture; a directory or a device is as good as missing. O_NONBLOCK
-// keeps a named pipe from hanging the game here.
-bool openPictureFile(std::string_view fileName, OpenFile& file) {
+// Opens a picture file for reading: 0 when it is open, else why not, as the
+// system's error number. Only a regular file is a picture; a directory or a
+// device is as good as missing, with a reason of its own. O_NONBLOCK keeps a
+// named pipe from hanging the game here.
+int openPictureFile(std::string_view fileName, OpenFile& file) {
     const std::string name(fileName);
     file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (file.fd < 0) return errno;
     struct stat info {};
-    return file.fd >= 0 && ::fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (::fstat(file.fd, &info) != 0) return errno;
+    if (S_ISDIR(info.st_mode)) return EISDIR;
+    return S_ISREG(info.st_mode) ? 0 : notARegularFile;
+}
+
+std::string namesInOne(const std::vector<std::string_view>& names) {
+    std::string line;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) line += i + 1 == names.size() ? " and " : ", ";
+        line += names[i];
+    }
+    return line;
 }
 
 }  // namespace
@@ -90,7 +126,10 @@ void loadPictureFile(std::string_view fileName, int byteOffset) {
     if (byteOffset < 0 || byteOffset >= pictureBufferBytes) fatalError("Illegal function call");
 
     OpenFile file;
-    if (!openPictureFile(fileName, file)) failOn(fileName, "File not found");
+    // The screen says "File not found" whatever kept the file from being
+    // read; the line on standard error gives the system's reason.
+    if (const int error = openPictureFile(fileName, file); error != 0)
+        fatalError("File not found", whyNotRead(fileName, error));
 
     std::uint8_t header[headerBytes];
     if (readFully(file.fd, header, headerBytes) != headerBytes) failOn(fileName, badPicture);
@@ -104,23 +143,46 @@ void loadPictureFile(std::string_view fileName, int byteOffset) {
     std::vector<std::uint8_t> data(length);
     if (readFully(file.fd, data.data(), length) != length) failOn(fileName, badPicture);
     std::copy(data.begin(), data.end(), core().pictureBuffer.begin() + byteOffset);
+    core().pictureSources[static_cast<std::size_t>(byteOffset / pictureSlotBytes)] =
+        whereLookedFor(fileName);
 }
 
 void warnOfMissingPictureFiles(std::span<const std::string_view> fileNames) {
     std::vector<std::string_view> missing;
+    // The files that are there but cannot be read, one group for each folder
+    // and reason, in the order they were first met.
+    struct Unreadable {
+        std::string folder;
+        int error;
+        std::vector<std::string_view> names;
+    };
+    std::vector<Unreadable> unreadable;
     for (std::string_view name : fileNames) {
         OpenFile file;
-        if (!openPictureFile(name, file)) missing.push_back(name);
+        const int error = openPictureFile(name, file);
+        if (error == ENOENT) {
+            missing.push_back(name);
+        } else if (error != 0) {
+            const LookedFor where = lookedFor(name);
+            auto group = std::find_if(unreadable.begin(), unreadable.end(), [&](const auto& g) {
+                return g.folder == where.folder && reasonOf(g.error) == reasonOf(error);
+            });
+            if (group == unreadable.end())
+                group = unreadable.insert(unreadable.end(), Unreadable{where.folder, error, {}});
+            group->names.push_back(name.substr(name.size() - where.name.size()));
+        }
     }
+    // There, but not readable: the reason tells the player what to mend.
+    for (const Unreadable& group : unreadable)
+        writeErrorLine(std::string("warning: the picture file") +
+                       (group.names.size() == 1 ? " " : "s ") + namesInOne(group.names) + " (in " +
+                       group.folder + "): " + reasonOf(group.error) +
+                       "; battles will stop on \"File not found\"");
     if (missing.empty()) return;
-    std::string names;
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-        if (i > 0) names += i + 1 == missing.size() ? " and " : ", ";
-        names += missing[i];
-    }
     const bool one = missing.size() == 1;
-    writeErrorLine(std::string("warning: the picture file") + (one ? " " : "s ") + names +
-                   (one ? " is" : " are") + " missing (in " + currentDirectory() +
+    writeErrorLine(std::string("warning: the picture file") + (one ? " " : "s ") +
+                   namesInOne(missing) + (one ? " is" : " are") + " missing (in " +
+                   currentDirectory() +
                    "); battles will stop on \"File not found\" (start the game in the folder"
                    " that holds its picture files)");
 }

@@ -15,6 +15,7 @@
 #include "platform/input_number.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/modes.h"
 #include "platform/numbers.h"
 #include "platform/pictures.h"
 #include "platform/program_end.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core.h"
+#include "platform/host_waits.h"
 
 namespace platform {
 
@@ -18,6 +19,8 @@ constexpr double pauseBeforeKeyWait = 0.3;
 // Set while the fatal-error screen runs: an error raised by the screen itself
 // must end the program instead of starting the screen again.
 bool fatalScreenShowing = false;
+
+std::FILE* errorLineStream = nullptr;  // nullptr: standard error
 
 struct FatalScreenGuard {
     FatalScreenGuard() { fatalScreenShowing = true; }
@@ -53,8 +56,13 @@ void endProgram() {
 
 void writeErrorLine(std::string_view line) {
     const std::string text = "dusk-keepers: " + std::string(line) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    std::FILE* stream = errorLineStream != nullptr ? errorLineStream : stderr;
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+void sendErrorLinesTo(std::FILE* stream) {
+    errorLineStream = stream;
 }
 
 void internalError(std::string_view what) {

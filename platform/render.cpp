@@ -16,14 +16,15 @@
 #endif
 
 #include "platform/core.h"
+#include "platform/cpu_features.h"
 #include "platform/glyphs.h"
 #include "platform/palette.h"
 
 namespace platform {
 namespace {
 
-constexpr int cellWidth = 9;
-constexpr int cellHeight = 16;
+constexpr int cellWidth = textMode.cellWidth;
+constexpr int cellHeight = textMode.cellHeight;
 
 std::uint32_t scaled(std::uint8_t sixBits) {
     return (sixBits & 63u) * 255u / 63u;
@@ -51,10 +52,10 @@ Palette32 mode13Colours(const DisplayState& d) {
 
 void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
     const Palette32 p = mode13Colours(d);
-    for (int y = 0; y < 200; ++y) {
+    for (int y = 0; y < mode13.height; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
-        const std::uint8_t* in = d.video.data() + y * 320;
-        for (int x = 0; x < 320; ++x) out[x] = p.colours[in[x]];
+        const std::uint8_t* in = d.video.data() + y * mode13.width;
+        for (int x = 0; x < mode13.width; ++x) out[x] = p.colours[in[x]];
     }
 }
 
@@ -125,10 +126,10 @@ DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels,
                 order[16 * lane + 4 * j + t] = static_cast<std::uint8_t>(16 * j + 4 * lane + t);
     const __m512i reorder = _mm512_load_si512(order);
     const __m512i zero = _mm512_setzero_si512();
-    for (int y = 0; y < 200; ++y) {
+    for (int y = 0; y < mode13.height; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
-        const std::uint8_t* in = d.video.data() + y * 320;
-        for (int x = 0; x < 320; x += 64) {
+        const std::uint8_t* in = d.video.data() + y * mode13.width;
+        for (int x = 0; x < mode13.width; x += 64) {
             const __m512i index =
                 _mm512_maskz_permutexvar_epi8(~__mmask64{0}, reorder, _mm512_loadu_si512(in + x));
             const __mmask64 high = _mm512_movepi8_mask(index);
@@ -206,44 +207,24 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
     }
 }
 
-struct WideSupport {
-    bool mode13 = false;
-    bool avx2 = false;
-};
-
-const WideSupport& wideSupport() {
-    static const WideSupport support = [] {
-        __builtin_cpu_init();
-        WideSupport s;
-        s.mode13 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                   __builtin_cpu_supports("avx512vbmi");
-        s.avx2 = __builtin_cpu_supports("avx2");
-        return s;
-    }();
-    return support;
-}
-
 #endif
 
 }  // namespace
 
 FrameSize frameSize(int mode) {
-    switch (mode) {
-        case 13: return {320, 200};
-        case 10: return {mode10Width, mode10Height};
-        default: return {textColumns * cellWidth, textRows * cellHeight};
-    }
+    const ModeGeometry& geometry = modeGeometry(mode);
+    return {geometry.width, geometry.height};
 }
 
 void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
                   Conversion conversion) {
 #if defined(DUSK_X86)
     if (conversion == Conversion::fastest) {
-        const WideSupport& support = wideSupport();
+        const CpuFeatures& support = cpuFeatures();
         // Where the processor lacks what a mode's wide loop needs, the plain one below runs.
         switch (display.mode) {
             case 13:
-                if (support.mode13) return mode13Wide(display, pixels, pitch);
+                if (support.avx512Vbmi) return mode13Wide(display, pixels, pitch);
                 break;
             case 10:
                 if (support.avx2) return mode10Wide(display, pixels, pitch);

@@ -14,8 +14,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t blankAttribute = 7;
-
 // Eight pixels of a glyph row at once: each bit of the row widened to a byte
 // of 0xFF, so a row is painted with one mask and one 8-byte store.
 struct RowMasks {
@@ -55,7 +53,8 @@ void scrollWindow(DisplayState& d) {
         case 13:
         case 10: {
             std::uint8_t* pixels = d.mode == 13 ? d.video.data() : d.levels.data();
-            const int rowBytes = (d.mode == 13 ? 320 : mode10Width) * (d.mode == 13 ? 8 : 14);
+            const ModeGeometry& geometry = modeGeometry(d.mode);
+            const int rowBytes = geometry.width * geometry.cellHeight;
             std::memmove(pixels + top * rowBytes, pixels + (top + 1) * rowBytes,
                          static_cast<std::size_t>(moved * rowBytes));
             std::memset(pixels + bottom * rowBytes, 0, static_cast<std::size_t>(rowBytes));
@@ -99,12 +98,13 @@ std::size_t drawRun(DisplayState& d, std::string_view text) {
     const int col = d.cursorCol - 1;
     if (d.mode == 13 || d.mode == 10) {
         const bool mode13 = d.mode == 13;
-        const int stride = mode13 ? 320 : mode10Width;
-        const int cellHeight = mode13 ? 8 : 14;
-        std::uint8_t* cell =
-            (mode13 ? d.video.data() : d.levels.data()) + row * cellHeight * stride + col * 8;
+        const ModeGeometry& geometry = modeGeometry(d.mode);
+        const int stride = geometry.width;
+        const int cellHeight = geometry.cellHeight;
+        std::uint8_t* cell = (mode13 ? d.video.data() : d.levels.data()) +
+                             row * cellHeight * stride + col * geometry.cellWidth;
         const auto colour = static_cast<std::uint8_t>(mode13 ? d.textColour : d.textColour & 3);
-        for (std::size_t i = 0; i < count; ++i, cell += 8) {
+        for (std::size_t i = 0; i < count; ++i, cell += geometry.cellWidth) {
             const auto code = static_cast<unsigned char>(text[i]);
             paintCell(cell, stride, mode13 ? glyphs::bios8x8(code) : glyphs::ega8x14(code),
                       cellHeight, colour);

@@ -5,10 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace platform {
 
 inline constexpr std::int64_t ticksPerDay = 1573040;
-inline constexpr double secondsPerDay = 86400.0;
 inline constexpr double ticksPerSecond = static_cast<double>(ticksPerDay) / secondsPerDay;
 
 // The tick that `seconds` (on any clock counted from its tick 0) falls in.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core.h"
+#include "platform/host_waits.h"
 #include "platform/render.h"
 #include "platform/ticks.h"
 

@@ -1,9 +1,6 @@
-// The waits, where everything drawn is shown.
+// The waits, where everything drawn is shown: the face the game sees. Their
+// side that faces the host is platform/host_waits.h.
 #pragma once
-
-#include <cstdint>
-
-#include "platform/host.h"
 
 namespace platform {
 
@@ -21,18 +18,5 @@ void holdFrame();
 // lets a refresh pass whenever the loop runs ahead of its time. The picture of
 // the last step is shown and stays for at least one refresh.
 void paceStep(int step, int steps, double seconds);
-
-// Presents the picture if it changed since the last present, at most once per
-// display refresh (waiting for the next refresh slot when needed). For the
-// platform's own waits; the game reaches it through them.
-void presentIfChanged();
-
-// Presents the picture if it changed and its refresh slot has come; never waits.
-void presentIfDue();
-
-// Sleeps in the host until a key goes down (the key-down count passes
-// `keyDownsBefore`) or `deadline` passes, presenting the picture as soon as
-// its refresh slot comes. Returns whether a key went down.
-bool idleUntil(double deadline, WaitKind kind, std::uint64_t keyDownsBefore);
 
 }  // namespace platform

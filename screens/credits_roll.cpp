@@ -9,15 +9,13 @@ namespace game {
 
 namespace {
 
-constexpr float secondsPerDay = 86400.0f;
-
 // The time-of-day clock goes back to 0 at midnight. A reading below the
 // frame's start has wrapped (or the clock was set back) and counts from the
 // next day, so the wait still ends instead of lasting a whole day.
 void waitUntilFrameEnds(float frameStart, float frameDelay) {
     for (;;) {
         float now = platform::timerSeconds();
-        if (now < frameStart) now += secondsPerDay;
+        if (now < frameStart) now += static_cast<float>(platform::secondsPerDay);
         // Reading the clock again without drawing shows the frame and lets the
         // game sleep until the clock can have moved: no core is spun here.
         if (!(now < frameStart + frameDelay)) return;

@@ -15,10 +15,10 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
-#include "game/run_game.h"
 #include "game/start_up.h"
 #include "platform/core.h"
 #include "platform/platform.h"
+#include "program/run_game.h"
 #include "tests/support/random_oracle.h"
 #include "tests/support/virtual_host.h"
 

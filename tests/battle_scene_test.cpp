@@ -276,6 +276,22 @@ TEST(Battle, RedrawShowsTheSceneAtTheLayoutsPlaces) {
     expectDrawnAt(game::picShield(), 135, 45);
 }
 
+// The enemy's HP is INT(rnd * 10) + 2 from the first draw after the battle's
+// reseed: the generator's state after the battle has begun is that draw's, so
+// the roll is known. Battles begun at enough times of day give every value
+// from 2 to 11, both ends included.
+TEST(Battle, TheEnemysHpIsTheRollOfTheDrawAfterTheReseed) {
+    std::set<int> seen;
+    for (int i = 0; i < 150; ++i) {
+        const double startTime = std::fmod(i * 577.37, 86400.0);
+        Script s = Script::from(Next::startBattle, {}, {startTime});
+        const int hp = s.game().enemyHp;
+        ASSERT_EQ(hp, test::oracle::rollOf(s.core().random.x, 10) + 2) << "at " << startTime;
+        seen.insert(hp);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+}
+
 TEST(Battle, EveryBattleRollsAFreshEnemyWhateverTheLastOneLeft) {
     std::set<int> seen;
     for (double startTime : {0.0, 1.5, 600.0, 3601.25, 20000.0, 43200.0, 50000.5, 61234.0, 70000.0,
@@ -503,6 +519,19 @@ TEST_F(PictureFiles, AMissingFileIsNamedAtStartUpAndAgainWhenTheBattleStops) {
     for (int row = 1; row <= 25; ++row)
         shown = shown || rowText(row).rfind("File not found in Dusk.Keepers", 0) == 0;
     EXPECT_TRUE(shown) << "no \"File not found in Dusk.Keepers\" on the screen";
+}
+
+TEST_F(PictureFiles, APictureThatCannotBeDrawnIsNamedWhenTheBattleStops) {
+    write("magic.gfx", pictureFile(10, 180, 9));  // sound, but too tall for its place
+    test::StandardErrorCapture standardError;
+    Script s = Script::from(Next::startBattle);
+    ASSERT_EQ(s.core().fatalMessage, "Illegal function call");
+    EXPECT_EQ(standardError.text(), "dusk-keepers: Illegal function call: magic.gfx (in " +
+                                        fs::current_path().string() + ")\n");
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row)
+        shown = shown || rowText(row).rfind("Illegal function call in Dusk.Keepers", 0) == 0;
+    EXPECT_TRUE(shown) << "no \"Illegal function call in Dusk.Keepers\" on the screen";
 }
 
 TEST_F(PictureFiles, WithAllThreeFilesStartUpWritesNothing) {

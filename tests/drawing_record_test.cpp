@@ -2,20 +2,26 @@
 // capture and put, and the conversion of every mode to 32-bit pixels are
 // written for speed; these cases pin what they produce (the picture, the
 // frame and the generator's state) to what the plain per-pixel versions
-// produced, over many passes and many seeds. A digest that changes means the
-// picture or the sequence of random numbers changed.
+// produced, over many passes and many seeds. Beside each digest a plain
+// reference loop, written here pixel by pixel, works the same picture, so that
+// a failure says which pixel differs (and after which pass) before the digest
+// says that something did.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "battle/flame_effect.h"
 #include "platform/core.h"
+#include "platform/glyphs.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/render.h"
+#include "tests/support/random_oracle.h"
 #include "tests/support/virtual_host.h"
 
 namespace {
@@ -43,6 +49,23 @@ struct Noise {
     }
     int below(int k) { return static_cast<int>(next() % static_cast<std::uint32_t>(k)); }
 };
+
+// The first pixel in which two pictures of `width` x `height` differ.
+template <typename Pixel>
+::testing::AssertionResult samePixels(const Pixel* got, const Pixel* want, int width, int height) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto i = static_cast<std::size_t>(y * width + x);
+            if (got[i] != want[i]) {
+                std::ostringstream what;
+                what << "pixel (" << x << ", " << y << ") is 0x" << std::hex
+                     << static_cast<std::uint64_t>(got[i]) << ", the plain loop's 0x"
+                     << static_cast<std::uint64_t>(want[i]);
+                return ::testing::AssertionFailure() << what.str();
+            }
+        }
+    return ::testing::AssertionSuccess();
+}
 
 std::uint64_t pictureAndGenerator() {
     Digest d;
@@ -85,9 +108,31 @@ void prepareFlames(std::uint64_t seed) {
     platform::randomize(static_cast<double>(seed) * 0.37);
 }
 
+// One pass as the flames are described, pixel by pixel from the bottom row up
+// and right to left: a lit pixel writes itself, 0 to 4 steps darker (the
+// generator's next roll of 5), into the pixel above.
+void plainFlamePass(std::vector<std::uint8_t>& video, std::uint32_t& generator,
+                    game::FlameRegion region) {
+    constexpr int width = platform::mode13.width;
+    for (int y = region.yStart; y >= 60; --y)
+        for (int x = region.xStart; x >= region.xEnd; --x) {
+            const int lit = video[static_cast<std::size_t>(y * width + x)];
+            if (lit == 0) continue;
+            generator = test::oracle::nextState(generator);
+            const int v = lit - test::oracle::rollOf(generator, 5);
+            video[static_cast<std::size_t>((y - 1) * width + x)] =
+                static_cast<std::uint8_t>(v < 0 ? 0 : v);
+        }
+}
+
 TEST_P(FlameRecord, ManyPassesGiveTheRecordedPictureAndGenerator) {
     const FlameCase& c = GetParam();
     prepareFlames(c.seed);
+    // The whole frame buffer: FireWall's flames rise from row 200, below the
+    // picture but inside the buffer's 64 KiB.
+    std::vector<std::uint8_t> plain(core().display.video.begin(), core().display.video.end());
+    constexpr int bufferRows = platform::videoBytes / platform::mode13.width;
+    std::uint32_t plainGenerator = core().random.x;
     for (int pass = 0; pass < 120; ++pass) {
         const std::uint64_t before = core().display.version;
         const auto picture = core().display.video;
@@ -95,6 +140,11 @@ TEST_P(FlameRecord, ManyPassesGiveTheRecordedPictureAndGenerator) {
         if (core().display.video != picture) {
             ASSERT_NE(core().display.version, before) << "a pass that changed the picture is seen";
         }
+        plainFlamePass(plain, plainGenerator, c.region);
+        ASSERT_TRUE(samePixels(core().display.video.data(), plain.data(), platform::mode13.width,
+                               bufferRows))
+            << "after pass " << pass + 1;
+        ASSERT_EQ(core().random.x, plainGenerator) << "the generator after pass " << pass + 1;
     }
     EXPECT_EQ(pictureAndGenerator(), c.digest) << std::hex << pictureAndGenerator();
 }
@@ -143,13 +193,19 @@ TEST_P(MeltRecord, ManyPassesGiveTheRecordedPicture) {
     const MeltCase& c = GetParam();
     test::freshCore();
     platform::setScreenMode(c.mode);
-    const int width = c.mode == 13 ? 320 : 640;
-    const int height = c.mode == 13 ? 200 : 350;
+    const int width = platform::modeGeometry(c.mode).width;
+    const int height = platform::modeGeometry(c.mode).height;
     Noise noise{static_cast<std::uint64_t>(c.mode) * 1000 + static_cast<int>(c.action) + 1};
     platform::drawLine(1, 1, width, 50, 4, platform::Shape::filledBox);
     for (int dot = 0; dot < 3000; ++dot)
         platform::pset(noise.below(width), noise.below(height), noise.below(256));
     std::vector<std::uint8_t> store(4 + 64 * 64);
+    // The picture as plain pixels, and the same get and put worked on it one
+    // pixel at a time: the rectangle as it was, combined into the one below.
+    std::uint8_t* const picture =
+        c.mode == 13 ? core().display.video.data() : core().display.levels.data();
+    const std::uint8_t mask = c.mode == 13 ? 0xFF : 0x03;
+    std::vector<std::uint8_t> plain(picture, picture + width * height);
     for (int pass = 0; pass < 600; ++pass) {
         // Squares as the death screen picks them, and odd sizes up to the edges.
         platform::randomize(static_cast<double>(pass / 7) * 0.05);
@@ -159,6 +215,23 @@ TEST_P(MeltRecord, ManyPassesGiveTheRecordedPicture) {
         const int y = platform::randomBelow(height - h);
         platform::getImage(x + w - 1, y + h - 1, x, y, store);  // corners in either order
         platform::putImage(x, y + 1, store, c.action);
+
+        const std::vector<std::uint8_t> taken = plain;
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) {
+                const std::uint8_t source =
+                    taken[static_cast<std::size_t>((y + row) * width + x + col)];
+                std::uint8_t& target =
+                    plain[static_cast<std::size_t>((y + 1 + row) * width + x + col)];
+                switch (c.action) {
+                    case platform::PutAction::orPixels: target |= source; break;
+                    case platform::PutAction::andPixels: target &= source; break;
+                    case platform::PutAction::presetPixels: target = ~source & mask; break;
+                    case platform::PutAction::psetPixels: target = source; break;
+                    case platform::PutAction::xorPixels: target ^= source; break;
+                }
+            }
+        ASSERT_TRUE(samePixels(picture, plain.data(), width, height)) << "after pass " << pass + 1;
     }
     EXPECT_EQ(pictureAndGenerator(), c.digest) << std::hex << pictureAndGenerator();
 }
@@ -211,6 +284,25 @@ void PrintTo(const FrameCase& c, std::ostream* os) {
 
 class FrameRecord : public ::testing::TestWithParam<FrameCase> {};
 
+// The pixel at (x, y) of the frame, worked out alone: mode 13 through the
+// palette's 6-bit levels, mode 10's levels as its four greys, mode 0's cell
+// through its 9 x 16 glyph in the attribute's colours.
+std::uint32_t plainPixel(const platform::DisplayState& d, int mode, int x, int y) {
+    if (mode == 13) {
+        const platform::Rgb6& c =
+            d.palette[d.video[static_cast<std::size_t>(y * platform::mode13.width + x)]];
+        auto eight = [](std::uint8_t six) { return (six & 63u) * 255u / 63u; };
+        return (eight(c.red) << 16) | (eight(c.green) << 8) | eight(c.blue);
+    }
+    if (mode == 10)
+        return platform::mode10LevelColour(
+            d.levels[static_cast<std::size_t>(y * platform::mode10.width + x)] & 3);
+    const auto cell = static_cast<std::size_t>((y / 16) * 80 + x / 9);
+    const int attribute = d.cellAttributes[cell];
+    const bool lit = platform::glyphs::vga9x16(d.cellChars[cell])[y % 16] & (0x100u >> (x % 9));
+    return platform::textAttributeColour(lit ? attribute & 15 : (attribute >> 4) & 7);
+}
+
 // Every byte value in every buffer, not only those the drawing services
 // leave: the conversion must not depend on them being tidy.
 TEST_P(FrameRecord, EveryModeConvertsToTheRecordedFrame) {
@@ -231,6 +323,14 @@ TEST_P(FrameRecord, EveryModeConvertsToTheRecordedFrame) {
     for (const auto conversion : {platform::Conversion::fastest, platform::Conversion::plain}) {
         platform::RgbFrame frame;
         platform::renderFrame(d, frame, conversion);
+        const platform::FrameSize size = platform::frameSize(c.mode);
+        ASSERT_EQ(frame.width, size.width);
+        ASSERT_EQ(frame.height, size.height);
+        std::vector<std::uint32_t> plain;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) plain.push_back(plainPixel(d, c.mode, x, y));
+        EXPECT_TRUE(samePixels(frame.pixels.data(), plain.data(), size.width, size.height))
+            << (conversion == platform::Conversion::plain ? "plain" : "fastest");
         Digest digest;
         digest.add(static_cast<std::uint32_t>(frame.width));
         digest.add(static_cast<std::uint32_t>(frame.height));
@@ -241,7 +341,6 @@ TEST_P(FrameRecord, EveryModeConvertsToTheRecordedFrame) {
 
         // Into memory whose rows are further apart (a texture's, a surface's):
         // the same rows, and nothing written between them.
-        const platform::FrameSize size = platform::frameSize(c.mode);
         const int stride = size.width + 13;
         constexpr std::uint32_t untouched = 0xDEADBEEF;
         std::vector<std::uint32_t> padded(static_cast<std::size_t>(stride * size.height),

@@ -14,6 +14,8 @@
 
 #include "fuzz/input_number_check.h"
 #include "fuzz/picture_load_check.h"
+#include "platform/platform.h"
+#include "tests/support/standard_error.h"
 
 namespace {
 
@@ -61,6 +63,21 @@ TEST_P(FuzzReplay, SeedsAndRegressionsKeepEveryProperty) {
         const std::vector<std::uint8_t> bytes = bytesOf(input);
         EXPECT_EQ(target.check(bytes), "") << input;
     }
+}
+
+// The fuzzer refuses most of the files it makes up: its log must not get a
+// line of standard error for each. After the check, error lines reach
+// standard error again.
+TEST(PictureFuzzLog, HoldsNoLineForARefusedFile) {
+    const fs::path seeds = fs::path(DUSK_SOURCE_DIR) / "fuzz" / "corpus" / "picture_load";
+    test::StandardErrorCapture quiet;
+    for (const char* refused : {"empty", "short_header", "short_data", "slot_and_one"})
+        EXPECT_EQ(fuzz::checkPictureLoad(bytesOf(seeds / refused)), "") << refused;
+    EXPECT_EQ(quiet.text(), "");
+
+    test::StandardErrorCapture again;
+    platform::writeErrorLine("after the check");
+    EXPECT_EQ(again.text(), "dusk-keepers: after the check\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(targets),

@@ -271,3 +271,17 @@ TEST(InputNumber, AnswerStopsAt255Characters) {
 }
 
 }  // namespace
+
+// What a host reads to offer the keys that answer: set from the question to
+// the answer, through a refused answer and its second question too.
+TEST(InputNumber, TheKeyboardSaysWhileANumberIsRead) {
+    Question q;
+    EXPECT_TRUE(core().keyboard.readingNumber);
+    q.script.type("x\r");
+    ASSERT_FALSE(q.script.ended());
+    EXPECT_TRUE(core().keyboard.readingNumber) << "while the question is asked again";
+    q.script.type("3\r");
+    ASSERT_TRUE(q.script.ended());
+    EXPECT_EQ(q.answer, 3);
+    EXPECT_FALSE(core().keyboard.readingNumber) << "after the answer";
+}

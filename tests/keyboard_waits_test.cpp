@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/host_waits.h"
 #include "platform/platform.h"
 #include "tests/support/script.h"
 

@@ -1,16 +1,20 @@
 // The magic menu and the three spells, played through a real battle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "tests/battle_session.h"
+#include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 
 namespace {
@@ -231,6 +235,35 @@ TEST(FireWall, DealsFifteenToEightyNineShowsItAndRestoresThePalette) {
                 << "entry " << i;
         }
     }
+}
+
+// Every pass of the flames rolls the damage again, INT(rnd * 75) + 15, from
+// the draw just before the pass is shown: at each present the generator's
+// state is that draw's. Twenty seconds of flames give both ends, 15 and 89.
+TEST(FireWall, EveryPassRollsTheDamageFromTheGeneratorsDraw) {
+    Session b = test::battleWith(Hero{.level = 5, .hp = 20, .mp = 10});
+    test::Script& s = b.script;
+    s.game().enemyHp = 500;
+    s.press(key::up);
+    s.type("3");
+    std::vector<std::pair<int, std::uint32_t>> shown;  // the damage and the state at each present
+    s.host().onPresent = [&](const platform::DisplayView&, double) {
+        const int damage = game::state.fireWallDamage;
+        if (damage != 0 || !shown.empty()) shown.emplace_back(damage, core().random.x);
+    };
+    s.queueAfter(20.0, "x");
+    s.press(key::enter);
+    s.host().onPresent = nullptr;
+    ASSERT_GT(shown.size(), 600u) << "over ten seconds of flames at 60 passes a second";
+    int lowest = 1000;
+    int highest = -1000;
+    for (const auto& [damage, x] : shown) {
+        ASSERT_EQ(damage, test::oracle::rollOf(x, 75) + 15) << "state " << x;
+        lowest = std::min(lowest, damage);
+        highest = std::max(highest, damage);
+    }
+    EXPECT_EQ(lowest, 15);
+    EXPECT_EQ(highest, 89);
 }
 
 TEST(FireWall, AlwaysWinsAgainstAFreshEnemy) {

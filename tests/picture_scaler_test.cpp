@@ -129,6 +129,36 @@ TEST_P(Scaling, TheWideAndThePlainLoopsGiveTheSamePixels) {
     EXPECT_EQ(wide, plain);
 }
 
+// The page scales its frame in the canvas's byte order (red first, an opaque
+// alpha in the top byte): every byte of a pixel, the top one included, must
+// be scaled as the colours of 0x00RRGGBB are, whichever place it holds.
+TEST_P(Scaling, EveryByteOfAPixelIsScaledAlike) {
+    const ScaleCase& c = GetParam();
+    const auto frame = noiseFrame(c.frameWidth, c.frameHeight, 5);
+    const auto rotated = [](std::uint32_t pixel, int bits) {
+        return (pixel << bits) | (pixel >> (32 - bits));
+    };
+    const std::size_t size = static_cast<std::size_t>(c.windowWidth) * c.windowHeight;
+    for (const bool plain : {false, true}) {
+        std::vector<std::uint32_t> once(size, 0);
+        WindowScaler(plain).scale(frame.data(), c.frameWidth, c.frameHeight,
+                                  {once.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight},
+                                  true);
+        for (const int bits : {8, 16, 24}) {
+            std::vector<std::uint32_t> moved(frame.size());
+            std::transform(frame.begin(), frame.end(), moved.begin(),
+                           [&](std::uint32_t p) { return rotated(p, bits); });
+            std::vector<std::uint32_t> got(size, 0);
+            WindowScaler(plain).scale(
+                moved.data(), c.frameWidth, c.frameHeight,
+                {got.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight}, true);
+            for (std::size_t i = 0; i < size; ++i)
+                ASSERT_EQ(got[i], rotated(once[i], bits))
+                    << "pixel " << i << ", bytes moved up " << bits << " bits, plain " << plain;
+        }
+    }
+}
+
 TEST(Scaling, WholeFactorsGiveExactBlocksWhereNothingIsSmoothed) {
     // 320 x 200 in 1280 x 960: four columns a pixel exactly, 4.8 rows a pixel;
     // a row that samples inside one source row is that row, crisp.

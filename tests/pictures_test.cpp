@@ -1,5 +1,7 @@
 // Memory-image files loaded into the three slots of the picture buffer.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -279,12 +281,183 @@ INSTANTIATE_TEST_SUITE_P(
                                     "File not found", "/pictures)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Pictures, ADirectoryInPlaceOfTheFileIsNamedAsNotFound) {
-    fs::create_directory("magic.gfx");
+// Runs `action` as a player who owns none of the files: the tests run as root
+// in CI, where no permission would stop a read. Root gives up its rights in a
+// child process (to the user nobody); the child's exit code is action's
+// verdict, 77 when the rights could not be dropped. Without root, the action
+// runs here.
+template <typename Action>
+int asPlayer(Action action) {
+    if (::geteuid() != 0) return action() ? 0 : 1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0 ||
+            ::geteuid() != nobody)
+            ::_exit(77);
+        ::_exit(action() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A picture file that is there but cannot be read: the screen says "File not
+// found" as for a missing one; standard error and the start-up warning give
+// the system's reason beside the file and the folder.
+struct UnreadableCase {
+    const char* name;
+    const char* fileName;  // what the game asks for
+    void (*prepare)();     // makes it unreadable, in the fixture's directory
+    const char* folder;    // after the fixture's directory
+    const char* reason;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadablePictures : public Pictures, public ::testing::WithParamInterface<UnreadableCase> {
+protected:
+    void SetUp() override {
+        Pictures::SetUp();
+        // The player may walk into the fixture's directory and read in it.
+        fs::permissions(directory, fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+        GetParam().prepare();
+    }
+    void TearDown() override {
+        // Give the tree back its rights, so that it can be removed.
+        for (const auto& entry : fs::recursive_directory_iterator(directory))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+        Pictures::TearDown();
+    }
+};
+
+TEST_P(UnreadablePictures, StopOnFileNotFoundAndGiveTheReason) {
+    const UnreadableCase& c = GetParam();
     test::StandardErrorCapture standardError;
-    EXPECT_EQ(fatalMessageOf([] { loadPictureFile("magic.gfx", 20008); }), "File not found");
+    const int verdict = asPlayer([&] {
+        return fatalMessageOf([&] { loadPictureFile(c.fileName, 10004); }) == "File not found" &&
+               bufferUntouched(0, pictureBufferBytes);
+    });
+    const std::string text = standardError.text();
+    if (verdict == 77) GTEST_SKIP() << "root could not become the user nobody";
+    EXPECT_EQ(verdict, 0) << "not \"File not found\", or the buffer was touched";
+    EXPECT_EQ(text, "dusk-keepers: File not found: " + fs::path(c.fileName).filename().string() +
+                        " (in " + fs::current_path().string() + c.folder + "): " + c.reason + "\n");
+}
+
+TEST_P(UnreadablePictures, AreNamedWithTheReasonAtStartUp) {
+    const UnreadableCase& c = GetParam();
+    test::StandardErrorCapture standardError;
+    const int verdict = asPlayer([&] {
+        const std::vector<std::string_view> files{c.fileName};
+        warnOfMissingPictureFiles(files);
+        return true;
+    });
+    const std::string text = standardError.text();
+    if (verdict == 77) GTEST_SKIP() << "root could not become the user nobody";
+    EXPECT_EQ(text, "dusk-keepers: warning: the picture file " +
+                        fs::path(c.fileName).filename().string() + " (in " +
+                        fs::current_path().string() + c.folder + "): " + c.reason +
+                        "; battles will stop on \"File not found\"\n");
+}
+
+void withMode(const char* path, fs::perms mode) {
+    fs::permissions(path, mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadablePictures,
+    ::testing::Values(UnreadableCase{"ModeZero", "sword.gfx",
+                                     [] {
+                                         writeFile("sword.gfx", pictureFile(imageData()));
+                                         withMode("sword.gfx", fs::perms::none);
+                                     },
+                                     "", "Permission denied"},
+                      UnreadableCase{"InAFolderThePlayerMayNotList", "pictures/sheild.gfx",
+                                     [] {
+                                         fs::create_directory("pictures");
+                                         writeFile("pictures/sheild.gfx", pictureFile(imageData()));
+                                         withMode("pictures", fs::perms::none);
+                                     },
+                                     "/pictures", "Permission denied"},
+                      UnreadableCase{"ADirectoryOfTheFilesName", "magic.gfx",
+                                     [] { fs::create_directory("magic.gfx"); }, "",
+                                     "Is a directory"},
+                      UnreadableCase{"AFileInPlaceOfTheFolder", "pictures/magic.gfx",
+                                     [] { writeFile("pictures", pictureFile(imageData())); },
+                                     "/pictures", "Not a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The missing files in one line; those that cannot be read in one line for
+// each reason.
+TEST_F(Pictures, OneWarningForTheMissingAndOneForEachReason) {
+    fs::create_directory("sword.gfx");
+    fs::create_directory("magic.gfx");
+    writeFile("extra.gfx", pictureFile(imageData()));
+    writeFile("pictures", pictureFile(imageData()));
+    const std::vector<std::string_view> files{"sword.gfx", "sheild.gfx",         "magic.gfx",
+                                              "extra.gfx", "pictures/other.gfx", "more.gfx"};
+    test::StandardErrorCapture standardError;
+    warnOfMissingPictureFiles(files);
+    const std::string here = " (in " + fs::current_path().string();
     EXPECT_EQ(standardError.text(),
-              "dusk-keepers: File not found: magic.gfx (in " + fs::current_path().string() + ")\n");
+              "dusk-keepers: warning: the picture files sword.gfx and magic.gfx" + here +
+                  "): Is a directory; battles will stop on \"File not found\"\n"
+                  "dusk-keepers: warning: the picture file other.gfx" +
+                  here +
+                  "/pictures): Not a directory; battles will stop on \"File not found\"\n"
+                  "dusk-keepers: warning: the picture files sheild.gfx and more.gfx are missing" +
+                  here +
+                  "); battles will stop on \"File not found\" (start the game in the folder"
+                  " that holds its picture files)\n");
+}
+
+// A picture file whose header is sound but whose image cannot be drawn where
+// the game puts it: the screen says "Illegal function call", and standard
+// error names the file that was loaded into that slot.
+TEST_F(Pictures, AnImageFromAFileThatDoesNotFitNamesTheFile) {
+    std::vector<std::uint8_t> wide = dataOf(4 + 330 * 2);  // 330 pixels wide, 2 tall
+    wide[0] = static_cast<std::uint8_t>((330 * 8) & 0xFF);
+    wide[1] = static_cast<std::uint8_t>((330 * 8) >> 8);
+    wide[2] = 2;
+    wide[3] = 0;
+    writeFile("sword.gfx", pictureFile(wide));
+    writeFile("magic.gfx", pictureFile(imageData()));
+    const std::string here = " (in " + fs::current_path().string() + ")";
+    struct Case {
+        int offset, x, y;
+        std::string line;
+    };
+    for (const Case& c : {Case{10004, 0, 0, "Illegal function call: sword.gfx" + here},
+                          Case{20008, 310, 0, "Illegal function call: magic.gfx" + here},
+                          // A slot that no file was loaded into names none.
+                          Case{0, 0, 0, "Illegal function call"}}) {
+        test::freshCore();
+        loadPictureFile("sword.gfx", 10004);
+        loadPictureFile("magic.gfx", 20008);
+        std::copy(wide.begin(), wide.begin() + 4, core().pictureBuffer.begin());
+        setScreenMode(13);
+        test::StandardErrorCapture standardError;
+        EXPECT_EQ(
+            fatalMessageOf([&] { putImage(c.x, c.y, pictureAt(c.offset), PutAction::xorPixels); }),
+            "Illegal function call");
+        EXPECT_EQ(standardError.text(), "dusk-keepers: " + c.line + "\n") << c.offset;
+    }
+}
+
+TEST_F(Pictures, AnImageOfTheGamesOwnThatDoesNotFitNamesNoFile) {
+    writeFile("sword.gfx", pictureFile(imageData()));
+    loadPictureFile("sword.gfx", 10004);
+    setScreenMode(13);
+    const std::vector<std::uint8_t> image = imageData();  // 20 x 24, held by the game
+    test::StandardErrorCapture standardError;
+    EXPECT_EQ(fatalMessageOf([&] { putImage(310, 0, image, PutAction::xorPixels); }),
+              "Illegal function call");
+    EXPECT_EQ(standardError.text(), "dusk-keepers: Illegal function call\n");
 }
 
 TEST_F(Pictures, AnErrorOfNoFileNamesTheErrorAlone) {

@@ -9,9 +9,10 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
-#include "game/run_game.h"
 #include "platform/core.h"
+#include "platform/host_waits.h"
 #include "platform/platform.h"
+#include "program/run_game.h"
 #include "tests/support/script.h"
 
 namespace {

@@ -18,10 +18,6 @@ struct PageKeyCase {
     std::string expected;
 };
 
-std::string extended(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
-
 class PageKeyTest : public testing::TestWithParam<PageKeyCase> {};
 
 TEST_P(PageKeyTest, GivesTheDesktopsKeyString) {
@@ -43,15 +39,15 @@ INSTANTIATE_TEST_SUITE_P(
         PageKeyCase{"Backspace", "Backspace", false, std::string(platform::key::backspace)},
         PageKeyCase{"Tab", "Tab", false, "\t"},
         // The rest of the function and editing keys.
-        PageKeyCase{"F10", "F10", false, extended(68)},
-        PageKeyCase{"F11", "F11", false, extended(133)},
-        PageKeyCase{"F12", "F12", false, extended(134)},
-        PageKeyCase{"Home", "Home", false, extended(71)},
-        PageKeyCase{"End", "End", false, extended(79)},
-        PageKeyCase{"PageUp", "PageUp", false, extended(73)},
-        PageKeyCase{"PageDown", "PageDown", false, extended(81)},
-        PageKeyCase{"Insert", "Insert", false, extended(82)},
-        PageKeyCase{"Delete", "Delete", false, extended(83)},
+        PageKeyCase{"F10", "F10", false, std::string(platform::key::functionKeys[9])},
+        PageKeyCase{"F11", "F11", false, std::string(platform::key::functionKeys[10])},
+        PageKeyCase{"F12", "F12", false, std::string(platform::key::functionKeys[11])},
+        PageKeyCase{"Home", "Home", false, std::string(platform::key::home)},
+        PageKeyCase{"End", "End", false, std::string(platform::key::end)},
+        PageKeyCase{"PageUp", "PageUp", false, std::string(platform::key::pageUp)},
+        PageKeyCase{"PageDown", "PageDown", false, std::string(platform::key::pageDown)},
+        PageKeyCase{"Insert", "Insert", false, std::string(platform::key::insert)},
+        PageKeyCase{"Delete", "Delete", false, std::string(platform::key::del)},
         // Printable characters come with layout, Shift and Caps Lock applied.
         PageKeyCase{"LowerA", "a", false, "a"}, PageKeyCase{"UpperA", "A", false, "A"},
         PageKeyCase{"Digit", "7", false, "7"}, PageKeyCase{"Space", " ", false, " "},

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+
 namespace platform {
 namespace {
 
@@ -47,10 +49,6 @@ SDL_Event mouseMotion() {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     return e;
-}
-
-std::string ext(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
 }
 
 struct Translated {
@@ -130,7 +128,7 @@ TEST(WindowKeys, PrintableKeysWithoutTextTypeTheirOwnCharacter) {
         {"digit", {keyDown('7', SDL_SCANCODE_7)}, {"7"}},
         {"held key-down given up at the next key-down",
          {letter('q'), keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT)},
-         {"q", ext(77)}},
+         {"q", std::string(platform::key::right)}},
         // The PC keyboard's control codes: Ctrl+A 1 .. Ctrl+Z 26.
         {"Ctrl+C", {letter('c', KMOD_LCTRL)}, {"\x03"}},
         {"Ctrl+Z", {letter('z', KMOD_RCTRL)}, {"\x1A"}},
@@ -149,37 +147,53 @@ TEST(WindowKeys, KeysOfTheirOwnCharacter) {
 
 TEST(WindowKeys, ExtendedKeysGiveNulAndTheirScanCode) {
     expectCases({
-        {"Up", {keyDown(SDLK_UP, SDL_SCANCODE_UP)}, {ext(72)}},
-        {"Down", {keyDown(SDLK_DOWN, SDL_SCANCODE_DOWN)}, {ext(80)}},
-        {"Left", {keyDown(SDLK_LEFT, SDL_SCANCODE_LEFT)}, {ext(75)}},
-        {"Right", {keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT)}, {ext(77)}},
-        {"Right held", {keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT, 0, true)}, {ext(77)}},
-        {"F1", {keyDown(SDLK_F1, SDL_SCANCODE_F1)}, {ext(59)}},
-        {"F2", {keyDown(SDLK_F2, SDL_SCANCODE_F2)}, {ext(60)}},
-        {"F10", {keyDown(SDLK_F10, SDL_SCANCODE_F10)}, {ext(68)}},
-        {"F11", {keyDown(SDLK_F11, SDL_SCANCODE_F11)}, {ext(133)}},
-        {"F12", {keyDown(SDLK_F12, SDL_SCANCODE_F12)}, {ext(134)}},
-        {"Home", {keyDown(SDLK_HOME, SDL_SCANCODE_HOME)}, {ext(71)}},
-        {"End", {keyDown(SDLK_END, SDL_SCANCODE_END)}, {ext(79)}},
-        {"Page Up", {keyDown(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP)}, {ext(73)}},
-        {"Page Down", {keyDown(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN)}, {ext(81)}},
-        {"Insert", {keyDown(SDLK_INSERT, SDL_SCANCODE_INSERT)}, {ext(82)}},
-        {"Delete", {keyDown(SDLK_DELETE, SDL_SCANCODE_DELETE)}, {ext(83)}},
+        {"Up", {keyDown(SDLK_UP, SDL_SCANCODE_UP)}, {std::string(platform::key::up)}},
+        {"Down", {keyDown(SDLK_DOWN, SDL_SCANCODE_DOWN)}, {std::string(platform::key::down)}},
+        {"Left", {keyDown(SDLK_LEFT, SDL_SCANCODE_LEFT)}, {std::string(platform::key::left)}},
+        {"Right", {keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT)}, {std::string(platform::key::right)}},
+        {"Right held",
+         {keyDown(SDLK_RIGHT, SDL_SCANCODE_RIGHT, 0, true)},
+         {std::string(platform::key::right)}},
+        {"F1", {keyDown(SDLK_F1, SDL_SCANCODE_F1)}, {std::string(platform::key::f1)}},
+        {"F2", {keyDown(SDLK_F2, SDL_SCANCODE_F2)}, {std::string(platform::key::functionKeys[1])}},
+        {"F10",
+         {keyDown(SDLK_F10, SDL_SCANCODE_F10)},
+         {std::string(platform::key::functionKeys[9])}},
+        {"F11",
+         {keyDown(SDLK_F11, SDL_SCANCODE_F11)},
+         {std::string(platform::key::functionKeys[10])}},
+        {"F12",
+         {keyDown(SDLK_F12, SDL_SCANCODE_F12)},
+         {std::string(platform::key::functionKeys[11])}},
+        {"Home", {keyDown(SDLK_HOME, SDL_SCANCODE_HOME)}, {std::string(platform::key::home)}},
+        {"End", {keyDown(SDLK_END, SDL_SCANCODE_END)}, {std::string(platform::key::end)}},
+        {"Page Up",
+         {keyDown(SDLK_PAGEUP, SDL_SCANCODE_PAGEUP)},
+         {std::string(platform::key::pageUp)}},
+        {"Page Down",
+         {keyDown(SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN)},
+         {std::string(platform::key::pageDown)}},
+        {"Insert",
+         {keyDown(SDLK_INSERT, SDL_SCANCODE_INSERT)},
+         {std::string(platform::key::insert)}},
+        {"Delete", {keyDown(SDLK_DELETE, SDL_SCANCODE_DELETE)}, {std::string(platform::key::del)}},
     });
 }
 
 TEST(WindowKeys, KeypadIsTheCursorBlockWithNumLockOffAndDigitsWithItOn) {
     expectCases({
-        {"KP 8", {keyDown(SDLK_KP_8, SDL_SCANCODE_KP_8)}, {ext(72)}},
-        {"KP 2", {keyDown(SDLK_KP_2, SDL_SCANCODE_KP_2)}, {ext(80)}},
-        {"KP 4", {keyDown(SDLK_KP_4, SDL_SCANCODE_KP_4)}, {ext(75)}},
-        {"KP 6", {keyDown(SDLK_KP_6, SDL_SCANCODE_KP_6)}, {ext(77)}},
-        {"KP 7", {keyDown(SDLK_KP_7, SDL_SCANCODE_KP_7)}, {ext(71)}},
-        {"KP 1", {keyDown(SDLK_KP_1, SDL_SCANCODE_KP_1)}, {ext(79)}},
-        {"KP 9", {keyDown(SDLK_KP_9, SDL_SCANCODE_KP_9)}, {ext(73)}},
-        {"KP 3", {keyDown(SDLK_KP_3, SDL_SCANCODE_KP_3)}, {ext(81)}},
-        {"KP 0", {keyDown(SDLK_KP_0, SDL_SCANCODE_KP_0)}, {ext(82)}},
-        {"KP .", {keyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD)}, {ext(83)}},
+        {"KP 8", {keyDown(SDLK_KP_8, SDL_SCANCODE_KP_8)}, {std::string(platform::key::up)}},
+        {"KP 2", {keyDown(SDLK_KP_2, SDL_SCANCODE_KP_2)}, {std::string(platform::key::down)}},
+        {"KP 4", {keyDown(SDLK_KP_4, SDL_SCANCODE_KP_4)}, {std::string(platform::key::left)}},
+        {"KP 6", {keyDown(SDLK_KP_6, SDL_SCANCODE_KP_6)}, {std::string(platform::key::right)}},
+        {"KP 7", {keyDown(SDLK_KP_7, SDL_SCANCODE_KP_7)}, {std::string(platform::key::home)}},
+        {"KP 1", {keyDown(SDLK_KP_1, SDL_SCANCODE_KP_1)}, {std::string(platform::key::end)}},
+        {"KP 9", {keyDown(SDLK_KP_9, SDL_SCANCODE_KP_9)}, {std::string(platform::key::pageUp)}},
+        {"KP 3", {keyDown(SDLK_KP_3, SDL_SCANCODE_KP_3)}, {std::string(platform::key::pageDown)}},
+        {"KP 0", {keyDown(SDLK_KP_0, SDL_SCANCODE_KP_0)}, {std::string(platform::key::insert)}},
+        {"KP .",
+         {keyDown(SDLK_KP_PERIOD, SDL_SCANCODE_KP_PERIOD)},
+         {std::string(platform::key::del)}},
         {"KP 5 has no key of its own", {keyDown(SDLK_KP_5, SDL_SCANCODE_KP_5)}, {""}},
         {"Num Lock on, with text",
          {keyDown(SDLK_KP_8, SDL_SCANCODE_KP_8, KMOD_NUM), textInput("8")},

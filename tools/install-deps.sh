@@ -1,18 +1,70 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing, testing and packaging
-# the game need. `make` runs it before every build: one dpkg-query finds
-# whether each package is installed, and when all are it ends at once.
+# Installs the Debian packages that one purpose needs:
+#
+#   install-deps.sh play      building the game and playing it (make play, make install)
+#   install-deps.sh web       and the web page (make web)
+#   install-deps.sh package   and the Debian package (make package)
+#   install-deps.sh test      everything: every test, the fuzzers, the benchmarks (make test)
+#
+# `make` runs it before every build: one dpkg-query finds whether each package
+# is installed, and when all are it ends at once.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libfreetype-dev libpng-dev fonts-pc fonts-pc-extra
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev xvfb xdotool x11-apps x11-utils imagemagick python3 openbox
-  clang libclang-rt-14-dev desktop-file-utils groff-base
-  dpkg-dev lintian appstream optipng
-  emscripten node-acorn chromium chromium-driver python3-selenium
+# One package a line, each with what needs it.
+play=(
+  build-essential # the compiler
+  cmake           # the build
+  ninja-build     # the build
+  pkg-config      # the build finds SDL2 with it
+  libsdl2-dev     # the window
+  libx11-dev      # the window host asks the X server what it offers
+  libfreetype-dev # the glyphs, rasterized when the game is built
+  libpng-dev      # gfx-tool, which makes the picture files
+  fonts-pc        # the glyphs: the PC ROM fonts
+  fonts-pc-extra  # the glyphs: the PC ROM fonts
 )
+web=(
+  emscripten # the page's compiler
+  node-acorn # emscripten's JavaScript optimizer
+  python3    # the page is put together by hosts/web/make_page.py
+)
+package=(
+  dpkg-dev # build_deb.sh: dpkg-parsechangelog, dpkg-shlibdeps, dpkg-architecture
+  lintian  # make package checks the package with it
+)
+test=(
+  clang-format       # make format, and the layout the tests keep
+  libgtest-dev       # the unit and scenario tests
+  libgmock-dev       # the unit and scenario tests
+  libbenchmark-dev   # make bench
+  xvfb               # the real-window tests' X server
+  xdotool            # the real-window tests press keys with it
+  x11-apps           # xwd, to look at a virtual X server by hand
+  x11-utils          # the real-window tests: xwininfo
+  imagemagick        # the real-window tests and make screenshots: import
+  openbox            # the real-window test of a granted full screen
+  clang              # make fuzz
+  libclang-rt-14-dev # make fuzz: libFuzzer
+  desktop-file-utils # the install and package tests validate the desktop entry
+  groff-base         # the install test formats the man page
+  appstream          # the install and package tests validate the metadata
+  optipng            # make screenshots
+  chromium           # the browser tests
+  chromium-driver    # the browser tests
+  python3-selenium   # the browser tests
+)
+
+purpose=${1:-}
+case $purpose in
+  play) packages=("${play[@]}") ;;
+  web) packages=("${play[@]}" "${web[@]}") ;;
+  package) packages=("${play[@]}" "${package[@]}") ;;
+  test) packages=("${play[@]}" "${web[@]}" "${package[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: install-deps.sh play|web|package|test" >&2
+    exit 2
+    ;;
+esac
 
 # One line "name state" for each package dpkg knows; an unknown one prints nothing.
 declare -A installed=()

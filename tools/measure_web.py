@@ -1,22 +1,31 @@
 #!/usr/bin/env python3
 """Measures the web page in headless Chromium and prints the figures, each
-beside a baseline measured in the same run:
+beside a floor measured in the same run, over several runs interleaved (the
+page, then its floor, then the page again...), as min / median / max:
 
 - the page's size, and gzipped;
-- load to the first map frame (five loads from file://), against a bare page
-  with one canvas on the same path drawing its first frame;
-- one present (the frame into the canvas, enlarged, smoothed and drawn, until
-  the canvas has its pixels), against putting the same bytes into a canvas of
-  the mode's size; and the host's own conversion of the picture into those
-  bytes before it, as the host timed it;
+- load: from navigation to the first map frame in the visible canvas,
+  against a bare page with the same full-view canvas putting its first
+  full-view picture (both timed by the same hook on the canvas);
+- the present of a map redrawn by a key, in a 1280 x 1024 view: the page's
+  thread per present (the host's conversion and the canvas calls until the
+  canvas has its pixels), against a putImageData of the same size into a
+  canvas kept from one sample to the next, timed in batches; and the whole
+  browser's CPU per present (every process and thread of it), against a bare
+  full-view page that puts one new full-view picture per key;
 - CPU of the page's renderer process, and the browser's own busy time, while
   the game waits at the map for 10 s, against a bare page on the same path;
   and the wake-ups in that time: frames shown, waits begun, timers and
   animation frames asked for and run.
 
-    tools/measure_web.py [BUILD_DIR] [WEB_BUILD_DIR]   (default: build build-web)
+    tools/measure_web.py [--runs N] [--cpus 0-3] [--page PAGE.html] [BUILD_DIR] [WEB_BUILD_DIR]
 
-Run with Debian's python3 (it has Debian's Selenium)."""
+(defaults: 5 runs, the first four processors this process may use, build
+build-web, the page WEB_BUILD_DIR/dusk-keepers.html). Chromium and everything
+it starts run on the --cpus processors only, so that the other work of a
+shared machine disturbs the page and its floor alike. Run with Debian's
+python3 (it has Debian's Selenium)."""
+import argparse
 import gzip
 import os
 import statistics
@@ -28,60 +37,134 @@ REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "web"))
 import browser_test  # noqa: E402  (the page driver of the browser tests)
 
-LOADS = 5
 IDLE_SECONDS = 10
-PRESENTS = 60
+# Map keys per load that move nothing and roll no battle: a new game's first
+# battle comes at the 36th roll.
+KEYS_PER_LOAD = 30
+VIEW = {"width": 1280, "height": 1024, "deviceScaleFactor": 1, "mobile": False}
+PUT_BATCH = 20
 
+# The floor of the page: the same full-view canvas, and on every key a new
+# full-view picture (two pictures made beforehand, in turn) put into it.
 BARE_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title>
-<link rel="icon" href="data:,"></head><body style="margin:0;background:#000">
-<canvas id="screen"></canvas><script>
+<link rel="icon" href="data:,"><style>
+html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
+#screen { position: fixed; left: 0; top: 0; width: 100vw; height: 100vh; display: block; }
+</style></head><body><canvas id="screen"></canvas><script>
+"use strict";
 const c = document.getElementById("screen");
-c.width = 640; c.height = 350;
-c.getContext("2d").fillRect(0, 0, 640, 350);
-window.duskKeepers = {firstFrameAt: performance.now(), presents: 1, waitingForKey: true,
-                      ended: false, exitCode: null, frame: c};
+const context = c.getContext("2d", { alpha: false });
+const state = window.duskKeepers = { presents: 0, waitingForKey: true, ended: false,
+                                     exitCode: null, lastConversionMs: 0,
+                                     refreshRateMeasured: true };
+let pictures = [];
+function picture(grey) {
+  const image = new ImageData(c.width, c.height);
+  new Uint32Array(image.data.buffer).fill(0xFF000000 | grey * 0x10101);
+  return image;
+}
+function show(image) {
+  context.putImageData(image, 0, 0);
+  state.presents += 1;
+}
+// The first picture is made and put; the second, for the keys, only after.
+function fit() {
+  const ratio = window.devicePixelRatio || 1;
+  c.width = Math.max(1, Math.round(innerWidth * ratio));
+  c.height = Math.max(1, Math.round(innerHeight * ratio));
+  const first = picture(0x40);
+  show(first);
+  pictures = [first, picture(0x80)];
+}
+fit();
+window.addEventListener("resize", fit);
+window.addEventListener("keydown", (event) => {
+  event.preventDefault();
+  show(pictures[state.presents & 1]);
+}, true);
 </script></body></html>
 """
 
-# Times every present of the page: from the frame's putImageData to the last
-# drawImage into the visible canvas, with a one-pixel read of it that makes
-# the browser finish drawing; the baseline puts the same bytes into a canvas
-# of the frame's size, read back the same way.
+# Put into both pages before their own scripts. Stamps the end of the first
+# picture drawn into the visible canvas (`firstPictureAt`, from navigation),
+# and times every present: from the first canvas call after the host's
+# conversion until a one-pixel read of the visible canvas has made the
+# browser finish drawing. `presentDone()` resolves after the next present.
 PRESENT_TIMER = """
 (() => {
   const proto = CanvasRenderingContext2D.prototype;
-  const put = proto.putImageData, draw = proto.drawImage;
-  window.presentTimes = []; window.baselineTimes = []; window.conversionTimes = [];
-  let started = null, lastImage = null;
-  proto.putImageData = function (image, ...rest) {
-    if (this.canvas.id !== "screen") {
-      started = performance.now(); lastImage = image;
-      window.conversionTimes.push(window.duskKeepers.lastConversionMs || 0);
-    }
-    return put.call(this, image, ...rest);
-  };
-  proto.drawImage = function (...args) {
-    const result = draw.apply(this, args);
-    if (this.canvas.id === "screen" && started !== null) {
-      this.getImageData(0, 0, 1, 1);
-      window.presentTimes.push(performance.now() - started);
-      started = null;
-      const plain = document.createElement("canvas");
-      plain.width = lastImage.width; plain.height = lastImage.height;
-      const context = plain.getContext("2d");
-      const t = performance.now();
-      put.call(context, lastImage, 0, 0);
-      context.getImageData(0, 0, 1, 1);
-      window.baselineTimes.push(performance.now() - t);
-    }
-    return result;
-  };
+  const put = proto.putImageData, draw = proto.drawImage, read = proto.getImageData;
+  const t = window.duskTiming = { firstPictureAt: null, presents: [], started: null,
+                                  waiters: [], put, read };
+  window.presentDone = () => new Promise((resolve) => t.waiters.push(resolve));
+  function wrap(original) {
+    return function (...args) {
+      if (t.started === null) t.started = performance.now();
+      const result = original.apply(this, args);
+      if (this.canvas.id === "screen") {
+        read.call(this, 0, 0, 1, 1);
+        const end = performance.now();
+        if (t.firstPictureAt === null) t.firstPictureAt = end;
+        const s = window.duskKeepers;
+        t.presents.push(end - t.started + ((s && s.lastConversionMs) || 0));
+        t.started = null;
+        for (const w of t.waiters.splice(0)) w();
+      }
+      return result;
+    };
+  }
+  proto.putImageData = wrap(put);
+  proto.drawImage = wrap(draw);
 })();
 """
 
+# A putImageData of `width` x `height` into a canvas kept from one sample to
+# the next, PUT_BATCH in a row per sample, each read back as the present is.
+PUT_FLOOR = """
+const [width, height, batch, samples] = arguments;
+const canvas = document.createElement("canvas");
+canvas.width = width; canvas.height = height;
+const context = canvas.getContext("2d", { alpha: false });
+const image = new ImageData(width, height);
+new Uint32Array(image.data.buffer).fill(0xFF808080);
+const { put, read } = window.duskTiming;  // not the timed ones
+put.call(context, image, 0, 0);
+const times = [];
+for (let s = 0; s < samples; ++s) {
+  const started = performance.now();
+  for (let i = 0; i < batch; ++i) {
+    put.call(context, image, 0, 0);
+    read.call(context, 0, 0, 1, 1);
+  }
+  times.push((performance.now() - started) / batch);
+}
+return times;
+"""
 
-def renderer_cpu_seconds(driver_pid):
-    """User and system CPU of the renderer processes under the driver."""
+
+# `count` map keys (an up arrow into the wall: the map is drawn again, the
+# hero stays), each sent once the picture of the one before has been drawn
+# and two animation frames have passed, so that every picture is a frame of
+# its own. Sent from the page's own script, so that the driver's own work
+# does not swamp what is measured.
+KEYS = """
+const [count, done] = arguments;
+const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+(async () => {
+  for (let i = 0; i < count; ++i) {
+    const shown = window.presentDone();
+    window.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowUp", code: "ArrowUp" }));
+    await shown;
+    await frame();
+    await frame();
+  }
+})().then(done);
+"""
+
+
+def browser_threads(driver_pid):
+    """Every process started under the driver (the browser, its renderer, its
+    GPU and utility processes), with their command lines."""
     children = {}
     for name in os.listdir("/proc"):
         if not name.isdigit():
@@ -92,23 +175,30 @@ def renderer_cpu_seconds(driver_pid):
             children.setdefault(int(fields[1]), []).append(int(name))
         except OSError:
             continue
-    total, stack, seen = 0.0, [driver_pid], set()
+    found, stack = [], list(children.get(driver_pid, []))
     while stack:
         pid = stack.pop()
-        if pid in seen:
-            continue
-        seen.add(pid)
+        found.append(pid)
         stack.extend(children.get(pid, []))
+    return found
+
+
+def cpu_seconds(pids, only_renderer=False):
+    """CPU time of the processes' threads, from the scheduler's nanosecond
+    counts (the clock ticks of /proc/PID/stat are 10 ms)."""
+    total = 0
+    for pid in pids:
         try:
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                if b"--type=renderer" not in f.read():
-                    continue
-            with open(f"/proc/{pid}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+            if only_renderer:
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    if b"--type=renderer" not in f.read():
+                        continue
+            for tid in os.listdir(f"/proc/{pid}/task"):
+                with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                    total += int(f.read().split()[0])
         except OSError:
             continue
-    return total
+    return total / 1e9
 
 
 def task_seconds(driver):
@@ -116,35 +206,74 @@ def task_seconds(driver):
     return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
 
 
-def first_frame_ms(url, frames, work):
-    page = browser_test.Page(url, frames, work)
+def open_page(url, work):
+    return browser_test.Page(url, None, work, before_load=PRESENT_TIMER)
+
+
+def load_ms(url, work):
+    """From navigation to the first picture in the visible canvas."""
+    page = open_page(url, work)
     try:
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
-            at = page.driver.execute_script(
-                "return window.duskKeepers && window.duskKeepers.firstFrameAt")
+            at = page.driver.execute_script("return window.duskTiming.firstPictureAt")
             if at is not None:
-                width = page.driver.execute_script("return window.duskKeepers.frame.width")
-                return at, width
+                return at
             time.sleep(0.01)
-        raise SystemExit(f"no frame from {url} within 30 s")
+        raise SystemExit(f"no picture from {url} within 30 s")
     finally:
         page.close()
 
 
-def idle(url, frames, work):
-    page = browser_test.Page(url, frames, work)
+def key_stretch(url, work):
+    """KEYS_PER_LOAD keys at the map: the whole browser's CPU, the page thread's busy time and the
+    presents' own times, per present."""
+    page = open_page(url, work)
+    try:
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", VIEW)
+        page.await_start_up()
+        page.settle()
+        page.driver.execute_cdp_cmd("Performance.enable", {})
+        pids = browser_threads(page.driver.service.process.pid)
+        page.driver.execute_script("window.duskTiming.presents.length = 0")
+        shown0 = page.state()["presents"]
+        cpu0, task0 = cpu_seconds(pids), task_seconds(page.driver)
+        page.driver.execute_async_script(KEYS, KEYS_PER_LOAD)
+        cpu1, task1 = cpu_seconds(pids), task_seconds(page.driver)
+        shown = page.state()["presents"] - shown0
+        if shown != KEYS_PER_LOAD:
+            raise SystemExit(f"{url}: {shown} presents for {KEYS_PER_LOAD} keys")
+        times = page.driver.execute_script("return window.duskTiming.presents")
+        area = page.driver.execute_script(
+            "const c = document.getElementById('screen'); return [c.width, c.height]")
+        return {"cpu": (cpu1 - cpu0) / shown * 1000, "task": (task1 - task0) / shown * 1000,
+                "present": statistics.mean(times), "view": area,
+                "page": page}
+    except BaseException:
+        page.close()
+        raise
+
+
+def put_floor(page, width, height):
+    times = page.driver.execute_script(PUT_FLOOR, width, height, PUT_BATCH, 5)
+    return statistics.median(times)
+
+
+def idle(url, work):
+    page = open_page(url, work)
     try:
         page.await_start_up()
         page.settle()
         page.driver.execute_cdp_cmd("Performance.enable", {})
-        pid = page.driver.service.process.pid
-        cpu0, task0, wall0 = renderer_cpu_seconds(pid), task_seconds(page.driver), time.monotonic()
+        pids = browser_threads(page.driver.service.process.pid)
+        cpu0, task0, wall0 = (cpu_seconds(pids, only_renderer=True), task_seconds(page.driver),
+                              time.monotonic())
         count = ("const c = window.duskCallbacks; return [window.duskKeepers.presents, "
                  "window.duskKeepers.sleeps || 0, c.scheduled, c.ran]")
         counts0 = page.driver.execute_script(count)
         time.sleep(IDLE_SECONDS)
-        cpu1, task1, wall1 = renderer_cpu_seconds(pid), task_seconds(page.driver), time.monotonic()
+        cpu1, task1, wall1 = (cpu_seconds(pids, only_renderer=True), task_seconds(page.driver),
+                              time.monotonic())
         counts1 = page.driver.execute_script(count)
         return ((cpu1 - cpu0) / (wall1 - wall0), (task1 - task0) / (wall1 - wall0),
                 [b - a for a, b in zip(counts0, counts1)])
@@ -152,62 +281,90 @@ def idle(url, frames, work):
         page.close()
 
 
-def presents(url, frames, work):
-    page = browser_test.Page(url, frames, work, before_load=PRESENT_TIMER)
-    try:
-        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                                    {"width": 1280, "height": 1024, "deviceScaleFactor": 1,
-                                     "mobile": False})
-        page.settle()
-        page.driver.execute_script("window.presentTimes.length = window.baselineTimes.length = "
-                                   "window.conversionTimes.length = 0")
-        # Keys that move nothing redraw the map; each is one present.
-        for _ in range(PRESENTS):
-            page.press("ArrowUp")
-            page.settle()
-            if browser_test.battle_waits(page.text()):
-                page.press("ArrowDown")
-                page.settle()
-        times = page.driver.execute_script(
-            "return [window.presentTimes, window.baselineTimes, window.conversionTimes]")
-        return times
-    finally:
-        page.close()
+def spread(values, unit="", digits=2):
+    values = sorted(values)
+    f = f"{{:.{digits}f}}"
+    return (f"{f.format(statistics.median(values))}{unit} "
+            f"({f.format(values[0])} to {f.format(values[-1])})")
+
+
+def cpu_list(text):
+    cpus = set()
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        cpus.update(range(int(first), int(last or first) + 1))
+    return cpus
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "build"))
-    web_build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "build-web"))
-    frames = os.path.join(build, "tests", "web", "dusk-web-frames")
-    page_path = os.path.join(web_build, "dusk-keepers.html")
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build", nargs="?", default=os.path.join(REPO, "build"))
+    parser.add_argument("web_build", nargs="?", default=os.path.join(REPO, "build-web"))
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--cpus", help="processors for Chromium, as 0-3 or 0,2,4,6")
+    parser.add_argument("--page", help="another page to measure in place of the built one")
+    args = parser.parse_args()
+    page_path = os.path.abspath(args.page or os.path.join(args.web_build, "dusk-keepers.html"))
+    allowed = sorted(os.sched_getaffinity(0))
+    cpus = cpu_list(args.cpus) if args.cpus else set(allowed[:4])
+    os.sched_setaffinity(0, cpus)  # inherited by the driver and every browser process
     work = tempfile.mkdtemp(prefix="dusk-web-measure-")
     bare_path = os.path.join(work, "bare.html")
     with open(bare_path, "w") as f:
         f.write(BARE_PAGE)
     url, bare = "file://" + page_path, "file://" + bare_path
+    print(f"{page_path}, {args.runs} runs on processors {sorted(cpus)}")
 
     with open(page_path, "rb") as f:
         data = f.read()
+    packed = len(gzip.compress(data, 9))
     print(f"page size: {len(data)} bytes ({len(data) / 1024:.0f} KiB), "
-          f"gzipped {len(gzip.compress(data, 9))} bytes ({len(gzip.compress(data, 9)) / 1024:.0f} KiB)")
+          f"gzipped {packed} bytes ({packed / 1024:.0f} KiB)")
 
-    loads = [first_frame_ms(url, frames, work) for _ in range(LOADS)]
-    widths = {w for _, w in loads}
-    bares = [first_frame_ms(bare, frames, work)[0] for _ in range(LOADS)]
-    game_ms = statistics.median(t for t, _ in loads)
-    bare_ms = statistics.median(bares)
-    print(f"load to the first frame (median of {LOADS}, frame widths {sorted(widths)}): "
-          f"{game_ms:.0f} ms (from {min(t for t, _ in loads):.0f} to {max(t for t, _ in loads):.0f}); "
-          f"bare page {bare_ms:.0f} ms; ratio {game_ms / bare_ms:.1f} x")
+    loads, bare_loads, load_ratios = [], [], []
+    presents, floors, present_ratios = [], [], []
+    cpus_game, cpus_bare, cpu_ratios = [], [], []
+    bare_puts, put_ratios = [], []
+    tasks_game, tasks_bare = [], []
+    for _ in range(args.runs):
+        game_ms, bare_ms = load_ms(url, work), load_ms(bare, work)
+        loads.append(game_ms), bare_loads.append(bare_ms), load_ratios.append(game_ms / bare_ms)
 
-    times, baseline, conversions = presents(url, frames, work)
-    p, b, c = statistics.median(times), statistics.median(baseline), statistics.median(conversions)
-    print(f"one present of the map into a 1280 x 1024 view (median of {len(times)}): {p:.2f} ms; "
-          f"putImageData of the same frame {b:.2f} ms; ratio {p / b:.1f} x; before it the "
-          f"host's conversion into the canvas's bytes {c:.2f} ms ({c / b:.1f} x)")
+        game = key_stretch(url, work)
+        try:
+            area = game["page"].driver.execute_script(
+                "const c = document.getElementById('screen');"
+                "const h = Math.min(c.height, Math.floor(c.width * 3 / 4));"
+                "return [Math.min(c.width, Math.floor((h * 4 + 1) / 3)), h]")
+            floor = put_floor(game["page"], *area)
+        finally:
+            game["page"].close()
+        floored = key_stretch(bare, work)
+        floored["page"].close()
+        presents.append(game["present"]), floors.append(floor)
+        present_ratios.append(game["present"] / floor)
+        bare_puts.append(floored["present"])
+        put_ratios.append(game["present"] / floored["present"])
+        cpus_game.append(game["cpu"]), cpus_bare.append(floored["cpu"])
+        cpu_ratios.append(game["cpu"] / floored["cpu"])
+        tasks_game.append(game["task"]), tasks_bare.append(floored["task"])
 
-    cpu, task, (shown, sleeps, asked, ran) = idle(url, frames, work)
-    bare_cpu, bare_task, (_, _, bare_asked, bare_ran) = idle(bare, frames, work)
+    print(f"load to the first map frame: {spread(loads, ' ms', 1)}; bare page with the same "
+          f"full-view canvas {spread(bare_loads, ' ms', 1)}; ratio {spread(load_ratios, ' x')}")
+    print(f"present of the map into a {VIEW['width']} x {VIEW['height']} view, page's thread: "
+          f"{spread(presents, ' ms')}; putImageData of the 4:3 area {area[0]} x {area[1]} "
+          f"(batches of {PUT_BATCH}, one canvas) {spread(floors, ' ms', 3)}; "
+          f"ratio {spread(present_ratios, ' x')}")
+    print(f"the bare page's own putImageData of its full-view picture into its visible canvas, "
+          f"per key: {spread(bare_puts, ' ms')}; the page's present over it "
+          f"{spread(put_ratios, ' x')}")
+    print(f"whole browser's CPU per present: {spread(cpus_game, ' ms')}; bare full-view page, "
+          f"per key and picture {spread(cpus_bare, ' ms')}; ratio {spread(cpu_ratios, ' x')}")
+    print(f"page's thread busy per present (TaskDuration): {spread(tasks_game, ' ms')}; "
+          f"bare page {spread(tasks_bare, ' ms')}")
+
+    cpu, task, (shown, sleeps, asked, ran) = idle(url, work)
+    bare_cpu, bare_task, (_, _, bare_asked, bare_ran) = idle(bare, work)
     print(f"idle at the map for {IDLE_SECONDS} s: renderer CPU {cpu * 100:.2f} % of a core, "
           f"busy main thread {task * 100:.2f} %; wake-ups: {shown} presents, {sleeps} waits "
           f"begun, {asked} timers or animation frames asked for, {ran} run; "

@@ -24,13 +24,15 @@ each file without loss.
 """
 
 import os
-import re
 import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # no compiled copy left in the tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from screen_predicates import (battle_waits, box_value, hero_on_map, levelled_up,  # noqa: E402
+                               magic_prompt, text_at, victory)
 from window_driver import (Failure, Session, Skip, read_ppm, require_tools,  # noqa: E402
                            stop_signals_raise)
 
@@ -73,38 +75,13 @@ class Camera:
 
 # ---- What the screens show ----
 
-def battle_waits(shot):
-    """Both stats boxes of a battle on rows 19 to 23."""
-    return all(shot.at(13, 19, column, "╔══════╗") and shot.at(13, 23, column, "╚══════╝")
-               for column in (1, 30))
-
-
-def box_value(shot, column, label):
-    """HP, MP or TP in a stats box: column 1 the hero's, 30 the enemy's."""
-    row = {"HP": 20, "MP": 21, "TP": 22}[label]
-    match = re.match(r"║" + label + r" *(-?\d+)", shot.row(13, row)[column - 1:])
-    return int(match.group(1)) if match else None
-
-
-def victory(shot):
-    return shot.at(13, 1, 1, "        *You've won the battle*")
-
-
-def levelled_up(shot):
-    return victory(shot) and "You are now on level" in shot.text(13)
-
-
 def melting(shot):
     """The death screen's red band over the top of the picture."""
     return _pixel(shot, 0.5, 0.05) == (0xAA, 0, 0)
 
 
 def dead(shot):
-    return shot.at(13, 10, 15, "*YOUR DEAD*") or melting(shot)
-
-
-def hero_on_map(shot):
-    return "Ω" in shot.text(10)
+    return text_at(10, 15, "*YOUR DEAD*")(shot) or melting(shot)
 
 
 def _pixel(shot, x, y):
@@ -172,7 +149,7 @@ def fight(game, attack_when, heal_below, stop_at, hurry=False):
             continue
         if hp < heal_below and mp >= 2:
             game.press("Up")
-            if not game.await_shot(20, lambda shot: shot.at(13, 24, 1, "Please choose a magic?")):
+            if not game.await_shot(20, magic_prompt):
                 raise Failure("the up arrow did not open the magic menu")
             game.press("1", "Return")
             if not game.await_shot(30, lambda shot: battle_waits(shot) and
@@ -210,7 +187,7 @@ def tour(game, camera):
         into_a_battle(game)
     camera.picture("battle", 13)
     game.press("Up")
-    if not game.await_shot(20, lambda shot: shot.at(13, 24, 1, "Please choose a magic?")):
+    if not game.await_shot(20, magic_prompt):
         raise Failure("the up arrow did not open the magic menu")
     camera.picture("magic-menu", 13)
     game.press("9", "Return")  # not offered: back to the battle
@@ -231,7 +208,7 @@ def fighter(game, camera):
     fight(game, lambda enemy: True, 0,
           lambda shot: battle_waits(shot) and (box_value(shot, 1, "MP") or 0) >= 7)
     game.press("Up")
-    if not game.await_shot(20, lambda shot: shot.at(13, 17, 2, "2) Power up  MP 7")):
+    if not game.await_shot(20, text_at(17, 2, "2) Power up  MP 7")):
         raise Failure("no Power up in the magic menu")
     game.press("2", "Return")
     time.sleep(4 + 2.5)  # the four poses, then the flames, which rise until a key

@@ -10,6 +10,11 @@
 #elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
+#include "platform/cpu_features.h"
 
 namespace platform {
 
@@ -20,14 +25,31 @@ std::uint32_t* rowOf(const PixelTarget& target, int y) {
                                             static_cast<std::ptrdiff_t>(y) * target.pitch);
 }
 
-// a + (b - a) x weight / 256 in each 8-bit channel; red and blue share one
-// multiplication, green has its own.
+// (a x (256 - weight) + b x weight) / 256 in each of the four bytes, as the
+// wide loops do, so that a picture in the page's byte order (red first, an
+// opaque alpha last) is blended as one in 0x00RRGGBB: bytes 0 and 2 share one
+// multiplication, bytes 1 and 3 another.
 inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
     const std::uint32_t keep = 256 - weight;
-    const std::uint32_t redBlue = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
-    const std::uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8;
-    return (redBlue & 0xFF00FF) | (green & 0x00FF00);
+    const std::uint32_t even = ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8;
+    const std::uint32_t odd = (((a >> 8) & 0xFF00FF) * keep + ((b >> 8) & 0xFF00FF) * weight) >> 8;
+    return (even & 0xFF00FF) | ((odd & 0xFF00FF) << 8);
 }
+
+#if defined(__wasm_simd128__)
+// WebAssembly's 128-bit registers: four pixels, the byte products widened to
+// 16 bits (a x keep + b x weight never passes 65280), and the high byte of
+// each sum taken, which is the sum / 256 of every other loop. `keep` and
+// `weight` hold 256 - w and w in every byte, so w must lie in 1..255.
+inline v128_t blendFourWasm(v128_t a, v128_t b, v128_t keep, v128_t weight) {
+    const v128_t low = wasm_i16x8_add(wasm_u16x8_extmul_low_u8x16(a, keep),
+                                      wasm_u16x8_extmul_low_u8x16(b, weight));
+    const v128_t high = wasm_i16x8_add(wasm_u16x8_extmul_high_u8x16(a, keep),
+                                       wasm_u16x8_extmul_high_u8x16(b, weight));
+    return wasm_i8x16_shuffle(low, high, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29,
+                              31);
+}
+#endif
 
 // The same blend in 16-bit lanes: a x (256 - w) + b x w never passes 65280,
 // so the sums, and the pixels, are those of the plain loop.
@@ -72,22 +94,23 @@ __attribute__((target("avx2"))) int blendRowsWide(const std::uint32_t* a, const 
     return x;
 }
 
-bool hasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 void blendRows(const std::uint32_t* __restrict a, const std::uint32_t* __restrict b,
                std::uint32_t* __restrict out, int width, std::uint32_t weight, bool wide) {
     int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (wide && hasAvx2()) x = blendRowsWide(a, b, out, width, weight);
+    if (wide && platform::cpuFeatures().avx2) x = blendRowsWide(a, b, out, width, weight);
 #else
     (void)wide;
+#endif
+#if defined(__wasm_simd128__)
+    // A row is blended only with a weight of 1..255 (0 and 256 are copies).
+    const v128_t keep8 = wasm_i8x16_splat(static_cast<std::int8_t>(256 - weight));
+    const v128_t weight8 = wasm_i8x16_splat(static_cast<std::int8_t>(weight));
+    for (; x + 4 <= width; x += 4)
+        wasm_v128_store(out + x,
+                        blendFourWasm(wasm_v128_load(a + x), wasm_v128_load(b + x), keep8, weight8));
 #endif
 #if defined(__SSE2__)
     const __m128i keep16 = _mm_set1_epi16(static_cast<short>(256 - weight));
@@ -169,6 +192,18 @@ void repeatRowAnyFactor(const std::uint32_t* source, int sourceWidth, int factor
 #endif
 }
 
+// A row as it is. In WebAssembly a large memcpy is a call out to the page's
+// script; a loop over the 128-bit registers stays inside.
+void copyRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, int width) {
+#if defined(__wasm_simd128__)
+    int x = 0;
+    for (; x + 4 <= width; x += 4) wasm_v128_store(to + x, wasm_v128_load(from + x));
+    for (; x < width; ++x) to[x] = from[x];
+#else
+    std::memcpy(to, from, static_cast<std::size_t>(width) * 4);
+#endif
+}
+
 // A finished row into the window's memory with stores that go around the
 // caches, as a fill of a large window is done: the window's memory is only
 // read again by the window system, and a store that first fetches the line it
@@ -182,7 +217,7 @@ void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
     for (; x < width; ++x) to[x] = from[x];
 #else
-    std::memcpy(to, from, static_cast<std::size_t>(width) * 4);
+    copyRow(from, to, width);  // never asked for: streams() says no here
 #endif
 }
 
@@ -190,10 +225,17 @@ void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
 // about 1450 x 1090), which would push most of a processor's shared cache out
 // on its way to the window system. Measured under a virtual X server, smaller
 // windows cost the same either way, and 3840 x 2880 a quarter less streamed.
+// Only where such stores exist (x86-64).
 bool streams(const PixelRect& area) {
+#if defined(__SSE2__)
     constexpr long streamingFrom = 8L << 20;
     return static_cast<long>(area.width) * area.height * 4 >= streamingFrom;
+#else
+    (void)area;
+    return false;
+#endif
 }
+
 
 void fill(const PixelTarget& target, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -229,7 +271,7 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
     if (columnsAreBlocks) {
         const int sourceWidth = width / layout.scaleX;
         switch (layout.scaleX) {
-            case 1: std::memcpy(out, sourceRow, static_cast<std::size_t>(width) * 4); return;
+            case 1: copyRow(sourceRow, out, width); return;
             case 2: repeatRow<2>(sourceRow, sourceWidth, out); return;
             case 3: repeatRow<3>(sourceRow, sourceWidth, out); return;
             case 4: repeatRow<4>(sourceRow, sourceWidth, out); return;
@@ -243,7 +285,8 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
     const int* weights = columnWeight.data();
     int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    if (!plain && hasAvx2()) x = widenRowWide(sourceRow, out, width, firsts, seconds, weights);
+    if (!plain && platform::cpuFeatures().avx2)
+        x = widenRowWide(sourceRow, out, width, firsts, seconds, weights);
 #endif
 #if defined(__SSE2__)
     // Four columns at a time: their two source pixels fetched one by one,
@@ -271,6 +314,22 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
                           _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), high)),
             8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(l, h));
+    }
+#endif
+#if defined(__wasm_simd128__)
+    // Four columns at a time, their pixels fetched one by one, in one
+    // straight run: the first present runs before the browser has optimised
+    // any code, and its baseline code is slow at loops and arrays.
+    const int* blendSeconds = columnBlendSecond.data();
+    const std::uint32_t* weightBytes = columnWeightBytes.data();
+    for (; x + 4 <= width; x += 4) {
+        const v128_t a = wasm_u32x4_make(sourceRow[firsts[x]], sourceRow[firsts[x + 1]],
+                                         sourceRow[firsts[x + 2]], sourceRow[firsts[x + 3]]);
+        const v128_t b =
+            wasm_u32x4_make(sourceRow[blendSeconds[x]], sourceRow[blendSeconds[x + 1]],
+                            sourceRow[blendSeconds[x + 2]], sourceRow[blendSeconds[x + 3]]);
+        const v128_t w = wasm_v128_load(weightBytes + x);
+        wasm_v128_store(out + x, blendFourWasm(a, b, wasm_i8x16_sub(wasm_i8x16_splat(0), w), w));
     }
 #endif
     for (; x < width; ++x) {
@@ -312,6 +371,16 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
             columnSecond[i] = columns[i].second;
             columnWeight[i] = columns[i].weight;
         }
+#if defined(__wasm_simd128__)
+        columnBlendSecond.resize(columns.size());
+        columnWeightBytes.resize(columns.size());
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const bool copy = columns[i].weight == 0;
+            columnBlendSecond[i] = copy ? columns[i].first : columns[i].second;
+            columnWeightBytes[i] =
+                (copy ? 128u : static_cast<std::uint32_t>(columns[i].weight)) * 0x01010101u;
+        }
+#endif
         // The enlargement fits the area's width exactly: every column a plain copy.
         columnsAreBlocks = layout.scaledWidth == layout.area.width;
         buildTaps(rows, frameHeight, layout.scaleY, layout.area.height);
@@ -329,7 +398,7 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
             if (streaming)
                 streamRow(first, out, a.width);
             else
-                std::memcpy(out, first, static_cast<std::size_t>(a.width) * 4);
+                copyRow(first, out, a.width);
         } else {
             const std::uint32_t* second = widenedRow(frame, frameWidth, tap.second, tap.first);
             const auto weight = static_cast<std::uint32_t>(tap.weight);

@@ -13,7 +13,9 @@
 
 namespace platform {
 
-// Memory of 32-bit 0x00RRGGBB pixels, rows `pitch` bytes apart.
+// Memory of 32-bit pixels, rows `pitch` bytes apart: 0x00RRGGBB in the
+// window, the canvas's red, green, blue and alpha bytes in the page. Each of
+// the four bytes is scaled alike, so the frame's byte order is the target's.
 struct PixelTarget {
     std::uint32_t* pixels = nullptr;
     int pitch = 0;
@@ -48,6 +50,13 @@ private:
 
     // The columns' taps, one array per field (as the wide registers gather them).
     std::vector<int> columnFirst, columnSecond, columnWeight;
+#if defined(__wasm_simd128__)
+    // The same taps as WebAssembly's loop reads them: the second pixel of a
+    // column of weight 0 is its first, blended at one half (which gives that
+    // pixel as it is), and the weight stands in each byte of a word.
+    std::vector<int> columnBlendSecond;
+    std::vector<std::uint32_t> columnWeightBytes;
+#endif
     std::vector<Tap> rows;
     // Widened source rows, kept while the rows below use them again.
     std::vector<std::uint32_t> cache[2];

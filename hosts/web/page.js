@@ -1,47 +1,84 @@
 // The page's side of the web host (hosts/web/web_host.cpp): the canvas the
-// frames are drawn on, the queue of key-downs, full screen, and the sleep that
-// a wait of the game awaits. Nothing here runs while the game waits for a key:
-// no timer, no animation callback, only the event listeners.
+// frames are drawn on, the queue of key-downs, full screen, the sleep that a
+// wait of the game awaits, and on a touch device the keys on the screen and
+// the layout around the picture. Nothing here runs while the game waits for a
+// key: no timer, no animation callback, only the event listeners (a held key
+// on the screen repeats by a timer while it is held).
 "use strict";
+
+// Base64 to bytes: the browser's own decoder where it has one, which is many
+// times faster than a loop over atob's string.
+function bytesOfBase64(text) {
+  if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+// The game's WebAssembly, which stands in the page as base64, is compiled off
+// the page's thread from here on, while the browser parses the game's script;
+// that script then only instantiates it (emscripten's Module.instantiateWasm).
+var Module = (() => {
+  const element = document.getElementById("game-code");
+  const compiled = WebAssembly.compile(bytesOfBase64(element.textContent));
+  element.remove();
+  return {
+    instantiateWasm(imports, receiveInstance) {
+      compiled
+        .then((module) => WebAssembly.instantiate(module, imports)
+          .then((instance) => receiveInstance(instance, module)))
+        .catch((error) => console.error(`The game could not start: ${error}`));
+      return {};
+    },
+  };
+})();
 
 const DuskPage = (() => {
   const keyQueueCapacity = 64;  // the game's own buffer holds 16; the rest is dropped there
   const screen = document.getElementById("screen");
   const endLine = document.getElementById("ended");
+  // Opaque: the canvas starts black, and black again at every change of size.
   const context = screen.getContext("2d", { alpha: false });
-  // The frame at the mode's own size, and its whole-factor enlargement.
-  const frame = document.createElement("canvas");
-  const frameContext = frame.getContext("2d", { alpha: false });
-  const scaled = document.createElement("canvas");
-  const scaledContext = scaled.getContext("2d", { alpha: false });
 
   const keys = [];
-  let resized = false;     // the canvas changed size: the frame is drawn again
-  let framesLost = false;  // the browser dropped the canvases' pixels: the frame is sent again
+  let redraw = false;  // the canvas changed size or lost its pixels: the picture is put again
   let wake = null;  // ends the sleep in progress
   let refreshRate = 60;
 
-  // What a test or a measurement reads: never used by the game.
+  // What a test or a measurement reads: never used by the game. `frame` is
+  // the last frame at the mode's own size ({width, height, rgba()});
+  // inputAt: the time stamp of the last key or tap queued; presentedAt: when
+  // the last frame arrived.
   const state = { presents: 0, sleeps: 0, waitingForKey: false, ended: false, exitCode: null,
-                  firstFrameAt: null, lastConversionMs: 0, refreshRateMeasured: false, frame };
+                  firstFrameAt: null, lastConversionMs: 0, refreshRateMeasured: false,
+                  frame: { width: 0, height: 0, rgba: () => new Uint8Array(0) },
+                  keysTaken: 0, inputAt: null, presentedAt: null };
   window.duskKeepers = state;
 
   function wakeUp() {
     if (wake !== null) wake();
   }
 
-  // The canvas covers the window in device pixels, so the picture is as
-  // sharp as the display allows.
+  // A key-down for the game, from the keyboard or a key on the screen.
+  function queueKey(key, ctrl, alt, repeat, at) {
+    if (keys.length < keyQueueCapacity) keys.push({ key, ctrl, alt, repeat });
+    state.inputAt = at;
+    wakeUp();
+  }
+
+  // The canvas covers its box (the window, or on a touch device the
+  // picture's place) in device pixels, so the picture is as sharp as the
+  // display allows.
   function fitCanvas() {
+    const box = layOut();
     const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.round(window.innerWidth * ratio));
-    const height = Math.max(1, Math.round(window.innerHeight * ratio));
+    const width = Math.max(1, Math.round(box.width * ratio));
+    const height = Math.max(1, Math.round(box.height * ratio));
     if (screen.width === width && screen.height === height) return;
     screen.width = width;
     screen.height = height;
-    context.fillStyle = "#000";
-    context.fillRect(0, 0, width, height);
-    resized = true;
+    redraw = true;
     wakeUp();
   }
 
@@ -53,6 +90,140 @@ const DuskPage = (() => {
     }
   }
 
+  // ---- Keys on the screen, and the layout around the picture ----
+  // On a touch device (and after the first touch on any other) the page
+  // shows buttons that send the same key values as the keyboard, into the
+  // same queue; the game cannot tell them from keys. Which of them show
+  // follows what the host says the game reads. The picture then gets a box
+  // of its own, exactly its 4:3 area, with the buttons beside or below it.
+  const controls = document.getElementById("controls");
+  const leftPad = document.getElementById("left-pad");
+  const rightPad = document.getElementById("right-pad");
+  const again = document.getElementById("again");
+  const touchDevice = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
+  let touchShown = false;
+  // A held arrow repeats as a held key does: after a delay, at a keyboard's pace.
+  const repeatDelayMs = 500;
+  const repeatEveryMs = 33;
+  // Buttons at least a fingertip wide (44 CSS px), at most a comfortable size.
+  const keyMin = 44, keyMax = 72, keyGap = 8, padMargin = 6;
+  // The pads' grids: the left one 3 x 4 (arrows, digits) sets the room they
+  // need; the right one, 2 x 3, fits wherever it does.
+  const leftColumns = 3, padRows = 4;
+  const padWidth = (columns, key) => columns * key + (columns - 1) * keyGap + 2 * padMargin;
+  const padHeight = (key) => padRows * key + (padRows - 1) * keyGap + 2 * padMargin;
+  const holds = new Map();  // pointer id -> the held button and its repeat timer
+
+  function readingOf(mode, readingNumber) {
+    if (readingNumber) return "number";
+    if (mode === 13) return "battle";
+    if (mode === 10) return "map";
+    return "text";  // the text screens: help, the fatal error
+  }
+
+  function place(element, x, y, width, height) {
+    element.style.left = x + "px";
+    element.style.top = y + "px";
+    element.style.width = width + "px";
+    element.style.height = height + "px";
+  }
+
+  // Lays out the picture's box and the pads for the window as it is now;
+  // returns the canvas's box in CSS pixels. Without touch the canvas is
+  // the whole window, as the stylesheet has it.
+  function layOut() {
+    const width = window.innerWidth, height = window.innerHeight;
+    if (!touchShown) return { width, height };
+    // Pads below the picture (portrait) or beside it (landscape): whichever
+    // leaves the larger picture.
+    const belowWidth = Math.min(width, Math.floor((height - padHeight(keyMin)) * 4 / 3));
+    const besideWidth = Math.min(width - 2 * padWidth(leftColumns, keyMin),
+                                 Math.floor(height * 4 / 3));
+    const below = belowWidth >= besideWidth;
+    const pictureWidth = Math.max(4, below ? belowWidth : besideWidth);
+    const pictureHeight = Math.floor(pictureWidth * 3 / 4);
+    const x = Math.floor((width - pictureWidth) / 2);
+    const y = below ? 0 : Math.floor((height - pictureHeight) / 2);
+    let key;
+    if (below) {
+      const half = Math.floor(width / 2);
+      const room = height - pictureHeight;
+      place(leftPad, 0, pictureHeight, half, room);
+      place(rightPad, half, pictureHeight, width - half, room);
+      key = Math.min((half - 2 * padMargin - (leftColumns - 1) * keyGap) / leftColumns,
+                     (room - 2 * padMargin - (padRows - 1) * keyGap) / padRows);
+    } else {
+      const side = x;
+      place(leftPad, 0, 0, side, height);
+      place(rightPad, x + pictureWidth, 0, width - x - pictureWidth, height);
+      key = Math.min((side - 2 * padMargin - (leftColumns - 1) * keyGap) / leftColumns,
+                     (height - 2 * padMargin - (padRows - 1) * keyGap) / padRows);
+    }
+    key = Math.floor(Math.max(keyMin, Math.min(keyMax, key)));
+    controls.className = "shown " + (below ? "below" : "beside") + (state.ended ? " ended" : "");
+    controls.style.setProperty("--key", key + "px");
+    controls.style.setProperty("--gap", keyGap + "px");
+    controls.style.setProperty("--margin", padMargin + "px");
+    place(screen, x, y, pictureWidth, pictureHeight);
+    return { width: pictureWidth, height: pictureHeight };
+  }
+
+  function showTouchControls() {
+    if (touchShown) return;
+    touchShown = true;
+    again.textContent = "Tap to play again";
+    document.addEventListener("contextmenu", (event) => event.preventDefault());
+  }
+
+  function release(pointerId) {
+    const hold = holds.get(pointerId);
+    if (!hold) return;
+    clearTimeout(hold.timer);
+    hold.button.classList.remove("held");
+    holds.delete(pointerId);
+  }
+
+  function press(button, event) {
+    const key = button.dataset.key;
+    queueKey(key, false, false, false, event.timeStamp);
+    button.classList.add("held");
+    const hold = { button, timer: null };
+    if (button.dataset.repeats !== undefined) {
+      const repeat = () => {
+        queueKey(key, false, false, true, performance.now());
+        hold.timer = setTimeout(repeat, repeatEveryMs);
+      };
+      hold.timer = setTimeout(repeat, repeatDelayMs);
+    }
+    holds.set(event.pointerId, hold);
+  }
+
+  for (const button of controls.querySelectorAll("button")) {
+    button.addEventListener("pointerdown", (event) => {
+      // No focus taken from the canvas, no mouse events after the touch.
+      event.preventDefault();
+      release(event.pointerId);
+      // Held, the button keeps the pointer even if the finger slides off it.
+      if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
+      press(button, event);
+    });
+    for (const name of ["pointerup", "pointercancel", "lostpointercapture"])
+      button.addEventListener(name, (event) => release(event.pointerId));
+  }
+
+  // The first touch anywhere shows the keys; at the end line a tap is the
+  // key that starts a new game.
+  window.addEventListener("pointerdown", (event) => {
+    if (event.pointerType === "touch" && !touchShown) {
+      showTouchControls();
+      fitCanvas();
+    }
+    if (touchShown && state.ended) {
+      event.preventDefault();
+      queueKey("Enter", false, false, false, event.timeStamp);
+    }
+  }, true);
+
   window.addEventListener("keydown", (event) => {
     // The system's own shortcuts (Command on a Mac) stay the system's.
     if (event.metaKey || event.isComposing || event.key === "Process") return;
@@ -63,35 +234,33 @@ const DuskPage = (() => {
       if (!event.repeat) toggleFullScreen();
       return;
     }
-    if (keys.length < keyQueueCapacity)
-      keys.push({ key: event.key, ctrl: event.ctrlKey, alt: event.altKey, repeat: event.repeat });
-    wakeUp();
+    queueKey(event.key, event.ctrlKey, event.altKey, event.repeat, event.timeStamp);
   }, true);
   // A tab that comes back is drawn again; a canvas whose pixels the browser
   // dropped (its graphics memory was reset) gets the frame anew.
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) return;
-    resized = true;
+    redraw = true;
     wakeUp();
   });
-  for (const canvas of [screen, frame, scaled]) {
-    canvas.addEventListener("contextrestored", () => {
-      framesLost = true;
-      wakeUp();
-    });
-  }
+  screen.addEventListener("contextrestored", () => {
+    redraw = true;
+    wakeUp();
+  });
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("fullscreenchange", fitCanvas);
   screen.addEventListener("dblclick", toggleFullScreen);
   screen.addEventListener("mousedown", () => screen.focus());
   window.addEventListener("load", () => screen.focus());
   screen.focus();
+  if (touchDevice) showTouchControls();
   fitCanvas();
-  resized = false;
+  redraw = false;
 
-  // The display's refresh rate from a few animation frames at start; the
-  // callbacks stop after that.
-  (function measureRefreshRate() {
+  // The display's refresh rate from a few animation frames after the first
+  // picture (before it, they would only make the browser draw frames while
+  // the page loads); the callbacks stop after that.
+  function measureRefreshRate() {
     const stamps = [];
     function tick(time) {
       stamps.push(time);
@@ -105,27 +274,22 @@ const DuskPage = (() => {
       state.refreshRateMeasured = true;
     }
     requestAnimationFrame(tick);
-  })();
-
-  function decodeBase64(text) {
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
   }
 
   return {
     takeKey() {
-      return keys.length > 0 ? keys.shift() : null;
+      if (keys.length === 0) return null;
+      state.keysTaken += 1;
+      return keys.shift();
     },
-    // 2: the frame must be sent again, 1: drawn again, 0: nothing to do.
+    // 1: the picture must be put again, 0: nothing to do.
     takeRedraw() {
-      const what = framesLost ? 2 : resized ? 1 : 0;
-      framesLost = resized = false;
+      const what = redraw ? 1 : 0;
+      redraw = false;
       return what;
     },
     sleep(ms, forKey) {
-      if (keys.length > 0 || resized || framesLost) return Promise.resolve();
+      if (keys.length > 0 || redraw) return Promise.resolve();
       state.sleeps += 1;
       state.waitingForKey = forKey;
       return new Promise((resolve) => {
@@ -141,30 +305,20 @@ const DuskPage = (() => {
         if (ms >= 0) timer = setTimeout(wake, Math.min(ms, 0x7fffffff));
       });
     },
-    showFrame(image, convertedMs) {
-      state.lastConversionMs = convertedMs;
-      if (frame.width !== image.width || frame.height !== image.height) {
-        frame.width = image.width;
-        frame.height = image.height;
-      }
-      frameContext.putImageData(image, 0, 0);
+    // The picture, enlarged to the 4:3 area by the host, in one call: the
+    // rest of the canvas is black.
+    // `frame`: the new frame, or null when the last one is drawn again.
+    putArea(image, x, y, frame) {
+      state.lastConversionMs = frame === null ? 0 : frame.convertedMs;
+      context.putImageData(image, x, y);
+      if (frame === null) return;
+      state.presentedAt = performance.now();
+      state.frame = frame;
       state.presents += 1;
-      if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
-    },
-    // Whole-factor nearest neighbour into `scaled`, then only the remaining
-    // fraction smoothed into the 4:3 area; the rest of the canvas is black.
-    draw(x, y, width, height, scaledWidth, scaledHeight) {
-      if (scaled.width !== scaledWidth || scaled.height !== scaledHeight) {
-        scaled.width = scaledWidth;
-        scaled.height = scaledHeight;
+      if (state.firstFrameAt === null) {
+        state.firstFrameAt = performance.now();
+        measureRefreshRate();
       }
-      scaledContext.imageSmoothingEnabled = false;
-      scaledContext.drawImage(frame, 0, 0, scaledWidth, scaledHeight);
-      context.fillStyle = "#000";
-      context.fillRect(0, 0, screen.width, screen.height);
-      context.imageSmoothingEnabled = true;
-      context.imageSmoothingQuality = "low";
-      context.drawImage(scaled, x, y, width, height);
     },
     outputWidth() { return screen.width; },
     outputHeight() { return screen.height; },
@@ -180,11 +334,17 @@ const DuskPage = (() => {
       state.exitCode = exitCode;
       endLine.style.display = shown ? "flex" : "none";
       screen.style.visibility = shown ? "hidden" : "visible";
+      controls.classList.toggle("ended", shown);
+      for (const id of [...holds.keys()]) release(id);
+    },
+    // What the game reads now: the keys on the screen follow it.
+    showReading(mode, readingNumber) {
+      controls.dataset.reading = readingOf(mode, readingNumber);
     },
     pictures() {
       const files = [];
       for (const element of document.querySelectorAll("script[type='application/x-dusk-picture']"))
-        files.push({ name: element.dataset.name, bytes: decodeBase64(element.textContent.trim()) });
+        files.push({ name: element.dataset.name, bytes: bytesOfBase64(element.textContent.trim()) });
       return files;
     },
   };

@@ -1,25 +1,51 @@
 // The game in a browser page: the host that shows the frames on the page's
 // canvas, delivers the page's keys and tells the time. The only C++ code that
-// knows the browser; web/page.js is the page's side of it (the canvas, the key
-// queue, full screen). A wait suspends the program (the build's ASYNCIFY)
-// until a key, a redraw the page asks for or its deadline wakes it, so a page
-// that waits for a key does no work at all.
+// knows the browser; hosts/web/page.js is the page's side of it (the canvas,
+// the key queue, full screen, the keys on a touch screen). A wait suspends the
+// program (the build's ASYNCIFY) until a key, a redraw the page asks for or
+// its deadline wakes it, so a page that waits for a key does no work at all.
 #include "hosts/web/web_host.h"
 
 #include <emscripten.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "platform/core.h"
-#include "hosts/web/web_keys.h"
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 #include "hosts/shared/picture_layout.h"
+#include "hosts/shared/picture_scaler.h"
+#include "hosts/web/web_keys.h"
+#include "platform/core.h"
 
 namespace {
 
 constexpr int keyValueCapacity = 64;         // the longest key value is far shorter
 constexpr int ctrlFlag = 1, repeatFlag = 4;  // and 2, Alt: the page itself acts on Alt+Enter
+
+// Each 0x00RRGGBB word in place to the canvas's R, G, B, A bytes, opaque.
+// The frame is turned, not its enlargement: a fifth of the pixels or fewer.
+void toCanvasOrder(std::uint32_t* pixels, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__wasm_simd128__)
+    const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        const v128_t p = wasm_v128_load(pixels + i);
+        wasm_v128_store(pixels + i,
+                        wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
+                                                        14, 13, 12, 15),
+                                     opaque));
+    }
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        pixels[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+}
 
 }  // namespace
 
@@ -40,24 +66,32 @@ EM_JS(int, duskTakeKey, (char* into, int capacity), {
 // when `ms` is negative). Resolves at once when one is already waiting.
 EM_ASYNC_JS(void, duskSleep, (double ms, int forKey), { await DuskPage.sleep(ms, forKey !== 0); });
 
-// What the page asks of the picture since the last call: 0 nothing, 1 a
-// redraw (resized, or the tab came back), 2 the frame again (pixels lost).
+// Whether the page asks for the picture again since the last call: the
+// canvas changed size, the tab came back or the canvas lost its pixels.
 EM_JS(int, duskTakeRedraw, (), { return DuskPage.takeRedraw(); });
 
-// `convertedMs`: how long the picture took to become these bytes (0 when the
-// frame is only sent again), for the page's measurements.
-EM_JS(void, duskShowFrame, (const std::uint8_t* rgba, int width, int height, double convertedMs), {
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    DuskPage.showFrame(new ImageData(bytes, width, height), convertedMs);
+// The 4:3 area's pixels, already in the canvas's byte order, put into the
+// visible canvas at (x, y) in one call. For a new frame (not the same one
+// drawn again) `frame` is that frame at the mode's own size in the same
+// order, which the page keeps for its tests to read, and `convertedMs` how
+// long it took to become the area's bytes, for the page's measurements.
+EM_JS(void, duskPutArea, (const std::uint8_t* area, int x, int y, int width, int height,
+                          const std::uint8_t* frame, int frameWidth, int frameHeight,
+                          double convertedMs), {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, area, width * height * 4);
+    DuskPage.putArea(new ImageData(bytes, width, height), x, y, frame === 0 ? null : {
+        width: frameWidth, height: frameHeight, convertedMs,
+        rgba: () => HEAPU8.slice(frame, frame + frameWidth * frameHeight * 4) });
 });
-
-EM_JS(void, duskDraw, (int x, int y, int width, int height, int scaledWidth, int scaledHeight),
-      { DuskPage.draw(x, y, width, height, scaledWidth, scaledHeight); });
 
 EM_JS(int, duskOutputWidth, (), { return DuskPage.outputWidth(); });
 EM_JS(int, duskOutputHeight, (), { return DuskPage.outputHeight(); });
 EM_JS(double, duskSecondsSinceMidnight, (), { return DuskPage.secondsSinceMidnight(); });
 EM_JS(double, duskRefreshRate, (), { return DuskPage.refreshRate(); });
+// What the game reads now, as the platform knows it: the display mode, and
+// whether a typed number is being read. The page offers the keys for it.
+EM_JS(void, duskShowReading, (int mode, int readingNumber),
+      { DuskPage.showReading(mode, readingNumber !== 0); });
 EM_JS(void, duskShowEndLine, (int shown, int exitCode),
       { DuskPage.showEndLine(shown !== 0, exitCode); });
 
@@ -72,10 +106,35 @@ namespace platform {
 
 namespace {
 
+// Pixels that are all written before they are read: never cleared first,
+// which at the first present would cost more than the present itself.
+class PixelBuffer {
+public:
+    std::uint32_t* fit(std::size_t count) {
+        if (count > capacity) {
+            pixels.reset(new std::uint32_t[count]);
+            capacity = count;
+        }
+        used = count;
+        return pixels.get();
+    }
+    std::uint32_t* data() const { return pixels.get(); }
+    std::size_t size() const { return used; }
+
+private:
+    std::unique_ptr<std::uint32_t[]> pixels;
+    std::size_t capacity = 0;
+    std::size_t used = 0;
+};
+
 struct PageHost final : Host {
     int frameWidth = 0;
     int frameHeight = 0;
-    std::vector<std::uint32_t> rgba;  // the last frame in the canvas's byte order
+    PixelBuffer frame;  // the last frame in the canvas's byte order
+    PixelBuffer area;   // its enlargement, the canvas's 4:3 area
+    WindowScaler scaler;
+    int shownMode = -1;  // what the page was last told the game reads
+    bool shownReadingNumber = false;
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
@@ -85,6 +144,7 @@ struct PageHost final : Host {
 
     void waitEvents(double deadline, WaitKind kind, std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
+        tellReading();
         for (;;) {
             takeKeys(events);
             if (events.size() > before) return;
@@ -101,30 +161,43 @@ struct PageHost final : Host {
         const double started = emscripten_get_now();
         frameWidth = view.width;
         frameHeight = view.height;
-        // resize keeps the storage once it is large enough: no allocation per present
-        rgba.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
-        // Straight into the bytes the canvas is given, then each 0x00RRGGBB
-        // word in place to the canvas's R, G, B, A bytes, opaque.
-        view.writePixels(rgba.data(), frameWidth * static_cast<int>(sizeof(std::uint32_t)));
-        for (std::uint32_t& p : rgba)
-            p = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-        showLastFrame(emscripten_get_now() - started);
+        // The storage is kept once it is large enough: no allocation per present.
+        frame.fit(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
+        view.writePixels(frame.data(), frameWidth * static_cast<int>(sizeof(std::uint32_t)));
+        toCanvasOrder(frame.data(), frame.size());
+        draw(started);
     }
 
-    // The last frame into the page's frame canvas, and drawn.
-    void showLastFrame(double convertedMs = 0.0) {
-        if (frameWidth <= 0) return;
-        duskShowFrame(reinterpret_cast<const std::uint8_t*>(rgba.data()), frameWidth, frameHeight,
-                      convertedMs);
-        redraw();
+    // Tells the page what the game reads, when that has changed: once per
+    // change, not at every wait.
+    void tellReading() {
+        const Core& c = core();
+        if (c.display.mode == shownMode && c.keyboard.readingNumber == shownReadingNumber) return;
+        shownMode = c.display.mode;
+        shownReadingNumber = c.keyboard.readingNumber;
+        duskShowReading(shownMode, shownReadingNumber ? 1 : 0);
     }
 
     void answerRedraw() {
-        const int asked = duskTakeRedraw();
-        if (asked == 2)
-            showLastFrame();
-        else if (asked == 1)
-            redraw();
+        if (duskTakeRedraw() != 0) draw(-1.0);
+    }
+
+    // The frame enlarged into the 4:3 area of the canvas as it is now, by the
+    // window's own scaler, and put there; the bars stay black from when the
+    // canvas last changed size. `started`: when the new frame's conversion
+    // began, or below 0 for the last frame drawn again.
+    void draw(double started) {
+        if (frameWidth <= 0) return;
+        const PixelRect at = displayArea(duskOutputWidth(), duskOutputHeight());
+        if (at.width <= 0 || at.height <= 0) return;
+        area.fit(static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height));
+        // An area exactly 4:3 is its own display area: the scaler fills it all.
+        scaler.scale(frame.data(), frameWidth, frameHeight,
+                     {area.data(), at.width * 4, at.width, at.height}, false);
+        const bool fresh = started >= 0.0;
+        duskPutArea(reinterpret_cast<const std::uint8_t*>(area.data()), at.x, at.y, at.width,
+                    at.height, fresh ? reinterpret_cast<const std::uint8_t*>(frame.data()) : nullptr,
+                    frameWidth, frameHeight, fresh ? emscripten_get_now() - started : 0.0);
     }
 
     // The queued key-downs as the game's key events, after what the page
@@ -135,15 +208,6 @@ struct PageHost final : Host {
         for (int flags; (flags = duskTakeKey(keyValue, keyValueCapacity)) >= 0;)
             events.push_back(
                 {HostEvent::Kind::keyDown, keyStringOfPageKey(keyValue, flags & ctrlFlag)});
-    }
-
-    // The last frame fitted to the canvas as it is now.
-    void redraw() {
-        if (frameWidth <= 0) return;
-        const FrameLayout layout =
-            layoutFrame(duskOutputWidth(), duskOutputHeight(), frameWidth, frameHeight);
-        duskDraw(layout.area.x, layout.area.y, layout.area.width, layout.area.height,
-                 layout.scaledWidth, layout.scaledHeight);
     }
 
     // Waits for a fresh key-down: held keys repeating and keys typed before

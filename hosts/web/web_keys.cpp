@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platform {
 
@@ -10,20 +11,38 @@ namespace {
 
 struct NamedKey {
     std::string_view name;
-    int scanCode;  // 0: the key is one plain character, in `character`
-    char character;
+    std::string_view keyString;
 };
 
 // The named keys that have a key string; every other name (Shift, Control,
 // CapsLock, Dead, F13, ContextMenu, Clear, ...) has none.
 constexpr std::array<NamedKey, 26> namedKeys{{
-    {"Enter", 0, '\r'}, {"Escape", 0, '\x1B'}, {"Backspace", 0, '\b'}, {"Tab", 0, '\t'},
-    {"ArrowUp", 72, 0}, {"ArrowDown", 80, 0},  {"ArrowLeft", 75, 0},   {"ArrowRight", 77, 0},
-    {"Home", 71, 0},    {"End", 79, 0},        {"PageUp", 73, 0},      {"PageDown", 81, 0},
-    {"Insert", 82, 0},  {"Delete", 83, 0},     {"F1", 59, 0},          {"F2", 60, 0},
-    {"F3", 61, 0},      {"F4", 62, 0},         {"F5", 63, 0},          {"F6", 64, 0},
-    {"F7", 65, 0},      {"F8", 66, 0},         {"F9", 67, 0},          {"F10", 68, 0},
-    {"F11", 133, 0},    {"F12", 134, 0},
+    {"Enter", key::enter},
+    {"Escape", key::escape},
+    {"Backspace", key::backspace},
+    {"Tab", key::tab},
+    {"ArrowUp", key::up},
+    {"ArrowDown", key::down},
+    {"ArrowLeft", key::left},
+    {"ArrowRight", key::right},
+    {"Home", key::home},
+    {"End", key::end},
+    {"PageUp", key::pageUp},
+    {"PageDown", key::pageDown},
+    {"Insert", key::insert},
+    {"Delete", key::del},
+    {"F1", key::functionKeys[0]},
+    {"F2", key::functionKeys[1]},
+    {"F3", key::functionKeys[2]},
+    {"F4", key::functionKeys[3]},
+    {"F5", key::functionKeys[4]},
+    {"F6", key::functionKeys[5]},
+    {"F7", key::functionKeys[6]},
+    {"F8", key::functionKeys[7]},
+    {"F9", key::functionKeys[8]},
+    {"F10", key::functionKeys[9]},
+    {"F11", key::functionKeys[10]},
+    {"F12", key::functionKeys[11]},
 }};
 
 // The one code point of a key value, or -1 when it is a name (or not UTF-8).
@@ -37,9 +56,7 @@ long singleCodePoint(std::string_view utf8) {
 
 std::string keyStringOfPageKey(std::string_view keyValue, bool ctrl) {
     for (const NamedKey& key : namedKeys) {
-        if (key.name != keyValue) continue;
-        if (key.scanCode == 0) return std::string(1, key.character);
-        return std::string{'\0', static_cast<char>(key.scanCode)};
+        if (key.name == keyValue) return std::string(key.keyString);
     }
     const long u = singleCodePoint(keyValue);
     if (u < 0x20 || u == 0x7F) return {};  // a name, or a control character

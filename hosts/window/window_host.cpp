@@ -324,7 +324,7 @@ struct WindowSession::Window final : Host {
         localtime_r(&now.tv_sec, &local);
         const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
                                std::min(local.tm_sec, 59) + now.tv_nsec * 1e-9;
-        return std::min(seconds, std::nextafter(86400.0, 0.0));
+        return std::min(seconds, std::nextafter(secondsPerDay, 0.0));
     }
 
     double refreshRate() override {

@@ -1,14 +1,11 @@
 #include "hosts/window/window_keys.h"
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace platform {
 
 namespace {
-
-std::string extendedKey(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
 
 std::string oneCharacter(int code) {
     return std::string(1, static_cast<char>(code));
@@ -20,15 +17,20 @@ bool keypadMeaning(const SDL_Keysym& key, KeyDownMeaning& meaning) {
     struct KeypadKey {
         SDL_Scancode scancode;
         char character;
-        int cursorScanCode;  // 0: nothing without Num Lock
+        std::string_view cursorKey;  // empty: nothing without Num Lock
     };
     static constexpr KeypadKey keypad[] = {
-        {SDL_SCANCODE_KP_7, '7', 71},      {SDL_SCANCODE_KP_8, '8', 72},
-        {SDL_SCANCODE_KP_9, '9', 73},      {SDL_SCANCODE_KP_4, '4', 75},
-        {SDL_SCANCODE_KP_5, '5', 0},       {SDL_SCANCODE_KP_6, '6', 77},
-        {SDL_SCANCODE_KP_1, '1', 79},      {SDL_SCANCODE_KP_2, '2', 80},
-        {SDL_SCANCODE_KP_3, '3', 81},      {SDL_SCANCODE_KP_0, '0', 82},
-        {SDL_SCANCODE_KP_PERIOD, '.', 83},
+        {SDL_SCANCODE_KP_7, '7', key::home},
+        {SDL_SCANCODE_KP_8, '8', key::up},
+        {SDL_SCANCODE_KP_9, '9', key::pageUp},
+        {SDL_SCANCODE_KP_4, '4', key::left},
+        {SDL_SCANCODE_KP_5, '5', {}},
+        {SDL_SCANCODE_KP_6, '6', key::right},
+        {SDL_SCANCODE_KP_1, '1', key::end},
+        {SDL_SCANCODE_KP_2, '2', key::down},
+        {SDL_SCANCODE_KP_3, '3', key::pageDown},
+        {SDL_SCANCODE_KP_0, '0', key::insert},
+        {SDL_SCANCODE_KP_PERIOD, '.', key::del},
     };
     for (const KeypadKey& k : keypad) {
         if (key.scancode != k.scancode) continue;
@@ -38,7 +40,7 @@ bool keypadMeaning(const SDL_Keysym& key, KeyDownMeaning& meaning) {
         if (key.mod & KMOD_NUM)
             meaning.keyString = oneCharacter(k.character);
         else
-            meaning.keyString = k.cursorScanCode ? extendedKey(k.cursorScanCode) : std::string{};
+            meaning.keyString = std::string(k.cursorKey);
         return true;
     }
     return false;
@@ -56,26 +58,25 @@ KeyDownMeaning meaningOfKeyDown(const SDL_Keysym& key) {
         case SDLK_RETURN2:
         case SDLK_KP_ENTER:
             if (alt) return {Kind::fullScreenToggle, {}};
-            return {Kind::key, "\r"};
-        case SDLK_ESCAPE: return {Kind::key, "\x1B"};
-        case SDLK_BACKSPACE: return {Kind::key, "\b"};
-        case SDLK_TAB: return {Kind::key, "\t"};
-        case SDLK_UP: return {Kind::key, extendedKey(72)};
-        case SDLK_DOWN: return {Kind::key, extendedKey(80)};
-        case SDLK_LEFT: return {Kind::key, extendedKey(75)};
-        case SDLK_RIGHT: return {Kind::key, extendedKey(77)};
-        case SDLK_HOME: return {Kind::key, extendedKey(71)};
-        case SDLK_END: return {Kind::key, extendedKey(79)};
-        case SDLK_PAGEUP: return {Kind::key, extendedKey(73)};
-        case SDLK_PAGEDOWN: return {Kind::key, extendedKey(81)};
-        case SDLK_INSERT: return {Kind::key, extendedKey(82)};
-        case SDLK_DELETE: return {Kind::key, extendedKey(83)};
-        case SDLK_F11: return {Kind::key, extendedKey(133)};
-        case SDLK_F12: return {Kind::key, extendedKey(134)};
+            return {Kind::key, std::string(key::enter)};
+        case SDLK_ESCAPE: return {Kind::key, std::string(key::escape)};
+        case SDLK_BACKSPACE: return {Kind::key, std::string(key::backspace)};
+        case SDLK_TAB: return {Kind::key, std::string(key::tab)};
+        case SDLK_UP: return {Kind::key, std::string(key::up)};
+        case SDLK_DOWN: return {Kind::key, std::string(key::down)};
+        case SDLK_LEFT: return {Kind::key, std::string(key::left)};
+        case SDLK_RIGHT: return {Kind::key, std::string(key::right)};
+        case SDLK_HOME: return {Kind::key, std::string(key::home)};
+        case SDLK_END: return {Kind::key, std::string(key::end)};
+        case SDLK_PAGEUP: return {Kind::key, std::string(key::pageUp)};
+        case SDLK_PAGEDOWN: return {Kind::key, std::string(key::pageDown)};
+        case SDLK_INSERT: return {Kind::key, std::string(key::insert)};
+        case SDLK_DELETE: return {Kind::key, std::string(key::del)};
         default: break;
     }
-    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10)
-        return {Kind::key, extendedKey(59 + static_cast<int>(key.sym - SDLK_F1))};
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
+        return {Kind::key,
+                std::string(key::functionKeys[static_cast<std::size_t>(key.sym - SDLK_F1)])};
 
     KeyDownMeaning meaning;
     if (keypadMeaning(key, meaning)) return meaning;

@@ -17,6 +17,11 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # no compiled copy of the driver left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from screen_predicates import (FIRST_BATTLE_ROLL, WON_TEXT, arts_menu_with,  # noqa: E402
+                               attack_over, battle_waits, battle_waits_with_mp,
+                               battle_waits_with_new_game_box, box_value, hero_at, key_groups,
+                               magic_menu_of_level_1, strike_plays, text_at)
 from window_driver import Failure, run_scenario  # noqa: E402
 
 SCENARIOS = {}
@@ -37,84 +42,6 @@ def game_at_the_map(session):
 def check(holds, failure):
     if not holds:
         raise Failure(failure)
-
-
-# ---- What a screenshot shows ----
-
-def hero_at(row, column):
-    """The map shows the hero Ω at `row`, `column`."""
-    return lambda shot: shot.at(10, row, column, "Ω")
-
-
-def battle_waits(shot):
-    """A battle waits for its command: both stats boxes stand on rows 19 to
-    23, the player's from column 1 and the enemy's from column 30."""
-    return all(shot.at(13, 19, column, "╔══════╗") and shot.at(13, 20, column, "║HP") and
-               shot.at(13, 23, column, "╚══════╝") for column in (1, 30))
-
-
-def box_hp(shot, column):
-    """The hit points in the box from `column` (1 the player's, 30 the enemy's)."""
-    found = re.match(r"║HP *(-?[0-9]+) ", shot.row(13, 20)[column - 1:])
-    return int(found.group(1)) if found else None
-
-
-def battle_waits_with_mp(mp):
-    """The battle waits for its command with the player's MP at `mp` (one digit)."""
-    return lambda shot: battle_waits(shot) and shot.at(13, 21, 1, f"║MP {mp}  ║")
-
-
-def battle_waits_with_new_game_box(shot):
-    """The battle waits with the values of a new game in the player's box and
-    row 24 blank, as on the first battle screen."""
-    return (battle_waits(shot) and shot.at(13, 20, 1, "║HP 10 ║") and
-            shot.at(13, 21, 1, "║MP 5  ║") and shot.at(13, 22, 1, "║TP 5  ║") and
-            shot.row(13, 24) == "")
-
-
-def strike_plays(shot):
-    """A strike is playing: its frames show no stats boxes at rest."""
-    return not battle_waits(shot)
-
-
-WON_TEXT = "        *You've won the battle*"
-
-
-def attack_over(shot):
-    """The plain attack is over: back in the command loop once the enemy has
-    struck back (the boxes again, the hero with 1 to 3 hit points fewer), or,
-    when the enemy is beaten, on the victory screen."""
-    return ((battle_waits(shot) and re.match(r"║HP [789] ║", shot.row(13, 20))) or
-            shot.at(13, 1, 1, WON_TEXT))
-
-
-def magic_menu_of_level_1(shot):
-    """The magic menu of level 1 waits for the spell's number: its frame on
-    rows 15 to 23 over the scrolled battle, Heal and the hidden second spell
-    in the left half, the prompt on row 24."""
-    return (shot.at(13, 15, 1, "╔═════════════════╦═════════════════╗") and
-            shot.at(13, 16, 1, "║1) Heal      MP 2║                 ║") and
-            shot.at(13, 17, 1, "║2) ????      MP 7║                 ║") and
-            shot.at(13, 18, 1, "║                 ║                 ║") and
-            shot.at(13, 23, 1, "╚═════════════════╩═════════════════╝") and
-            shot.at(13, 24, 1, "Please choose a magic?"))
-
-
-def arts_menu_with(second_entry):
-    """The arts menu waits for the combo's number, with the second entry
-    `second_entry` (16 cells): two compartments over one, the prompt on row 21."""
-    return lambda shot: (
-        shot.at(13, 15, 1, "╔════════════════╦══════════════════╗") and
-        shot.at(13, 16, 1, "║1) P.K. Combo   ║                  ║") and
-        shot.at(13, 17, 1, f"║{second_entry}║                  ║") and
-        shot.at(13, 19, 1, "╠════════════════╩══════════════════╣") and
-        shot.at(13, 20, 1, "║Combo Number,                      ║") and
-        shot.at(13, 21, 1, "║or press (0) to find new arts?     ║") and
-        shot.at(13, 23, 1, "╚═══════════════════════════════════╝"))
-
-
-def text_at(row, column, text):
-    return lambda shot: shot.at(13, row, column, text)
 
 
 # ---- Battles on the way ----
@@ -157,8 +84,8 @@ def into_the_first_battle(game, arrived=battle_waits):
     that move nothing pass turns, and the 36th roll starts a battle. They are
     sent in groups that the game's 16-key buffer takes whole even when the game
     is slow to draw. Returns the first shot for which arrived(shot) holds."""
-    for _ in range(3):
-        game.press(*["x"] * 12)
+    for group in key_groups(FIRST_BATTLE_ROLL, 12):
+        game.press(*["x"] * group)
         time.sleep(1)
     shot = game.await_shot(30, arrived)
     if shot:
@@ -170,7 +97,7 @@ def into_the_first_battle(game, arrived=battle_waits):
         game.press("x")
         shot = game.await_shot(2, arrived)
         if shot:
-            print(f"WARNING: the first battle began only after {36 + extra} keys")
+            print(f"WARNING: the first battle began only after {FIRST_BATTLE_ROLL + extra} keys")
             return shot
     raise Failure("no battle began after the first 36 rolls")
 
@@ -310,7 +237,7 @@ def battle(session):
     shot = game.await_shot(10, battle_waits_with_new_game_box)
     check(shot, "the first battle does not show the new game's box")
 
-    enemy_before = box_hp(shot, 30)
+    enemy_before = box_value(shot, 30, "HP")
     check(enemy_before is not None, "no enemy hit points in the battle")
     started = time.monotonic()
     game.press("Right")
@@ -320,7 +247,7 @@ def battle(session):
     print(f"the attack took {time.monotonic() - started:.0f} s; "
           f"the enemy had {enemy_before} hit points")
     if battle_waits(shot):
-        enemy_after = box_hp(shot, 30)
+        enemy_after = box_value(shot, 30, "HP")
         hit = enemy_before - enemy_after
         check(enemy_after > 0 and 1 <= hit <= 6,
               f"the enemy went from {enemy_before} to {enemy_after} hit points, not 1 to 6 fewer")

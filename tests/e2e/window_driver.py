@@ -205,8 +205,13 @@ class Shot:
             self._texts[mode] = done.stdout.decode("utf-8", errors="replace")
         return self._texts[mode]
 
+    def rows(self, mode):
+        """The 25 text rows read as display mode `mode` (the screen predicates'
+        reading, tests/screen_predicates.py)."""
+        return self.text(mode).split("\n")[:25]
+
     def row(self, mode, row):
-        rows = self.text(mode).split("\n")
+        rows = self.rows(mode)
         return rows[row - 1] if 0 < row <= len(rows) else ""
 
     def at(self, mode, row, column, text):
@@ -559,10 +564,15 @@ def run_scenario(scenarios, argv=None):
     """The command line of a scenario runner:
 
         RUNNER SCENARIO GAME SCREEN_TOOL EXPECTED_DIR
+        RUNNER --list
 
     runs scenarios[SCENARIO](session) and returns the exit code: 0 passed,
-    1 failed, 77 skipped."""
+    1 failed, 77 skipped. --list names the scenarios, one a line: the build
+    declares a test for each."""
     argv = sys.argv[1:] if argv is None else argv
+    if argv == ["--list"]:
+        print("\n".join(scenarios))
+        return PASSED
     if len(argv) != 4 or argv[0] not in scenarios:
         print(f"usage: {os.path.basename(sys.argv[0])} SCENARIO GAME SCREEN_TOOL EXPECTED_DIR")
         print("scenarios: " + " ".join(scenarios))

@@ -2,8 +2,8 @@
 // of the harness so that the platform's own tests link without the screens.
 #include "game/game_state.h"
 #include "game/next.h"
-#include "game/run_game.h"
 #include "game/start_up.h"
+#include "program/run_game.h"
 #include "tests/support/script.h"
 
 namespace test {

@@ -47,7 +47,7 @@ double VirtualHost::monotonicSeconds() {
 double VirtualHost::secondsSinceMidnight() {
     checkRunaway();
     if (options_.clockStandsStill) return options_.startTimeOfDay;
-    return std::fmod(options_.startTimeOfDay + now_, 86400.0);
+    return std::fmod(options_.startTimeOfDay + now_, platform::secondsPerDay);
 }
 
 void VirtualHost::present(const platform::DisplayView& view) {

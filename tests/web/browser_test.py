@@ -22,6 +22,13 @@ import tempfile
 import threading
 import time
 
+sys.dont_write_bytecode = True  # no compiled copy left in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from screen_predicates import (BATTLE_MODE, FIRST_BATTLE_ROLL, MAP_MODE, at,  # noqa: E402
+                               battle_waits, battle_waits_with_mp, hero_at, key_groups,
+                               magic_menu_of_level_1)
+
+# Debian's places; the build passes its own (DUSK_CHROMIUM, DUSK_CHROMEDRIVER).
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 
@@ -34,22 +41,43 @@ NAMED_KEYS = {
     "Backspace": ("Backspace", 8), "Tab": ("Tab", 9), "Shift": ("ShiftLeft", 16),
 }
 
-# The page's frame canvas as base64 RGBA, with the page's own state.
+# The page's last frame at the mode's own size as base64 RGBA, with the
+# page's own state.
 READ_FRAME = """
 const s = window.duskKeepers;
 if (!s || s.frame.width === 0) return null;
 const f = s.frame;
-const data = f.getContext("2d").getImageData(0, 0, f.width, f.height).data;
+const data = f.rgba();
 let binary = "";
 for (let i = 0; i < data.length; i += 0x8000)
   binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
 return {width: f.width, height: f.height, rgba: btoa(binary), presents: s.presents,
         waiting: s.waitingForKey, ended: s.ended, exitCode: s.exitCode};
 """
+# The whole visible canvas as base64 RGBA.
+READ_CANVAS = """
+const c = document.getElementById("screen");
+const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+let binary = "";
+for (let i = 0; i < data.length; i += 0x8000)
+  binary += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+return {width: c.width, height: c.height, rgba: btoa(binary)};
+"""
 READ_STATE = """
 const s = window.duskKeepers;
 return s ? {presents: s.presents, waiting: s.waitingForKey, ended: s.ended,
             exitCode: s.exitCode} : null;
+"""
+# The keys on the screen that show, with their boxes in CSS pixels.
+VISIBLE_KEYS = """
+const shown = [];
+for (const b of document.querySelectorAll("button")) {
+  const r = b.getBoundingClientRect();
+  if (r.width > 0 && r.height > 0 && getComputedStyle(b).visibility !== "hidden")
+    shown.push({label: b.getAttribute("aria-label"), text: b.innerText.replace(/\\s+/g, " ").trim(),
+                left: r.left, top: r.top, right: r.right, bottom: r.bottom});
+}
+return shown;
 """
 MODE_OF_SIZE = {(720, 400): 0, (640, 350): 10, (320, 200): 13}
 
@@ -98,10 +126,19 @@ class Frame:
         return b"P6\n%d %d\n255\n" % (self.width, self.height) + self.rgb
 
 
+def rgb_frame(got):
+    rgba = base64.b64decode(got["rgba"])
+    rgb = bytearray(len(rgba) // 4 * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+    return Frame(got["width"], got["height"], bytes(rgb))
+
+
 class Page:
     """One Chromium with the page loaded; keys in, frames and text out."""
 
-    def __init__(self, url, frames_tool, work, before_load=None):
+    def __init__(self, url, frames_tool, work, before_load=None, device=None):
+        """`device`: the DevTools protocol's device metrics to load the page
+        under (a phone or a tablet), with touch; None for the desktop."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -121,7 +158,14 @@ class Page:
         for script in [CALLBACK_COUNTER] + ([before_load] if before_load else []):
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                         {"source": script})
+        if device is not None:
+            self.emulate(device)
         self.driver.get(url)
+
+    def emulate(self, device):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", device)
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": True, "maxTouchPoints": 5})
 
     def close(self):
         self.driver.quit()
@@ -170,12 +214,11 @@ class Page:
 
     def frame(self):
         got = self.driver.execute_script(READ_FRAME)
-        if got is None:
-            return None
-        rgba = base64.b64decode(got["rgba"])
-        rgb = bytearray(len(rgba) // 4 * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
-        return Frame(got["width"], got["height"], bytes(rgb))
+        return None if got is None else rgb_frame(got)
+
+    def canvas(self):
+        """What the visible canvas shows, bars and all."""
+        return rgb_frame(self.driver.execute_script(READ_CANVAS))
 
     def text(self, frame=None):
         """The 25 text rows the frame shows, read in its mode ([] if none)."""
@@ -223,35 +266,6 @@ def expected_rows(expected_dir, name):
         return f.read().split("\n")[:25]
 
 
-def at(rows, row, col, text):
-    """Whether text stands from (row, col), both 1-based."""
-    line = rows[row - 1] if len(rows) >= row else ""
-    return line[col - 1:col - 1 + len(text)] == text
-
-
-def hero_at(rows, row, col):
-    return at(rows, row, col, "Ω")
-
-
-def battle_waits(rows):
-    """Both stats boxes on rows 19 to 23, the player's from column 1, the enemy's from 30."""
-    return len(rows) == 25 and all(
-        at(rows, 19, c, "╔══════╗") and at(rows, 20, c, "║HP") and at(rows, 23, c, "╚══════╝")
-        for c in (1, 30))
-
-
-def battle_waits_with_mp(mp):
-    return lambda rows: battle_waits(rows) and at(rows, 21, 1, f"║MP {mp}  ║")
-
-
-def magic_menu_of_level_1(rows):
-    return (at(rows, 15, 1, "╔═════════════════╦═════════════════╗") and
-            at(rows, 16, 1, "║1) Heal      MP 2║                 ║") and
-            at(rows, 17, 1, "║2) ????      MP 7║                 ║") and
-            at(rows, 23, 1, "╚═════════════════╩═════════════════╝") and
-            at(rows, 24, 1, "Please choose a magic?"))
-
-
 def is_screen(expected):
     return lambda rows: rows == expected
 
@@ -288,12 +302,11 @@ class Game:
     def into_the_first_battle(self):
         """Keys that move nothing until the 36th roll of the game, which
         starts the first battle; in groups the 16-key buffer takes whole."""
-        while self.map_keys < 35:
-            group = min(16, 35 - self.map_keys)
+        for group in key_groups(FIRST_BATTLE_ROLL - 1 - self.map_keys):
             self.page.press(*["x"] * group)
             self.map_keys += group
             self.page.settle()
-            check(not battle_waits(self.page.text()) and self.page.frame().mode == 10,
+            check(not battle_waits(self.page.text()) and self.page.frame().mode == MAP_MODE,
                   f"a battle began before the 36th roll ({self.map_keys} keys)")
         self.page.press("x")
         self.map_keys += 1
@@ -375,6 +388,8 @@ def play(page, expected_dir):
     check(page.driver.title == "Dusk.Keepers", f"the title is {page.driver.title!r}")
     game.expect_screen("new_game_map.txt")
     check_idle(page)
+    check(page.driver.execute_script(VISIBLE_KEYS) == [],
+          f"a desktop without touch shows keys on the screen: {page.driver.execute_script(VISIBLE_KEYS)}")
     check(page.driver.execute_script("return document.activeElement.id") == "screen",
           "the page's canvas does not have the keyboard focus")
     page.driver.execute_script("document.activeElement.blur()")
@@ -391,8 +406,8 @@ def play(page, expected_dir):
 
     game.into_the_first_battle()
     rows = page.text()
-    check(at(rows, 20, 1, "║HP 10 ║") and at(rows, 21, 1, "║MP 5  ║") and
-          at(rows, 22, 1, "║TP 5  ║") and rows[23] == "",
+    check(at(rows, BATTLE_MODE, 20, 1, "║HP 10 ║") and at(rows, BATTLE_MODE, 21, 1, "║MP 5  ║") and
+          at(rows, BATTLE_MODE, 22, 1, "║TP 5  ║") and rows[23] == "",
           "the first battle's box does not show the new game's values:\n" + "\n".join(rows))
 
     # Magic: the menu, Heal by its number, its poses, 2 MP spent.
@@ -411,12 +426,12 @@ def play(page, expected_dir):
     # machine stretches. Shorter means poses cut short.
     check(desktop - 0.2 < took < desktop + 1.5,
           f"Heal took {took:.2f} s, the desktop build's {desktop:.2f} s")
-    check(at(page.text(), 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
+    check(at(page.text(), BATTLE_MODE, 20, 1, "║HP 10 ║"), "Heal at full hit points changed them")
     shown = page.state()["presents"] - presents_before
     check(shown <= took * 61, f"{shown} frames in {took:.1f} s: more than one per refresh")
 
     rows = game.back_to_the_map()
-    check(hero_at(rows, 2, 3), "the hero is not where he was before the battle")
+    check(hero_at(2, 3)(rows), "the hero is not where he was before the battle")
 
     # Help, and back: the key that closes it is the map's next key.
     page.press("F1")
@@ -515,6 +530,7 @@ def same_frames(args, work):
                 page.press(*group)
                 page.settle()
             shown = page.frame()
+            canvas = page.canvas()
         finally:
             page.close()
         check(shown is not None, f"{name}: the page shows no frame")
@@ -528,6 +544,23 @@ def same_frames(args, work):
             raise Failure(f"{name}: the page's frame ({shown.width} x {shown.height}) differs from "
                           f"the desktop build's in {differing} bytes")
         print(f"{name}: {shown.width} x {shown.height}, identical to the desktop build's frame")
+        # The picture the player sees: the frame enlarged by the page's build
+        # of the window's scaler, the same to the pixel as the desktop's
+        # (a view of no whole factor, where every column and row is blended).
+        page_ppm, window_ppm = os.path.join(work, "canvas.ppm"), os.path.join(work, "window.ppm")
+        with open(page_ppm, "wb") as f:
+            f.write(shown.ppm())
+        scaled = subprocess.run([args.frames, "scale", str(canvas.width), str(canvas.height),
+                                 page_ppm, window_ppm], capture_output=True, text=True)
+        check(scaled.returncode == 0, f"{name}: the desktop's scaler failed: {scaled.stderr}")
+        with open(window_ppm, "rb") as f:
+            window = f.read()
+        if canvas.ppm() != window:
+            differing = sum(1 for a, b in zip(canvas.ppm(), window) if a != b)
+            raise Failure(f"{name}: the page's canvas ({canvas.width} x {canvas.height}) differs "
+                          f"from the desktop window's picture in {differing} bytes")
+        print(f"{name}: the canvas, {canvas.width} x {canvas.height}, is the desktop window's "
+              "picture to the pixel")
 
 
 def missing_picture(args, work):
@@ -691,13 +724,26 @@ CASES = {f.__name__: f for f in [play_from_file, play_from_server, same_frames, 
                                   bad_input, quit_to_credits]}
 
 
+def set_browser(chromium, chromedriver):
+    """The browser and driver that every Page of this run starts."""
+    global CHROMIUM, CHROMEDRIVER
+    CHROMIUM, CHROMEDRIVER = chromium, chromedriver
+
+
 def main():
+    # The cases, one a line: the build declares a test for each.
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--web-build", required=True)
     parser.add_argument("--frames", required=True)
     parser.add_argument("--expected", required=True)
+    parser.add_argument("--chromium", default=CHROMIUM)
+    parser.add_argument("--chromedriver", default=CHROMEDRIVER)
     args = parser.parse_args()
+    set_browser(args.chromium, args.chromedriver)
     args.web_build = os.path.abspath(args.web_build)
     # Only a machine without the browser skips; the rest of the set-up must be there.
     if not os.access(CHROMIUM, os.X_OK):

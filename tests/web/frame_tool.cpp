@@ -15,18 +15,24 @@
 //       at the resolution of display mode MODE (0, 10 or 13), each cell
 //       matched against the glyphs the game draws with; a cell that is no
 //       glyph reads as U+FFFD.
+//   dusk-web-frames scale WIDTH HEIGHT FRAME.ppm OUT.ppm
+//       Writes what the desktop window shows of a frame in a window of
+//       WIDTH x HEIGHT pixels, drawn by the processor: the frame enlarged by
+//       the window's one-pass scaler into the 4:3 area, the bars black.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "game/run_game.h"
+#include "hosts/shared/picture_scaler.h"
+#include "hosts/web/web_keys.h"
 #include "platform/core.h"
 #include "platform/render.h"
-#include "hosts/web/web_keys.h"
+#include "program/run_game.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/virtual_host.h"
 
@@ -56,6 +62,7 @@ struct KeysAtEveryWait {
 };
 
 bool writePpm(const char* path, const platform::RgbFrame& frame) {
+    // (0x00RRGGBB, as the frames are.)
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << frame.width << ' ' << frame.height << "\n255\n";
     for (std::uint32_t p : frame.pixels) {
@@ -108,13 +115,36 @@ int decode(const std::string& modeNumber, const char* path) {
     return 0;
 }
 
+// ---- Scaling ----
+
+int scale(const std::string& width, const std::string& height, const char* path,
+          const char* output) {
+    test::Picture frame;
+    platform::RgbFrame window;
+    window.width = std::atoi(width.c_str());
+    window.height = std::atoi(height.c_str());
+    if (!test::readPpm(path, frame) || window.width <= 0 || window.height <= 0) {
+        std::cerr << "dusk-web-frames: cannot scale " << path << " to " << width << " x "
+                  << height << "\n";
+        return 1;
+    }
+    window.pixels.resize(static_cast<std::size_t>(window.width) * window.height);
+    platform::WindowScaler().scale(frame.pixels.data(), frame.width, frame.height,
+                                   {window.pixels.data(), window.width * 4, window.width,
+                                    window.height},
+                                   true);
+    return writePpm(output, window) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "play" && argc >= 3) return play(argv[2], argc - 3, argv + 3);
     if (command == "decode" && argc == 4) return decode(argv[2], argv[3]);
+    if (command == "scale" && argc == 6) return scale(argv[2], argv[3], argv[4], argv[5]);
     std::cerr << "usage: dusk-web-frames play OUT.ppm [KEY ...]\n"
-                 "       dusk-web-frames decode MODE FRAME.ppm\n";
+                 "       dusk-web-frames decode MODE FRAME.ppm\n"
+                 "       dusk-web-frames scale WIDTH HEIGHT FRAME.ppm OUT.ppm\n";
     return 2;
 }

@@ -1,6 +1,6 @@
 // Dusk.Keepers: opens the window and plays one game in it.
-#include "game/run_game.h"
 #include "hosts/window/window_host.h"
+#include "program/run_game.h"
 
 int main() {
     platform::WindowSession session;

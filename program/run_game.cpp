@@ -1,5 +1,5 @@
 // The one loop of the game: each screen returns the next, and the loop runs it.
-#include "game/run_game.h"
+#include "program/run_game.h"
 
 #include <string>
 

@@ -1,0 +1,96 @@
+# The layers of the house, the same for the desktop program and the web page.
+# Bottom to top:
+#
+#   platform/       the PC the game is written for (display, text, pixels,
+#                   pictures, keyboard buffer, clock, random numbers)
+#   hosts/shared/   what every host needs to show that PC: the picture's
+#                   layout in a window and the scaler
+#   hosts/window/   the desktop window host;  hosts/web/  the web page's host
+#   game/ explore/ battle/ screens/   the game, written in the platform's
+#                   public services only
+#   program/        the loop that runs the screens, and the two entry points
+#                   that start it on a host
+#
+# Each layer is a target that compiles against an include root of its own in
+# the build tree: a folder holding links to exactly the folders (for the
+# platform's public face, the headers) that the layer may include, spelled as
+# from the repository's root ("platform/text.h", "battle/spells.h"). Anything
+# else is not found, so an include across the layers' rules fails to build;
+# tests/layers/ proves it. Tests, tools, benchmarks and fuzzers see the whole
+# tree (dusk_whole_tree).
+
+get_filename_component(DUSK_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. REALPATH)
+
+# ---- The sources of each layer: one list for both builds ----
+file(GLOB DUSK_PLATFORM_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/platform/*.cpp)
+set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp)
+file(GLOB DUSK_GAME_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/game/*.cpp
+     ${DUSK_SOURCE_ROOT}/explore/*.cpp ${DUSK_SOURCE_ROOT}/battle/*.cpp
+     ${DUSK_SOURCE_ROOT}/screens/*.cpp)
+set(DUSK_PROGRAM_SOURCES ${DUSK_SOURCE_ROOT}/program/run_game.cpp)
+set(DUSK_GAME_FOLDERS game explore battle screens)
+
+# The platform's public face: the services the game is written in. The rest of
+# platform/ (the core's state, the host seam, the waits' host side, the
+# renderer, glyphs and palette) is the platform's and the hosts' own.
+set(DUSK_PLATFORM_PUBLIC_HEADERS
+    platform.h clock.h cp437.h display.h flame_rows.h graphics.h images.h input_number.h keyboard.h
+    keys.h modes.h numbers.h pictures.h program_end.h random.h text.h video.h waits.h)
+
+# dusk_include_root(NAME [FOLDERS folder...] [FILES file...] [PLATFORM_FACE])
+# Makes include-roots/NAME in the build tree, with a link to each folder and
+# file given (paths from the repository's root) and, with PLATFORM_FACE, a
+# platform/ folder of the public headers alone. Sets DUSK_ROOT_<NAME>.
+function(dusk_include_root name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "PLATFORM_FACE" "" "FOLDERS;FILES")
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${name})
+  file(REMOVE_RECURSE ${root})
+  foreach(path ${arg_FOLDERS} ${arg_FILES})
+    get_filename_component(parent ${root}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${DUSK_SOURCE_ROOT}/${path} ${root}/${path} SYMBOLIC)
+  endforeach()
+  if(arg_PLATFORM_FACE)
+    file(MAKE_DIRECTORY ${root}/platform)
+    foreach(header ${DUSK_PLATFORM_PUBLIC_HEADERS})
+      file(CREATE_LINK ${DUSK_SOURCE_ROOT}/platform/${header} ${root}/platform/${header} SYMBOLIC)
+    endforeach()
+  endif()
+  set(DUSK_ROOT_${name} ${root} PARENT_SCOPE)
+endfunction()
+
+dusk_include_root(platform FOLDERS platform)
+dusk_include_root(host_shared FOLDERS platform hosts/shared)
+dusk_include_root(window FOLDERS platform hosts/shared hosts/window)
+dusk_include_root(web FOLDERS platform hosts/shared hosts/web)
+dusk_include_root(game FOLDERS ${DUSK_GAME_FOLDERS} PLATFORM_FACE)
+# The entry points start a host: of each, its one header that opens it.
+dusk_include_root(program FOLDERS program ${DUSK_GAME_FOLDERS} PLATFORM_FACE
+                  FILES hosts/window/window_host.h hosts/web/web_host.h)
+
+# dusk_layer(TARGET ROOT): TARGET compiles against include root ROOT alone.
+function(dusk_layer target root)
+  target_include_directories(${target} PRIVATE ${DUSK_ROOT_${root}})
+endfunction()
+
+# dusk_add_core_layers(GLYPHS_DIR): the layers that both builds share, as
+# static libraries: dusk_platform (its glyph tables read from GLYPHS_DIR),
+# dusk_host_shared, dusk_game and dusk_program. Each links the layers below it.
+function(dusk_add_core_layers glyphs_dir)
+  add_library(dusk_platform STATIC ${DUSK_PLATFORM_SOURCES} ${ARGN})
+  dusk_layer(dusk_platform platform)
+  target_include_directories(dusk_platform PRIVATE ${glyphs_dir})
+
+  add_library(dusk_host_shared STATIC ${DUSK_HOST_SHARED_SOURCES})
+  dusk_layer(dusk_host_shared host_shared)
+  target_link_libraries(dusk_host_shared PUBLIC dusk_platform)
+
+  add_library(dusk_game STATIC ${DUSK_GAME_SOURCES})
+  dusk_layer(dusk_game game)
+  target_link_libraries(dusk_game PUBLIC dusk_platform)
+
+  add_library(dusk_program STATIC ${DUSK_PROGRAM_SOURCES})
+  dusk_layer(dusk_program program)
+  target_link_libraries(dusk_program PUBLIC dusk_game)
+endfunction()

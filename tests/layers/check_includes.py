@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""The layers' include rules, proved on the build's own include paths.
+
+    check_includes.py COMPILER LAYER=DIR[:DIR...] ...
+
+For each case below, compiles a one-line file that includes a header, with
+exactly the include folders that the build gives the layer's target, and
+checks that it compiles where the layer may include the header and fails with
+"not found" where it may not. A rule broken either way fails the test: a layer
+that sees too much, or one that no longer sees what it is written in.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+# (layer, header, may include it)
+CASES = [
+    # The game sees the platform's public face and the game's folders only.
+    ("game", "platform/platform.h", True),
+    ("game", "platform/waits.h", True),
+    ("game", "battle/spells.h", True),
+    ("game", "screens/help_screen.h", True),
+    ("game", "platform/host.h", False),
+    ("game", "platform/host_waits.h", False),
+    ("game", "platform/core.h", False),
+    ("game", "platform/render.h", False),
+    # The flames' pass is a service; its loops and the generator's step are not.
+    ("game", "platform/flame_rows.h", True),
+    ("game", "platform/flame_kernels.h", False),
+    ("game", "platform/generator_step.h", False),
+    ("game", "hosts/window/window_host.h", False),
+    ("game", "hosts/web/web_host.h", False),
+    ("game", "hosts/shared/picture_layout.h", False),
+    ("game", "program/run_game.h", False),
+    # The program's loop stands above the screens and starts the hosts.
+    ("program", "screens/credits_roll.h", True),
+    ("program", "hosts/window/window_host.h", True),
+    ("program", "hosts/window/window_presenter.h", False),
+    ("program", "platform/core.h", False),
+    # A host sees the whole platform and what the hosts share, never the game.
+    ("window", "platform/core.h", True),
+    ("window", "hosts/shared/picture_scaler.h", True),
+    ("window", "screens/help_screen.h", False),
+    ("window", "battle/battle_drawing.h", False),
+    ("window", "game/game_state.h", False),
+    ("window", "program/run_game.h", False),
+    ("window", "hosts/web/web_host.h", False),
+    ("web", "hosts/web/web_keys.h", True),
+    ("web", "screens/death_screen.h", False),
+    ("web", "hosts/window/window_keys.h", False),
+    ("host_shared", "platform/host.h", True),
+    ("host_shared", "hosts/window/window_host.h", False),
+    # The platform sees itself alone.
+    ("platform", "platform/core.h", True),
+    ("platform", "game/game_state.h", False),
+    ("platform", "hosts/shared/picture_layout.h", False),
+]
+
+
+def compiles(compiler, folders, header, work):
+    source = os.path.join(work, "probe.cpp")
+    with open(source, "w") as out:
+        out.write(f'#include "{header}"\n')
+    command = [compiler, "-std=c++20", "-fsyntax-only", source]
+    command += ["-I" + folder for folder in folders]
+    result = subprocess.run(command, capture_output=True, text=True, cwd=work)
+    return result.returncode == 0, result.stderr
+
+
+def main():
+    compiler = sys.argv[1]
+    layers = {}
+    for argument in sys.argv[2:]:
+        name, _, folders = argument.partition("=")
+        layers[name] = [folder for folder in folders.split(":") if folder]
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="dusk-layers-") as work:
+        for layer, header, allowed in CASES:
+            ok, errors = compiles(compiler, layers[layer], header, work)
+            if ok and not allowed:
+                failures.append(f"{layer} may not include {header}, but it compiles")
+            elif not ok and allowed:
+                failures.append(f"{layer} must include {header}, but it fails:\n{errors}")
+            elif not ok and "No such file" not in errors:
+                failures.append(f"{layer} including {header} fails for another reason:\n{errors}")
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"{len(CASES) - len(failures)} of {len(CASES)} include rules hold")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,474 @@
+#!/usr/bin/env python3
+"""The game's page on phones and tablets: headless Chromium with the DevTools
+protocol's mobile emulation, played by touches on the keys the page shows
+(never a key press, except where a tap is timed beside a key), the picture
+read back as browser_test.py reads it.
+
+    touch_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
+
+CASE is one of touch_play, touch_layouts, touch_held_arrow. Exit code 0
+passed, 1 failed, 77 skipped (Chromium is not installed)."""
+import os
+import statistics
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no compiled copy left in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_test as bt  # noqa: E402
+from browser_test import Failure, check  # noqa: E402
+from screen_predicates import (FIRST_BATTLE_ROLL, MAGIC_PROMPT, MAP_MODE,  # noqa: E402
+                               battle_waits, battle_waits_with_mp, hero_at, hero_on_map,
+                               key_groups, magic_menu_of_level_1, victory)
+
+
+def phone(width, height, scale=3):
+    return {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary" if height > width else
+                                  "landscapePrimary", "angle": 0 if height > width else 90}}
+
+
+PORTRAIT = phone(390, 844)
+LANDSCAPE = phone(844, 390)
+TABLET = phone(820, 1180, 2)
+TABLET_LANDSCAPE = phone(1180, 820, 2)
+# The small phone is the narrowest that three keys of 44 px fit across half of.
+DEVICES = [("portrait phone", PORTRAIT), ("landscape phone", LANDSCAPE),
+           ("tablet", TABLET), ("landscape tablet", TABLET_LANDSCAPE),
+           ("small phone", phone(320, 568, 2)), ("small phone on its side", phone(568, 320, 2))]
+KEY_SPACING = 6  # CSS px at least between two keys, so that a thumb hits one
+
+ARROWS = {"Up", "Down", "Left", "Right"}
+KEYS_ON_THE_MAP = ARROWS | {"F1", "Escape", "y", "n"}
+KEYS_IN_A_BATTLE = ARROWS | {"Escape", "y", "n", "Enter"}
+KEYS_FOR_A_NUMBER = {str(d) for d in range(10)} | {"Enter", "Backspace"}
+KEYS_ON_A_TEXT_PAGE = {"Enter"}
+
+# The canvas's box, the picture's 4:3 area in it and the page's scrolling.
+LAYOUT = """
+const c = document.getElementById("screen");
+const r = c.getBoundingClientRect();
+const e = document.scrollingElement;
+return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, pixels: [c.width, c.height],
+        ratio: devicePixelRatio, view: [innerWidth, innerHeight],
+        scroll: [e.scrollWidth, e.scrollHeight, scrollX, scrollY]};
+"""
+# How much of the visible canvas is lit: 0 when the frame was not drawn.
+LIT_PIXELS = """
+const c = document.getElementById("screen");
+const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+let lit = 0;
+for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]) ++lit;
+return lit;
+"""
+TIMES = "const s = window.duskKeepers; return [s.inputAt, s.presentedAt, s.keysTaken];"
+
+
+class TouchPage(bt.Page):
+    def keys(self):
+        return self.driver.execute_script(bt.VISIBLE_KEYS)
+
+    def labels(self):
+        return {k["label"] for k in self.keys()}
+
+    def touch(self, kind, x=0, y=0):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": kind, "touchPoints": points})
+
+    def key_box(self, label):
+        for k in self.keys():
+            if k["label"] == label:
+                return k
+        raise Failure(f"no key {label!r} on the screen; it shows {sorted(self.labels())}")
+
+    def tap(self, *labels):
+        for label in labels:
+            k = self.key_box(label)
+            x, y = (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2
+            self.touch("touchStart", x, y)
+            self.touch("touchEnd")
+
+    def tap_at(self, x, y):
+        self.touch("touchStart", x, y)
+        self.touch("touchEnd")
+
+    def await_keys(self, what, expected, timeout=10):
+        deadline = time.monotonic() + timeout
+        while self.labels() != expected:
+            check(time.monotonic() < deadline, f"{what}: the screen shows the keys "
+                  f"{sorted(self.labels())}, not {sorted(expected)}")
+            time.sleep(0.05)
+
+    def layout(self):
+        return self.driver.execute_script(LAYOUT)
+
+    def rotate(self, device):
+        """The screen turned or resized to `device`; returns once the page
+        has had its resize event and laid itself out."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", device)
+        self.device = device
+        deadline = time.monotonic() + 5
+        while self.driver.execute_script("return [innerWidth, innerHeight]") != \
+                [device["width"], device["height"]]:
+            check(time.monotonic() < deadline, f"the page did not take the size {device}")
+            time.sleep(0.02)
+        self.driver.execute_async_script("requestAnimationFrame(() => arguments[0]())")
+
+
+class TouchGame(bt.Game):
+    def map_tap(self, label):
+        before = self.page.state()["presents"]
+        self.page.tap(label)
+        self.map_keys += 1
+        deadline = time.monotonic() + 10
+        while self.page.state()["presents"] == before:
+            check(time.monotonic() < deadline, f"nothing new was shown after a tap on {label}")
+            time.sleep(0.02)
+        self.page.settle()
+
+    def walk_into_the_first_battle(self):
+        """Walks left and right on the first row, between columns 2 and 3,
+        until the 36th roll of the game starts the first battle; in groups the
+        16-key buffer takes whole."""
+        for group in key_groups(FIRST_BATTLE_ROLL - 1 - self.map_keys):
+            steps = ["Left" if (self.map_keys + i) % 2 == 0 else "Right" for i in range(group)]
+            self.page.tap(*steps)
+            self.map_keys += group
+            self.page.settle()
+            rows = self.page.text()
+            check(not battle_waits(rows) and self.page.frame().mode == MAP_MODE,
+                  f"a battle began before the 36th roll ({self.map_keys} keys)")
+            column = 2 if steps[-1] == "Left" else 3
+            check(hero_at(2, column)(rows), f"the walk did not end on row 2, column {column}")
+        self.page.tap("Left")
+        self.map_keys += 1
+        self.page.await_text("the first battle at the 36th roll", battle_waits)
+
+    def walk_into_a_battle(self):
+        """Steps right and left on the first row until a roll starts a battle."""
+        for i in range(100):
+            self.page.tap("Right" if i % 2 == 0 else "Left")
+            self.page.settle()
+            if self.page.frame().mode != MAP_MODE:
+                self.page.await_text("a battle", battle_waits)
+                return
+        raise Failure("no battle in 100 steps")
+
+    def flee_to_the_map(self):
+        for _ in range(20):
+            self.page.tap("Down")
+            self.page.settle()
+            rows = self.page.text()
+            if self.page.frame().mode == MAP_MODE and hero_on_map(rows):
+                return rows
+            check(battle_waits(rows), "neither the map nor a battle after a tap on Down")
+        raise Failure("still in battles after 20 flights")
+
+
+def overlaps(a, b, margin=0):
+    """Whether the boxes overlap, or come closer than `margin`."""
+    return a["left"] < b["right"] + margin and b["left"] < a["right"] + margin and \
+        a["top"] < b["bottom"] + margin and b["top"] < a["bottom"] + margin
+
+
+def check_layout(page, name):
+    """Every key a fingertip wide and off the picture, the canvas the picture's
+    own 4:3 box in device pixels, the page without scrolling. Returns the
+    picture's size in CSS pixels."""
+    # Laid out by the page's resize handler, which may come a moment after
+    # the new size.
+    deadline = time.monotonic() + 5
+    while True:
+        layout = page.layout()
+        width, height = layout["right"] - layout["left"], layout["bottom"] - layout["top"]
+        fitted = layout["pixels"] == [round(width * layout["ratio"]), round(height * layout["ratio"])]
+        if fitted and layout["view"] == [page.device["width"], page.device["height"]]:
+            break
+        check(time.monotonic() < deadline, f"{name}: the canvas was not fitted to its box: {layout}")
+        time.sleep(0.05)
+    check(abs(width * 3 - height * 4) <= 4, f"{name}: the canvas is not the picture's 4:3 box: {layout}")
+    view_width, view_height = layout["view"]
+    check(layout["left"] >= 0 and layout["top"] >= 0 and layout["right"] <= view_width and
+          layout["bottom"] <= view_height, f"{name}: the picture is not all on the screen: {layout}")
+    scroll_width, scroll_height, x, y = layout["scroll"]
+    check(scroll_width <= view_width and scroll_height <= view_height and x == 0 and y == 0,
+          f"{name}: the page scrolls: {layout}")
+    keys = page.keys()
+    check(keys, f"{name}: no keys on the screen")
+    for k in keys:
+        short_side = min(k["right"] - k["left"], k["bottom"] - k["top"])
+        check(short_side >= 44, f"{name}: the key {k['label']} is {short_side} px on its short side")
+        check(not overlaps(k, layout), f"{name}: the key {k['label']} covers the picture: {k}, {layout}")
+        check(k["left"] >= 0 and k["top"] >= 0 and k["right"] <= view_width and
+              k["bottom"] <= view_height, f"{name}: the key {k['label']} is off the screen: {k}")
+        for other in keys:
+            if other is not k:
+                check(not overlaps(k, other, KEY_SPACING), f"{name}: the keys {k['label']} "
+                      f"and {other['label']} are closer than {KEY_SPACING} px")
+    return width, height
+
+
+def new_touch_page(args, work, device, before_load=None):
+    page = TouchPage("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args.frames,
+                     work, before_load=before_load, device=device)
+    page.device = device
+    return page
+
+
+# ---- The cases ----
+
+def touch_play(args, work):
+    """A whole game by touch alone on a portrait phone. The clock stands at
+    noon, so that the first battle goes the same way every time."""
+    page = new_touch_page(args, work, PORTRAIT, before_load=bt.CLOCK_AT_NOON)
+    try:
+        game = TouchGame(page, args.expected)
+        game.expect_screen("new_game_map.txt")
+        page.await_keys("on the map", KEYS_ON_THE_MAP)
+        icon = page.driver.execute_async_script("""
+            const done = arguments[0], image = new Image();
+            image.onload = () => done([image.naturalWidth, image.naturalHeight]);
+            image.onerror = () => done(null);
+            image.src = document.querySelector("link[rel=apple-touch-icon]").href;""")
+        check(icon == [192, 192], f"the home-screen icon is not a 192 x 192 picture: {icon}")
+        check(page.driver.execute_script(
+            "return document.querySelector('meta[name=theme-color]') !== null"),
+            "the page has no theme colour")
+
+        # A step right, then a bump into the wall above: the hero stays put.
+        game.map_tap("Right")
+        game.expect_screen("after_right_arrow.txt")
+        game.map_tap("Up")
+        game.expect_screen("after_right_arrow.txt")
+
+        game.walk_into_the_first_battle()
+        page.await_keys("in the battle", KEYS_IN_A_BATTLE)
+        shown = {k["label"]: k["text"] for k in page.keys()}
+        for label, does in [("Right", "Attack"), ("Up", "Magic"), ("Left", "Arts"), ("Down", "Flee")]:
+            check(does in shown[label], f"in the battle, {label} does not say {does}: {shown[label]!r}")
+
+        # Heal by the magic menu and the digit pad: 2 MP spent.
+        page.tap("Up")
+        page.await_text("the magic menu of level 1", magic_menu_of_level_1)
+        page.await_keys("at the magic menu's question", KEYS_FOR_A_NUMBER)
+        page.tap("2", "Backspace", "1")
+        page.await_text("the typed 1", lambda r: r[23] == MAGIC_PROMPT + " 1")
+        page.tap("Enter")
+        page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
+        page.await_keys("back in the battle", KEYS_IN_A_BATTLE)
+
+        # The arts menu: 0 looks for a new art, whose guess is a number too.
+        page.tap("Left")
+        page.await_text("the arts menu's question",
+                        lambda r: r[20].startswith("║or press (0) to find new arts?"))
+        page.tap("0", "Enter")
+        page.await_text("the search for new arts", lambda r: "Please enter numbers 0-5?" in r[21])
+        page.await_keys("at the search's question", KEYS_FOR_A_NUMBER)
+        page.tap("3", "Enter")
+        page.await_text("the battle after the search", battle_waits_with_mp(3), 60)
+
+        # The quit question, answered n: the battle again.
+        page.tap("Escape")
+        game.expect_screen("quit_question.txt")
+        page.settle()
+        page.tap("n")
+        page.await_text("the battle after n", battle_waits_with_mp(3))
+
+        # A flight, a walk into the next battle and attacks until it is won
+        # (the clock at noon makes it the same battle every time).
+        rows = game.flee_to_the_map()
+        check(hero_at(2, 2)(rows) or hero_at(2, 3)(rows), "the flight did not come back to the map")
+        page.await_keys("on the map after the flight", KEYS_ON_THE_MAP)
+        game.walk_into_a_battle()
+        for _ in range(10):
+            presents = page.state()["presents"]
+            page.tap("Right")
+            rows = page.await_text("the battle after an attack", lambda r: victory(r) or (
+                page.state()["presents"] > presents + 2 and battle_waits(r)), 60)
+            page.settle()
+            if victory(page.text()):
+                break
+        check(victory(page.text()), "ten attacks did not win the battle")
+        page.await_keys("on the victory screen", KEYS_IN_A_BATTLE)
+        for _ in range(5):
+            page.tap("Enter")
+            page.settle()
+            if page.frame().mode == MAP_MODE:
+                break
+        check(hero_on_map(page.text()), "the victory did not come back to the map")
+        page.await_keys("on the map after the victory", KEYS_ON_THE_MAP)
+
+        # Help and back, and Escape to the end.
+        page.tap("F1")
+        game.expect_screen("help_page.txt")
+        page.await_keys("on the help page", KEYS_ON_A_TEXT_PAGE)
+        page.tap("Enter")
+        deadline = time.monotonic() + 10
+        while page.frame().mode == 0:
+            check(time.monotonic() < deadline, "Enter did not close the help page")
+            time.sleep(0.05)
+        page.settle()
+        if battle_waits(page.text()):
+            game.flee_to_the_map()
+        page.await_keys("on the map after the help", KEYS_ON_THE_MAP)
+        page.tap("Escape")
+        page.settle()
+        state = page.state()
+        check(state["ended"] and state["exitCode"] == 0, f"Escape on the map did not end the game: {state}")
+        check(page.keys() == [], f"keys are shown over the end line: {page.labels()}")
+        line = page.driver.execute_script("return document.getElementById('ended').innerText")
+        check("The game has ended" in line and "Tap to play again" in line,
+              f"the end line does not say to tap: {line!r}")
+
+        # A tap anywhere: a new game.
+        page.tap_at(200, 600)
+        game.expect_screen("new_game_map.txt")
+        check(not page.state()["ended"], "the end line stays after the new game began")
+        page.await_keys("on the map of the new game", KEYS_ON_THE_MAP)
+        check_no_errors(page)
+    finally:
+        page.close()
+
+
+def touch_layouts(args, work):
+    """Phones and tablets, upright and on their side: the map's keys, a
+    battle's and the digit pad, each laid out again at every size; keys
+    tapped between turns of the phone are all taken, and a turn during Heal's
+    poses draws the frame at once in the new box."""
+    page = new_touch_page(args, work, PORTRAIT)
+    try:
+        game = TouchGame(page, args.expected)
+        game.expect_screen("new_game_map.txt")
+        check(os.path.getsize(os.path.join(args.web_build, "dusk-keepers.html")) < 350 * 1024,
+              "the page is 350 KiB or more")
+        sizes = {}
+        for expected_keys in [KEYS_ON_THE_MAP, KEYS_IN_A_BATTLE, KEYS_FOR_A_NUMBER]:
+            for name, device in DEVICES:
+                page.rotate(device)
+                page.await_keys(name, expected_keys)
+                sizes[name] = check_layout(page, f"{name}, {sorted(expected_keys)}")
+                check(page.driver.execute_script(LIT_PIXELS) > 0,
+                      f"{name}: the picture was not drawn again")
+            if expected_keys is KEYS_ON_THE_MAP:
+                # Five steps down, a turn of the phone between each: all five taken.
+                page.rotate(PORTRAIT)
+                taken = page.driver.execute_script(TIMES)[2]
+                for i in range(5):
+                    page.tap("Down")
+                    page.rotate([LANDSCAPE, PORTRAIT][i % 2])
+                page.settle()
+                check(page.driver.execute_script(TIMES)[2] == taken + 5,
+                      "a key tapped while the phone turned was lost")
+                check(hero_at(7, 2)(page.text()), "five taps on Down did not walk five rows down")
+                game.map_keys += 5
+                page.rotate(PORTRAIT)
+                for _ in range(5):
+                    game.map_tap("Up")
+                game.walk_into_the_first_battle()
+            elif expected_keys is KEYS_IN_A_BATTLE:
+                page.rotate(PORTRAIT)
+                page.tap("Up")
+                page.await_text("the magic menu of level 1", magic_menu_of_level_1)
+        # A long press and a double tap on the screen: no selection, no menu,
+        # no zoom, and both taps of the double tap taken as keys.
+        page.driver.execute_script(
+            "window.menus = []; window.addEventListener('contextmenu', "
+            "(e) => window.menus.push(e.defaultPrevented))")
+        k = page.key_box("5")
+        for x, y in [((k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2), (100, 100)]:
+            page.touch("touchStart", x, y)
+            time.sleep(1.2)
+            page.touch("touchEnd")
+        taken = page.driver.execute_script(TIMES)[2]
+        page.tap("Backspace", "Backspace")
+        page.settle()
+        pressed = page.driver.execute_script(
+            "return {selected: getSelection().toString(), menus: window.menus, "
+            "scale: visualViewport.scale, scroll: [scrollX, scrollY]}")
+        check(pressed["selected"] == "" and all(pressed["menus"]) and pressed["scale"] == 1 and
+              pressed["scroll"] == [0, 0], f"a long press or a double tap acted on the page: {pressed}")
+        check(page.driver.execute_script(TIMES)[2] == taken + 2, "a double tap was not two keys")
+        check(page.text()[23] == MAGIC_PROMPT,
+              "the long press on 5 was not one 5, taken back by Backspace")
+
+        for name, (width, height) in sizes.items():
+            print(f"{name}: the picture is {width:.0f} x {height:.0f} CSS px")
+
+        # Turns during Heal's poses: each one drawn at once, none ends a pose.
+        page.rotate(PORTRAIT)
+        page.tap("1", "Enter")
+        for device in [LANDSCAPE, PORTRAIT, TABLET, PORTRAIT]:
+            page.rotate(device)
+            time.sleep(0.3)
+            check(page.driver.execute_script(LIT_PIXELS) > 0, "a turn during Heal left the picture black")
+        page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
+        check_no_errors(page)
+    finally:
+        page.close()
+
+
+def touch_held_arrow(args, work):
+    """A desktop page that gets a first touch shows the keys; taps and key
+    presses are timed to their frames; a held Down walks down the corridor."""
+    page = TouchPage("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args.frames,
+                     work)
+    try:
+        game = TouchGame(page, args.expected)
+        game.expect_screen("new_game_map.txt")
+        check(page.keys() == [], "the desktop shows keys before a touch")
+        page.emulate({"width": 844, "height": 390, "deviceScaleFactor": 1, "mobile": False})
+        page.device = {"width": 844, "height": 390}
+        page.tap_at(400, 200)
+        page.await_keys("after the first touch", KEYS_ON_THE_MAP)
+        check_layout(page, "the desktop after a touch")
+
+        # Taps and keys, one after the other, each timed from its event to
+        # its frame's arrival on the page.
+        taps, presses = [], []
+        for i in range(12):
+            step = "Right" if i % 4 < 2 else "Left"
+            before = page.driver.execute_script(TIMES)[1]
+            if i % 2 == 0:
+                game.map_tap(step)
+            else:
+                game.map_key("Arrow" + step)
+            event_at, presented_at, _ = page.driver.execute_script(TIMES)
+            check(presented_at != before and presented_at >= event_at, "no frame after the input")
+            (taps if i % 2 == 0 else presses).append(presented_at - event_at)
+        for name, times in [("tap", taps), ("key press", presses)]:
+            print(f"{name} to frame: min {min(times):.2f} ms, median "
+                  f"{statistics.median(times):.2f} ms, max {max(times):.2f} ms")
+        check(hero_at(2, 2)(page.text()), "the taps and keys did not end where they began")
+
+        # Held: the first key at once, repeats after the delay, until released.
+        k = page.key_box("Down")
+        page.touch("touchStart", (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2)
+        # 0.7 s: the first step, then some 6 repeats, well short of the
+        # corridor's end on row 17 and of the 36th roll.
+        time.sleep(0.7)
+        page.touch("touchEnd")
+        page.settle()
+        rows = page.text()
+        row = next((r for r in range(2, 20) if hero_at(r, 2)(rows)), None)
+        check(row is not None and row >= 5, f"a held Down walked to row {row}, not several cells:\n" +
+              "\n".join(rows))
+        # Released, nothing repeats: the page is as idle as before the touch.
+        bt.check_idle(page)
+        check(hero_at(row, 2)(page.text()), "the hero walked on after Down was released")
+        print(f"a held Down for 0.7 s walked {row - 2} cells")
+        check_no_errors(page)
+    finally:
+        page.close()
+
+
+def check_no_errors(page):
+    errors = [e for e in page.driver.get_log("browser") if e.get("level") == "SEVERE"]
+    check(not errors, f"the page reported errors: {errors}")
+
+
+CASES = {f.__name__: f for f in [touch_play, touch_layouts, touch_held_arrow]}
+
+if __name__ == "__main__":
+    bt.CASES = CASES
+    sys.exit(bt.main())
