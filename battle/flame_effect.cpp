@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-constexpr int flameTop = 60;   // the last row a pass reads; it writes into row 59
+constexpr int flameTop = 60;  // the last row a pass reads; it writes into row 59
 constexpr int darkening = 5;  // a lit pixel rises 0 to 4 steps darker
 
 }  // namespace

@@ -38,11 +38,12 @@ struct Spell {
 };
 
 Spell powerUp() {
-    return {{150, 10, 100}, &game::state.imgHeroGlow, 25, 76, &game::state.imgEnemy, 150, 82, false};
+    return {{150, 10, 100}, &game::state.imgHeroGlow, 25, 76, &game::state.imgEnemy, 150, 82,
+            false};
 }
 Spell fireWall() {
-    return {{319, 50, 200}, &game::state.imgEnemy, 150, 82, &game::state.imgHeroUppercut, 25, 82,
-            true};
+    return {
+        {319, 50, 200}, &game::state.imgEnemy, 150, 82, &game::state.imgHeroUppercut, 25, 82, true};
 }
 
 // Nanoseconds for one draw of randomBelow(5) on a pass's generator: the best

@@ -12,10 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#include "hosts/shared/picture_scaler.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "platform/render.h"
-#include "hosts/shared/picture_scaler.h"
 #include "tests/support/virtual_host.h"
 
 namespace {

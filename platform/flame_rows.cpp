@@ -135,18 +135,18 @@ __attribute__((target("avx2"))) inline __m256i ranksFrom(const std::uint32_t* ta
 // INT(state / 2^24 x darkening), exact in 32 bits for darkening <= 256.
 __attribute__((target("avx2"))) inline __m256i numbersAhead(__m256i multiplier, __m256i increment,
                                                             __m256i x, __m256i darkening) {
-    const __m256i state = _mm256_and_si256(
-        _mm256_add_epi32(_mm256_mullo_epi32(multiplier, x), increment), _mm256_set1_epi32(0xFFFFFF));
+    const __m256i state =
+        _mm256_and_si256(_mm256_add_epi32(_mm256_mullo_epi32(multiplier, x), increment),
+                         _mm256_set1_epi32(0xFFFFFF));
     return _mm256_srli_epi32(_mm256_mullo_epi32(state, darkening), 24);
 }
 
 __attribute__((target("avx2,popcnt"))) void passNumbersSixteenAtATime(Pass& p) {
     const int xEnd = p.rows.xEnd;
     const __m256i darkening = _mm256_set1_epi32(p.rows.darkening);
-    const RankTables tables{ranksFrom(jumpAhead.multiplier.data(), 0),
-                            ranksFrom(jumpAhead.multiplier.data(), 4),
-                            ranksFrom(jumpAhead.increment.data(), 0),
-                            ranksFrom(jumpAhead.increment.data(), 4)};
+    const RankTables tables{
+        ranksFrom(jumpAhead.multiplier.data(), 0), ranksFrom(jumpAhead.multiplier.data(), 4),
+        ranksFrom(jumpAhead.increment.data(), 0), ranksFrom(jumpAhead.increment.data(), 4)};
     const __m128i zero = _mm_setzero_si128();
     const __m128i one = _mm_set1_epi8(1);
     // The bytes 0..15, to mask off the pixels of the last block left of xEnd.
@@ -163,7 +163,8 @@ __attribute__((target("avx2,popcnt"))) void passNumbersSixteenAtATime(Pass& p) {
         for (; x >= xEnd && x - 15 + rowBytes * (y - 1) >= 0; x -= 16) {
             // Two dark blocks are passed over together.
             if (x - 31 >= xEnd) {
-                const __m256i pair = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x - 31));
+                const __m256i pair =
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x - 31));
                 if (_mm256_testz_si256(pair, pair)) {
                     x -= 16;
                     continue;
@@ -195,8 +196,8 @@ __attribute__((target("avx2,popcnt"))) void passNumbersSixteenAtATime(Pass& p) {
             const __m256i high =
                 numbersAhead(tables.multiplierHigh, tables.incrementHigh, from, darkening);
             const __m256i words = _mm256_packus_epi32(low, high);
-            const __m128i drawn = _mm_packus_epi16(_mm256_castsi256_si128(words),
-                                                   _mm256_extracti128_si256(words, 1));
+            const __m128i drawn =
+                _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
             const __m128i numbers = _mm_shuffle_epi8(drawn, rank);
             // Never below 0: a saturating subtraction.
             const __m128i burnt = _mm_subs_epu8(block, numbers);

@@ -160,8 +160,8 @@ TEST(FlameEffect, OnePassIsShownAtEveryDisplayRefresh) {
 // refresh takes the next refresh, not the one after it. Waits that wake a
 // little late do not add up from one refresh to the next.
 struct PresentLength {
-    double refreshes;  // how long one present takes, in refreshes
-    int apart;         // refreshes from one present's start to the next
+    double refreshes;        // how long one present takes, in refreshes
+    int apart;               // refreshes from one present's start to the next
     double wakesLate = 0.0;  // seconds by which every timed wait overshoots
 };
 

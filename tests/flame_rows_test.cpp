@@ -68,25 +68,24 @@ TEST_P(FlameLoops, EveryLoopGivesThePlainLoopsPicturesAndGenerator) {
                 << "loop " << static_cast<int>(kernel) << ", seed " << seed;
             for (std::size_t i = 0; i < got.video.size(); ++i)
                 ASSERT_EQ(got.video[i], plain.video[i])
-                    << "loop " << static_cast<int>(kernel) << ", seed " << seed << ", x "
-                    << i % 320 << " y " << i / 320;
+                    << "loop " << static_cast<int>(kernel) << ", seed " << seed << ", x " << i % 320
+                    << " y " << i / 320;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Regions, FlameLoops,
-    ::testing::Values(RowsCase{"power_up", {150, 10, 100, 60, 5}},
-                      RowsCase{"fire_wall", {319, 50, 200, 60, 5}},
-                      RowsCase{"whole_buffer_to_the_top", {319, 0, 203, 1, 5}},
-                      RowsCase{"left_edge_first_row", {9, 0, 5, 1, 5}},
-                      RowsCase{"one_column", {0, 0, 199, 60, 5}},
-                      RowsCase{"narrow_odd_edges", {203, 197, 67, 60, 5}},
-                      RowsCase{"seventeen_columns", {40, 24, 120, 30, 5}},
-                      RowsCase{"thirty_one_columns", {100, 70, 120, 40, 5}},
-                      RowsCase{"darkening_two", {319, 0, 199, 2, 2}},
-                      RowsCase{"darkening_256", {300, 3, 150, 10, 256}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Regions, FlameLoops,
+                         ::testing::Values(RowsCase{"power_up", {150, 10, 100, 60, 5}},
+                                           RowsCase{"fire_wall", {319, 50, 200, 60, 5}},
+                                           RowsCase{"whole_buffer_to_the_top", {319, 0, 203, 1, 5}},
+                                           RowsCase{"left_edge_first_row", {9, 0, 5, 1, 5}},
+                                           RowsCase{"one_column", {0, 0, 199, 60, 5}},
+                                           RowsCase{"narrow_odd_edges", {203, 197, 67, 60, 5}},
+                                           RowsCase{"seventeen_columns", {40, 24, 120, 30, 5}},
+                                           RowsCase{"thirty_one_columns", {100, 70, 120, 40, 5}},
+                                           RowsCase{"darkening_two", {319, 0, 199, 2, 2}},
+                                           RowsCase{"darkening_256", {300, 3, 150, 10, 256}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(FlameRows, RowsOutsideTheFrameBufferAreRefused) {
     const std::array<FlameRows, 6> refused = {{{320, 0, 100, 60, 5},

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
             const Uint64 now = SDL_GetPerformanceCounter();
             const Uint64 frequency = SDL_GetPerformanceFrequency();
             const int ms =
-                now >= next ? 0 : static_cast<int>(((next - now) * 1000 + frequency - 1) / frequency);
+                now >= next ? 0
+                            : static_cast<int>(((next - now) * 1000 + frequency - 1) / frequency);
             got = ms > 0 ? SDL_WaitEventTimeout(&event, ms) : SDL_PollEvent(&event);
             if (SDL_GetPerformanceCounter() >= next) {
                 shade ^= 0x010101;  // a new picture each time, as the flames give

@@ -8,9 +8,9 @@
 #include "battle/flame_effect.h"
 #include "game/battle_images.h"
 #include "game/game_state.h"
+#include "hosts/window/window_host.h"
 #include "platform/core.h"
 #include "platform/platform.h"
-#include "hosts/window/window_host.h"
 #include "screens/death_screen.h"
 
 int main(int argc, char** argv) {

@@ -46,8 +46,7 @@ inline v128_t blendFourWasm(v128_t a, v128_t b, v128_t keep, v128_t weight) {
                                       wasm_u16x8_extmul_low_u8x16(b, weight));
     const v128_t high = wasm_i16x8_add(wasm_u16x8_extmul_high_u8x16(a, keep),
                                        wasm_u16x8_extmul_high_u8x16(b, weight));
-    return wasm_i8x16_shuffle(low, high, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29,
-                              31);
+    return wasm_i8x16_shuffle(low, high, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
 }
 #endif
 
@@ -109,8 +108,8 @@ void blendRows(const std::uint32_t* __restrict a, const std::uint32_t* __restric
     const v128_t keep8 = wasm_i8x16_splat(static_cast<std::int8_t>(256 - weight));
     const v128_t weight8 = wasm_i8x16_splat(static_cast<std::int8_t>(weight));
     for (; x + 4 <= width; x += 4)
-        wasm_v128_store(out + x,
-                        blendFourWasm(wasm_v128_load(a + x), wasm_v128_load(b + x), keep8, weight8));
+        wasm_v128_store(
+            out + x, blendFourWasm(wasm_v128_load(a + x), wasm_v128_load(b + x), keep8, weight8));
 #endif
 #if defined(__SSE2__)
     const __m128i keep16 = _mm_set1_epi16(static_cast<short>(256 - weight));
@@ -235,7 +234,6 @@ bool streams(const PixelRect& area) {
     return false;
 #endif
 }
-
 
 void fill(const PixelTarget& target, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;
