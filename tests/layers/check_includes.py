@@ -26,6 +26,10 @@ CASES = [
     ("game", "platform/host_waits.h", False),
     ("game", "platform/core.h", False),
     ("game", "platform/render.h", False),
+    # The flames' pass is a service; its loops and the generator's step are not.
+    ("game", "platform/flame_rows.h", True),
+    ("game", "platform/flame_kernels.h", False),
+    ("game", "platform/generator_step.h", False),
     ("game", "hosts/window/window_host.h", False),
     ("game", "hosts/web/web_host.h", False),
     ("game", "hosts/shared/picture_layout.h", False),
