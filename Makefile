@@ -41,8 +41,9 @@ configure = if [ ! -f "$(BUILD)/build.ninja" ]; then \
 	  cmake -S . -B "$(BUILD)" -G Ninja -DWEB_BUILD="$(abspath $(WEB_BUILD))" \
 	    -DWINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" \
 	    -DDUSK_TESTS:BOOL=OFF $(addprefix -D,$(1)); \
-	else for setting in $(1); do grep -qsx "$$setting" "$(BUILD)/CMakeCache.txt" || \
-	  { cmake -S . -B "$(BUILD)" $(addprefix -D,$(1)) && break; }; done; fi
+	else stale=; for setting in $(1); do \
+	    grep -qsx "$$setting" "$(BUILD)/CMakeCache.txt" || stale=yes; done; \
+	  if [ -n "$$stale" ]; then cmake -S . -B "$(BUILD)" $(addprefix -D,$(1)); fi; fi
 
 # The game and its picture files, and nothing else.
 game: deps-play

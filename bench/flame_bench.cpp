@@ -1,15 +1,24 @@
-// One pass of the flame effect over the frame buffer. Most of its pixels are
-// dark; the work that cannot be avoided is one draw of the generator for each
-// lit pixel. So each pass is set beside that floor, measured in the same run:
-// the generator's cost per draw times the draws the pass makes.
+// The flames of a whole cast, as the game draws them: the screen cleared after
+// the spell's wind-up, the fire ramp, the line the wall rises from, then pass
+// after pass with the spell's two images toggled in XOR after each (and, for
+// FireWall, its damage rolled), for five seconds of passes at 60 a second.
+// Only the passes are timed. The work that cannot be avoided is one draw of
+// the generator for each lit pixel a pass reads, so the passes are set beside
+// that floor, measured in the same run: the generator's cost per draw times
+// the draws the passes of the cast make.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 
+#include "battle/battle_drawing.h"
 #include "battle/flame_effect.h"
+#include "game/battle_images.h"
+#include "game/game_state.h"
 #include "platform/core.h"
+#include "platform/flame_kernels.h"
+#include "platform/generator_step.h"
 #include "platform/platform.h"
 #include "tests/support/virtual_host.h"
 
@@ -17,15 +26,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Mode 13 with no host: the fire ramp, the line the wall rises from, and two
-// lit blocks where the hero and the enemy stand.
-void prepareBattlePicture() {
-    test::freshCore();
-    platform::setScreenMode(13);
-    game::loadFirePalette();
-    platform::drawLine(0, 101, 400, 101, 15, platform::Shape::box);
-    platform::drawLine(25, 76, 44, 100, 40, platform::Shape::filledBox);
-    platform::drawLine(150, 82, 169, 100, 30, platform::Shape::filledBox);
+constexpr int passesPerCast = 300;  // five seconds at 60 presents a second
+
+struct Spell {
+    game::FlameRegion region;
+    const game::Image* first;
+    int firstX, firstY;
+    const game::Image* second;
+    int secondX, secondY;
+    bool rollsDamage;
+};
+
+Spell powerUp() {
+    return {{150, 10, 100}, &game::state.imgHeroGlow, 25, 76, &game::state.imgEnemy, 150, 82,
+            false};
+}
+Spell fireWall() {
+    return {
+        {319, 50, 200}, &game::state.imgEnemy, 150, 82, &game::state.imgHeroUppercut, 25, 82, true};
 }
 
 // Nanoseconds for one draw of randomBelow(5) on a pass's generator: the best
@@ -45,53 +63,101 @@ double generatorNsPerDraw() {
     return best;
 }
 
-// The draws one pass makes: the steps from the generator's state before it to after it.
-int drawsOfOnePass(game::FlameRegion region) {
-    prepareBattlePicture();
-    std::uint32_t x = platform::core().random.x;
-    game::flamePass(region);
-    const std::uint32_t after = platform::core().random.x;
+// The steps of the generator from one state to another.
+int drawsBetween(std::uint32_t from, std::uint32_t to) {
     int draws = 0;
-    while (x != after && draws < (1 << 24)) {
-        x = platform::nextRandomState(x);
+    while (from != to && draws < (1 << 24)) {
+        from = platform::nextRandomState(from);
         ++draws;
     }
     return draws;
 }
 
-// Each pass starts from the same picture, put back outside the timing.
-void flamePasses(benchmark::State& state, game::FlameRegion region) {
-    const int draws = drawsOfOnePass(region);
-    const double floorNs = generatorNsPerDraw() * draws;
-    prepareBattlePicture();
-    auto& video = platform::core().display.video;
-    const auto start = video;
+struct Cast {
     double passNs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        video = start;
-        state.ResumeTiming();
+    std::int64_t draws = 0;
+};
+
+// One whole cast on a fresh battle picture; the passes timed, their draws
+// counted. The game's own pass, or the platform's pass with a loop of its
+// choice (each spell's rows as the game gives them).
+Cast castOnce(const Spell& spell, const platform::FlameKernel* kernel) {
+    test::freshCore();
+    platform::setScreenMode(13);
+    game::buildBattleImages();
+    platform::randomize(12345.0);
+    platform::cls();
+    game::loadFirePalette();
+    platform::drawLine(0, 101, 400, 101, 15, platform::Shape::box);
+    Cast cast;
+    for (int pass = 0; pass < passesPerCast; ++pass) {
+        const std::uint32_t before = platform::core().random.x;
         const auto begin = Clock::now();
-        game::flamePass(region);
-        passNs += std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
-        benchmark::DoNotOptimize(video.data());
-        benchmark::ClobberMemory();
+        if (kernel == nullptr)
+            game::flamePass(spell.region);
+        else
+            platform::flameRowsWith(
+                {spell.region.xStart, spell.region.xEnd, spell.region.yStart, 60, 5}, *kernel);
+        cast.passNs += std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
+        cast.draws += drawsBetween(before, platform::core().random.x);
+        game::drawXor(spell.firstX, spell.firstY, *spell.first);
+        game::drawXor(spell.secondX, spell.secondY, *spell.second);
+        if (spell.rollsDamage)
+            platform::store(game::state.fireWallDamage, platform::randomBelow(75) + 15);
     }
-    const int pixels = (region.xStart - region.xEnd + 1) * (region.yStart - 60 + 1);
-    state.counters["pixels"] = pixels;
-    state.counters["draws"] = draws;
-    state.counters["floorNs"] = floorNs;
-    state.counters["timesFloor"] = passNs / static_cast<double>(state.iterations()) / floorNs;
+    benchmark::DoNotOptimize(platform::core().display.video.data());
+    return cast;
 }
 
-void BM_FlamePassPowerUp(benchmark::State& state) {
-    flamePasses(state, {150, 10, 100});
+void flameCast(benchmark::State& state, Spell (*spell)(),
+               const platform::FlameKernel* kernel = nullptr) {
+    if (kernel != nullptr && !platform::flameKernelAvailable(*kernel)) {
+        state.SkipWithError("this processor lacks the loop");
+        return;
+    }
+    const double nsPerDraw = generatorNsPerDraw();
+    double passNs = 0;
+    std::int64_t draws = 0;
+    for (auto _ : state) {
+        const Cast cast = castOnce(spell(), kernel);
+        passNs += cast.passNs;
+        draws += cast.draws;
+    }
+    const double passes = static_cast<double>(state.iterations()) * passesPerCast;
+    state.counters["passNs"] = passNs / passes;
+    state.counters["draws"] = static_cast<double>(draws) / passes;
+    state.counters["floorNs"] = nsPerDraw * static_cast<double>(draws) / passes;
+    state.counters["timesFloor"] = passNs / (nsPerDraw * static_cast<double>(draws));
 }
-BENCHMARK(BM_FlamePassPowerUp);
 
-void BM_FlamePassFireWall(benchmark::State& state) {
-    flamePasses(state, {319, 50, 200});
+void BM_FlameCastPowerUp(benchmark::State& state) {
+    flameCast(state, powerUp);
 }
-BENCHMARK(BM_FlamePassFireWall);
+BENCHMARK(BM_FlameCastPowerUp)->Unit(benchmark::kMillisecond);
+
+void BM_FlameCastFireWall(benchmark::State& state) {
+    flameCast(state, fireWall);
+}
+BENCHMARK(BM_FlameCastFireWall)->Unit(benchmark::kMillisecond);
+
+// The same casts with each of the platform's loops, the widest one first.
+constexpr platform::FlameKernel sixteen = platform::FlameKernel::sixteenAtATime;
+constexpr platform::FlameKernel plainLoop = platform::FlameKernel::plain;
+void BM_FlameLoopSixteenAtATimePowerUp(benchmark::State& state) {
+    flameCast(state, powerUp, &sixteen);
+}
+void BM_FlameLoopSixteenAtATimeFireWall(benchmark::State& state) {
+    flameCast(state, fireWall, &sixteen);
+}
+void BM_FlameLoopPlainPowerUp(benchmark::State& state) {
+    flameCast(state, powerUp, &plainLoop);
+}
+void BM_FlameLoopPlainFireWall(benchmark::State& state) {
+    flameCast(state, fireWall, &plainLoop);
+}
+BENCHMARK(BM_FlameLoopSixteenAtATimePowerUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlameLoopSixteenAtATimeFireWall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlameLoopPlainPowerUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlameLoopPlainFireWall)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,17 +12,15 @@
 #include <cstring>
 #include <vector>
 
+#include "hosts/shared/picture_scaler.h"
 #include "platform/core.h"
 #include "platform/platform.h"
 #include "platform/render.h"
-#include "hosts/shared/picture_scaler.h"
 #include "tests/support/virtual_host.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr std::size_t windowBytes = std::size_t{1280} * 960 * 4;
 
 // A busy picture in the given mode, with no host behind the display.
 void prepareDisplay(int mode) {
@@ -94,7 +92,25 @@ void BM_PresentMode0(benchmark::State& state) {
 void BM_PresentMode10FullHd(benchmark::State& state) {
     presentMode(state, 10, 1920, 1080);
 }
+// The large windows: whole factors 8 and 12 for mode 13, 6 and 5 for the
+// text modes at 3840 x 2880.
+void BM_PresentMode13At2560(benchmark::State& state) {
+    presentMode(state, 13, 2560, 1920);
+}
+void BM_PresentMode13At3840(benchmark::State& state) {
+    presentMode(state, 13, 3840, 2880);
+}
+void BM_PresentMode10At3840(benchmark::State& state) {
+    presentMode(state, 10, 3840, 2880);
+}
+void BM_PresentMode0At3840(benchmark::State& state) {
+    presentMode(state, 0, 3840, 2880);
+}
 BENCHMARK(BM_PresentMode13)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentMode13At2560)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentMode13At3840)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentMode10At3840)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentMode0At3840)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentMode10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentMode0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentMode10FullHd)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 # Goals by benchmark name prefix: the most each may cost over its floor.
-GOALS = (("BM_FlamePass", 2.0), ("BM_MeltPass", 2.0), ("BM_WholeMelt", 2.0),
+GOALS = (("BM_FlameCast", 2.0), ("BM_MeltPass", 2.0), ("BM_WholeMelt", 2.0),
          ("BM_Render", 3.0))
 FONT = "/usr/share/fonts/pc/Px_IBM_VGA9.ttf"
 
@@ -27,41 +27,63 @@ def shown(ns):
 
 
 def bench_rows(path):
+    """One row per benchmark: with repetitions, the repetition of the median
+    ratio, and the ratio's minimum and maximum over them."""
     scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
-    rows = []
+    runs = {}
     for b in json.load(open(path))["benchmarks"]:
-        if b.get("run_type") == "aggregate":
+        if b.get("run_type") == "aggregate" or b.get("error_occurred"):
             continue
-        name = b["name"]
+        name = b.get("run_name", b["name"])
         ns = b["real_time"] * scale[b.get("time_unit", "ns")]
+        if "passNs" in b:  # a whole cast of flames: the time of one of its passes
+            ns = b["passNs"]
         if "timesFloor" in b:
             ratio, floor, what = b["timesFloor"], b["floorNs"], "generator x draws"
         elif "timesMemset" in b:
             ratio, floor, what = b["timesMemset"], b["memsetNs"], "memset"
         else:
             continue
+        runs.setdefault(name, []).append((ratio, ns, floor, what))
+    rows = []
+    for name, results in runs.items():
+        results.sort()
+        ratio, ns, floor, what = results[(len(results) - 1) // 2]
         goal = next((g for prefix, g in GOALS if name.startswith(prefix)), None)
         rows.append({"name": name[3:], "time": shown(ns), "floor": f"{shown(floor)} {what}",
-                     "ratio": ratio, "goal": goal})
+                     "ratio": ratio, "goal": goal,
+                     "range": (results[0][0], results[-1][0])})
     return rows
 
 
 def window_rows(path):
     w = json.load(open(path))
-    flames, bare = w["flames"]["percent"], w["presenting_bare"]["percent"]
     ff = w["first_frame"]
-    return [
-        {"name": "Window: CPU per present", "time": f"{flames:.1f} %",
-         "floor": f"{bare:.1f} % bare window", "ratio": flames / bare if bare else 0, "goal": 2.0},
+    rows = []
+    notes = []
+    for size, s in w["summary"].items():
+        ratio = s["ratio"]
+        rows.append({"name": f"Window {size}: CPU per present",
+                     "time": f"{s['flames_ms']['median']:.2f} ms",
+                     "floor": f"{s['bare_ms']['median']:.2f} ms bare window",
+                     "ratio": ratio["median"], "goal": 1.2, "range": (ratio["min"], ratio["max"])})
+        notes.append(f"Window {size}: CPU per present {ratio['min']:.2f} / {ratio['median']:.2f} / "
+                     f"{ratio['max']:.2f}x a bare window's (min / median / max of "
+                     f"{len(w['presenting'])} rounds); the flames present "
+                     f"{s['flames_per_second']['median']:.1f} times a second, the bare window "
+                     f"{s['bare_per_second']['median']:.1f}")
+    rows += [
         {"name": "Window: first map frame", "time": f"{ff['game'] * 1000:.0f} ms",
          "floor": f"{ff['bare'] * 1000:.0f} ms bare window", "ratio": ff["game"] / ff["bare"],
          "goal": 1.3},
         {"name": "Window: peak memory", "time": f"{w['memory_map_kb'] / 1024:.1f} MB",
          "floor": f"{w['memory_bare_kb'] / 1024:.1f} MB bare window",
          "ratio": w["memory_map_kb"] / w["memory_bare_kb"], "goal": 1.5},
-    ], [
-        f"Flames burning: {flames:.1f} % of a core, game and X server (goal 10 %)",
-        f"Credits roll: {w['credits']['percent']:.1f} % of a core (goal 2 %)",
+    ]
+    c = w["credits"]
+    notes += [
+        f"Credits roll: {c['percent']:.2f} % of a core, game and X server, over the roll's "
+        f"{c['seconds']:.2f} s from its key to its last present (goal 2 %)",
         f"Idle at the map: {w['idle_map']['ticks'] + w['idle_map']['x_ticks']} ticks, "
         f"{w['idle_map']['wake_ups']} wake-ups in 10 s; in a battle's command loop "
         f"{w['idle_battle']['ticks'] + w['idle_battle']['x_ticks']} ticks, "
@@ -69,6 +91,7 @@ def window_rows(path):
         f"{w['idle_bare']['ticks'] + w['idle_bare']['x_ticks']} ticks, "
         f"{w['idle_bare']['wake_ups']} wake-ups (goal 0 and 0)",
     ]
+    return rows, notes
 
 
 def chart(rows, path):
@@ -113,14 +136,16 @@ def main():
     if os.path.exists(window):
         more, notes = window_rows(window)
         rows += more
-    print(f"{'figure':<30} {'time':>10}  {'floor':<30} {'ratio':>7}  goal")
+    print(f"{'figure':<36} {'time':>10}  {'floor':<32} {'ratio':>7}  goal  (min to max)")
     missed = []
     for r in rows:
         goal = "-" if r["goal"] is None else f"{r['goal']:g}x"
         mark = "" if r["goal"] is None or r["ratio"] <= r["goal"] else "  missed"
         if mark:
             missed.append(r["name"])
-        print(f"{r['name']:<30} {r['time']:>10}  {r['floor']:<30} {r['ratio']:6.2f}x  {goal}{mark}")
+        spread = f"  ({r['range'][0]:.2f} to {r['range'][1]:.2f})" if "range" in r else ""
+        print(f"{r['name']:<36} {r['time']:>10}  {r['floor']:<32} {r['ratio']:6.2f}x  {goal}{mark}"
+              f"{spread}")
     for note in notes:
         print(note)
     print(f"{len(missed)} figure(s) over their goal" + (": " + ", ".join(missed) if missed else ""))

@@ -6,9 +6,10 @@
 #
 #   bench/run_benchmarks.sh [BUILD_DIR]      (default: build)
 #
-# A benchmark gives its floor as the counters memsetNs and timesMemset (memset
+# Every benchmark runs BENCH_REPETITIONS times (5); the table gives the
+# median ratio and its range. A benchmark gives its floor as the counters memsetNs and timesMemset (memset
 # of the bytes it writes) or floorNs and timesFloor (the flames: the
-# generator's cost times the draws of the pass). The table, the window's
+# generator's cost times the draws of the passes). The table, the window's
 # figures and the chart go to BUILD_DIR/bench.txt, window.json and
 # performance.png.
 set -euo pipefail
@@ -19,7 +20,8 @@ bench=$build/bench/dusk-bench
 [ -x "$bench" ] || { echo "no $bench: install libbenchmark-dev (tools/install-deps.sh) and build"; exit 1; }
 
 echo "== Benchmarks (dusk-bench) =="
-"$bench" --benchmark_out="$build/bench.json" --benchmark_out_format=json
+"$bench" --benchmark_repetitions="${BENCH_REPETITIONS:-5}" --benchmark_out="$build/bench.json" \
+    --benchmark_out_format=json
 
 echo
 echo "== The real window (tools/measure_window.py) =="

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/flame_rows.h"
 #include "platform/graphics.h"
 #include "platform/images.h"
 #include "platform/input_number.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core.h"
+#include "platform/generator_step.h"
 
 namespace platform {
 
@@ -32,7 +33,7 @@ void randomize(double seed) {
 float rnd() {
     countCall();
     std::uint32_t& x = core().random.x;
-    x = nextRandomState(x);  // the step is in platform.h, shared with the pixel loops
+    x = nextRandomState(x);  // the step is shared with the flames (generator_step.h)
     return static_cast<float>(x) / 16777216.0f;
 }
 

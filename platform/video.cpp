@@ -21,16 +21,6 @@ void pokeVideo(int offset, int value) {
     if (offset < videoShown && d.mode == 13) ++d.version;  // the rest is never shown
 }
 
-FrameBufferPass frameBufferPass() {
-    Core& c = core();
-    return {c.display.video, c.random.x};
-}
-
-void frameBufferWritten() {
-    DisplayState& d = core().display;
-    if (d.mode == 13) ++d.version;
-}
-
 void setPaletteEntry(int index, int red, int green, int blue) {
     countCall();
     if (index < 0 || index > 255) fatalError("Illegal function call");

@@ -3,6 +3,7 @@
 // Between presents, drawing is only memory writes.
 #include "platform/waits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core.h"
@@ -29,10 +30,17 @@ double nextPresentSlot(Host& host) {
     return core().present.lastPresentAt + refreshInterval(host);
 }
 
+// A present's slot is where it began, not where it ended: a present that
+// takes long (a large window) does not push the next refresh back by its own
+// length. One that comes within a refresh of its slot keeps to the refresh
+// grid, so that waits that wake a little late (a host's clock in whole
+// milliseconds) do not add up from one refresh to the next.
 void showFrame(Host& host) {
     Core& c = core();
+    const double now = host.monotonicSeconds();
+    const double slot = nextPresentSlot(host);
+    c.present.lastPresentAt = now >= slot && now - slot < refreshInterval(host) ? slot : now;
     host.present(displayView(c.display));
-    c.present.lastPresentAt = host.monotonicSeconds();
     c.present.presentedVersion = c.display.version;
 }
 
@@ -41,12 +49,22 @@ bool pictureChanged() {
     return c.display.version != c.present.presentedVersion;
 }
 
-// Shows the picture, changed or not, and keeps it for one display refresh.
+// Shows the picture, changed or not, and keeps it until the next display
+// refresh after the present has ended: refreshes come every interval from
+// the present's start, and a present that ends past one of them is held only
+// to the next, so that a drawing loop keeps the display's pace (a present
+// shorter than a refresh, one pass per refresh) and a slower present loses
+// only the refreshes it covered, not one more.
 void holdFor(Host& host) {
     // Keys that arrive while waiting for the refresh slot go into the buffer.
     waitUntil(host, nextPresentSlot(host));
     showFrame(host);
-    waitUntil(host, host.monotonicSeconds() + refreshInterval(host));
+    const double start = core().present.lastPresentAt;
+    const double interval = refreshInterval(host);
+    // The refreshes the present took, counted up; a present that ends on a
+    // refresh takes that one.
+    const double took = std::ceil((host.monotonicSeconds() - start) / interval - 1e-9);
+    waitUntil(host, start + interval * std::max(took, 1.0));
 }
 
 }  // namespace

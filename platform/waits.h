@@ -9,6 +9,8 @@ void sleepFor(int seconds);
 
 // Shows what has been drawn now and keeps it on the screen for one display
 // refresh: for drawings that must be seen although the game does not wait.
+// The refresh is counted from the present's start; a present slower than a
+// refresh is held to the next refresh after it ends, no further.
 void holdFrame();
 
 // Spreads a loop of `steps` drawing steps over about `seconds` on any display:

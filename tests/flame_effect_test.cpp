@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/battle_images.h"
 #include "platform/core.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
@@ -153,5 +154,51 @@ TEST(FlameEffect, OnePassIsShownAtEveryDisplayRefresh) {
             << "one pass, so one toggle, between presents " << i - 1 << " and " << i;
     }
 }
+
+// However long a present takes, the flames keep the display's pace: a present
+// within a refresh leaves one pass per refresh, and one that ends past a
+// refresh takes the next refresh, not the one after it. Waits that wake a
+// little late do not add up from one refresh to the next.
+struct PresentLength {
+    double refreshes;        // how long one present takes, in refreshes
+    int apart;               // refreshes from one present's start to the next
+    double wakesLate = 0.0;  // seconds by which every timed wait overshoots
+};
+
+class FlamePace : public ::testing::TestWithParam<PresentLength> {};
+
+TEST_P(FlamePace, PresentsStartOnTheNextRefreshAfterThePreviousEnds) {
+    const double refresh = 1.0 / 60.0;
+    test::VirtualHost::Options options;
+    options.presentSeconds = GetParam().refreshes * refresh;
+    options.wakesLate = GetParam().wakesLate;
+    const auto host = test::freshCore(options);
+    std::vector<double> starts;
+    host->onPresent = [&](const platform::DisplayView&, double at) { starts.push_back(at); };
+    host->keyAt(1.0, "x");
+    platform::setScreenMode(13);
+    game::buildBattleImages();
+    game::flameEffect({319, 50, 200}, {&game::state.imgEnemy, 150, 82},
+                      {&game::state.imgHeroUppercut, 25, 82}, true);
+    ASSERT_GE(starts.size(), 10u);
+    const double late = GetParam().wakesLate;
+    for (std::size_t i = 1; i < starts.size(); ++i)
+        EXPECT_NEAR(starts[i] - starts[i - 1], GetParam().apart * refresh, late + 1e-9)
+            << "present " << i;
+    EXPECT_NEAR(static_cast<double>(starts.size()), 60.0 / GetParam().apart, 1.0)
+        << "presents in the second before the key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, FlamePace,
+                         ::testing::Values(PresentLength{0.0, 1}, PresentLength{0.3, 1},
+                                           PresentLength{0.95, 1}, PresentLength{1.0, 1},
+                                           PresentLength{1.5, 2}, PresentLength{2.2, 3},
+                                           PresentLength{0.3, 1, 0.001}),
+                         [](const auto& info) {
+                             return "present_" +
+                                    std::to_string(static_cast<int>(info.param.refreshes * 100)) +
+                                    "_percent_of_a_refresh" +
+                                    (info.param.wakesLate > 0 ? "_waits_late" : "");
+                         });
 
 }  // namespace

@@ -102,7 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{720, 400, 1280, 960}, ScaleCase{640, 350, 1920, 1080},
                       ScaleCase{320, 200, 1280, 1024}, ScaleCase{320, 200, 800, 1000},
                       ScaleCase{720, 400, 640, 480}, ScaleCase{640, 350, 1366, 768},
-                      ScaleCase{320, 200, 7, 5}, ScaleCase{320, 200, 1, 1}),
+                      ScaleCase{320, 200, 7, 5}, ScaleCase{320, 200, 1, 1},
+                      // Large windows: whole factors 7, 8 and 12 for mode 13, 6 and 5
+                      // (with smoothed columns) for the text modes; streamed rows.
+                      ScaleCase{320, 200, 2240, 1680}, ScaleCase{320, 200, 2560, 1920},
+                      ScaleCase{320, 200, 3840, 2880}, ScaleCase{640, 350, 3840, 2880},
+                      ScaleCase{720, 400, 3840, 2880}, ScaleCase{320, 200, 3841, 2000}),
     [](const auto& info) {
         const ScaleCase& c = info.param;
         return std::to_string(c.frameWidth) + "x" + std::to_string(c.frameHeight) + "_in_" +

@@ -31,15 +31,21 @@ int main(int argc, char** argv) {
         SDL_Event event;
         int got = 0;
         if (presenting) {
+            // The milliseconds left, rounded up: rounded down, the last
+            // millisecond before each deadline would be spent in waits of 0.
             const Uint64 now = SDL_GetPerformanceCounter();
+            const Uint64 frequency = SDL_GetPerformanceFrequency();
             const int ms =
                 now >= next ? 0
-                            : static_cast<int>((next - now) * 1000 / SDL_GetPerformanceFrequency());
-            got = SDL_WaitEventTimeout(&event, ms);
+                            : static_cast<int>(((next - now) * 1000 + frequency - 1) / frequency);
+            got = ms > 0 ? SDL_WaitEventTimeout(&event, ms) : SDL_PollEvent(&event);
             if (SDL_GetPerformanceCounter() >= next) {
                 shade ^= 0x010101;  // a new picture each time, as the flames give
                 present();
-                next += period;
+                // On the refresh grid: a present that ends past a refresh
+                // takes the next one, as the game's passes do.
+                const Uint64 ended = SDL_GetPerformanceCounter();
+                while (next <= ended) next += period;
             }
         } else {
             got = SDL_WaitEvent(&event);

@@ -48,6 +48,7 @@ test=(
   x11-utils          # the real-window tests: xwininfo
   imagemagick        # the real-window tests and make screenshots: import
   openbox            # the real-window test of a granted full screen
+  weston             # the real-window test on Wayland: weston in the test's own X server
   clang              # make fuzz
   libclang-rt-14-dev # make fuzz: libFuzzer
   desktop-file-utils # the install and package tests validate the desktop entry

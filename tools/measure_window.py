@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Measures the real window on a virtual X server, each figure beside a bare
-SDL window of the same size on the same path, in one run:
+SDL window on the same path, in one run:
 
     tools/measure_window.py [BUILD_DIR]      (default: build)
 
@@ -9,20 +9,28 @@ SDL window of the same size on the same path, in one run:
   at the map and in the first battle's command loop, against the bare window
   waiting in its event queue;
 - peak memory (VmHWM) at the map against the bare window's;
-- CPU, the game's process and the X server together, while FireWall's flames
-  burn for 10 s (60 presents a second) against the bare window clearing and
-  presenting 60 times a second: the ratio is that of the CPU per present;
-- CPU during 10 s of the credits roll.
+- the CPU of one present, the program and the X server together, while
+  FireWall's flames burn in the game's window, against one present of the
+  bare window clearing and presenting the same window 60 times a second; at
+  each window size up to 3840 x 2880, in interleaved rounds (the ratio's
+  minimum, median and maximum over the rounds), with the presents each gives
+  in a second;
+- the CPU of the credits roll, from its key to its last present.
 
-CPU is counted in the kernel's clock ticks (1/100 s), of the process and all
-its threads. The figures are printed and written as JSON to BUILD_DIR/window.json.
+CPU is the time the kernel counts on a processor for every thread of the
+program and of the X server (schedstat, in nanoseconds). Presents are counted
+from outside both programs by build/dusk-present-counter.so, the same way for
+both, over exactly the stretch measured. The figures are printed and written
+as JSON to BUILD_DIR/window.json.
 """
 
 import json
 import os
 import statistics
+import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -31,8 +39,13 @@ sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 from window_driver import Failure, Game, Session, Skip, end_process, find_window  # noqa: E402
 import run_e2e  # noqa: E402
 
-SECONDS = 10
+IDLE_SECONDS = 10
 RUNS = 5
+ROUNDS = int(os.environ.get("MEASURE_ROUNDS", "5"))
+PRESENT_SECONDS = float(os.environ.get("MEASURE_PRESENT_SECONDS", "3"))
+SETTLE_SECONDS = 1.0
+SIZES = ((1280, 960), (1920, 1440), (2560, 1920), (3840, 2880))
+SCREEN = "3840x2880x24"
 HZ = os.sysconf("SC_CLK_TCK")
 
 
@@ -40,6 +53,18 @@ def cpu_ticks(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])  # utime and stime, all threads
+
+
+def cpu_ns(pid):
+    """Nanoseconds on a processor, summed over every thread of the process."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended meanwhile
+    return total
 
 
 def wake_ups(pid):
@@ -64,7 +89,13 @@ def status_field(pid, name):
     return 0
 
 
-def measure(pid, x_pid, seconds=SECONDS):
+def presents(counter):
+    with open(counter, "rb") as f:
+        data = f.read(8)
+    return struct.unpack("<Q", data)[0] if len(data) == 8 else 0
+
+
+def measure_idle(pid, x_pid, seconds=IDLE_SECONDS):
     """CPU ticks of the process and of the X server, and the process's
     wake-ups, over `seconds`."""
     time.sleep(1)  # past whatever the last key started
@@ -76,9 +107,43 @@ def measure(pid, x_pid, seconds=SECONDS):
             "percent": 100.0 * (ticks + x_ticks) / (HZ * seconds)}
 
 
+def measure_presents(pid, x_pid, counter, seconds=PRESENT_SECONDS):
+    """CPU of the program and the X server per present, and presents a
+    second, over `seconds` of steady presenting."""
+    before = cpu_ns(pid), cpu_ns(x_pid), presents(counter), time.monotonic()
+    time.sleep(seconds)
+    after = cpu_ns(pid), cpu_ns(x_pid), presents(counter), time.monotonic()
+    ns, x_ns, count, took = (b - a for a, b in zip(before, after))
+    return {"ms": ns / 1e6, "x_ms": x_ns / 1e6, "presents": count, "seconds": took,
+            "per_second": count / took,
+            "ms_per_present": (ns + x_ns) / 1e6 / count if count else float("inf")}
+
+
+class Counted:
+    """A program in its window, its presents counted into a file of its own."""
+
+    def __init__(self, session, program, *args, game=False):
+        self.counter = tempfile.NamedTemporaryFile(prefix="dusk-presents-", delete=False).name
+        env = dict(os.environ, DISPLAY=session.display(), DUSK_PRESENT_COUNT_FILE=self.counter,
+                   LD_PRELOAD=os.path.join(os.path.dirname(program), "dusk-present-counter.so"))
+        if game:
+            self.game = session.start_game(env=env)
+        else:
+            self.game = Game(session, program, os.path.dirname(program), env, args)
+        self.pid = self.game.pid
+
+    def resize(self, width, height):
+        window = self.game.window()
+        if window:
+            self.game.run_tool(["xdotool", "windowsize", window, str(width), str(height)],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def stop(self):
+        self.game.stop()
+        os.unlink(self.counter)
+
+
 def start(session, program, *args):
-    """`program` in its window on the session's display, as the game's driver
-    starts the game: ended with the session, its window waited for."""
     env = dict(os.environ, DISPLAY=session.display())
     return Game(session, program, os.path.dirname(program), env, args)
 
@@ -119,17 +184,55 @@ def first_frames(session, screen_tool, program, expected):
     return times
 
 
+def credits_roll(game, x_pid):
+    """From the key that starts the roll to its last present: the program's
+    and the X server's CPU, and how long the roll took. The roll has ended
+    when no present has come for a second (its lines come every 0.1 s)."""
+    counter = game.counter
+    start = time.monotonic(), cpu_ns(game.pid), cpu_ns(x_pid), presents(counter)
+    game.game.press("Y")
+    last = start
+    while time.monotonic() - last[0] < 1.0 and time.monotonic() - start[0] < 30:
+        time.sleep(0.02)
+        now = time.monotonic(), cpu_ns(game.pid), cpu_ns(x_pid), presents(counter)
+        if now[3] != last[3]:
+            last = now
+    took, ns, x_ns, count = (b - a for a, b in zip(start, last))
+    return {"seconds": took, "ms": ns / 1e6, "x_ms": x_ns / 1e6, "presents": count,
+            "percent": 100.0 * (ns + x_ns) / 1e9 / took if took > 0 else 0.0}
+
+
+def present_rounds(session, x_pid, bare_program, scene_program):
+    """Interleaved rounds: the bare window through every size, then the
+    flames through the same sizes."""
+    rounds = []
+    for _ in range(ROUNDS):
+        this = {}
+        for name, program, arg in (("bare", bare_program, "present"),
+                                   ("flames", scene_program, "flames")):
+            counted = Counted(session, program, arg)
+            for width, height in SIZES:
+                counted.resize(width, height)
+                time.sleep(SETTLE_SECONDS)
+                this.setdefault(f"{width}x{height}", {})[name] = measure_presents(
+                    counted.pid, x_pid, counted.counter)
+            counted.stop()
+        rounds.append(this)
+    return rounds
+
+
 def run(build):
     game_program = os.path.join(build, "dusk-keepers")
     bare_program = os.path.join(build, "dusk-bare-window")
     scene_program = os.path.join(build, "dusk-window-scene")
     screen_tool = os.path.join(build, "tests", "e2e", "dusk-e2e-screen")
+    counter_library = os.path.join(build, "dusk-present-counter.so")
     expected_dir = os.path.join(REPO, "tests", "e2e")
-    for program in (game_program, bare_program, scene_program, screen_tool):
-        if not os.access(program, os.X_OK):
+    for program in (game_program, bare_program, scene_program, screen_tool, counter_library):
+        if not os.path.exists(program):
             raise Failure(f"build {program} first")
     results = {}
-    with Session(game_program, screen_tool, expected_dir) as session:
+    with Session(game_program, screen_tool, expected_dir, screen_size=SCREEN) as session:
         session.display()
         x_pid = session._display.process.pid
 
@@ -141,31 +244,45 @@ def run(build):
                                   "game_runs": game_times, "bare_runs": bare_times}
 
         bare = start(session, bare_program, "idle")
-        results["idle_bare"] = measure(bare.pid, x_pid)
+        results["idle_bare"] = measure_idle(bare.pid, x_pid)
         results["memory_bare_kb"] = status_field(bare.pid, "VmHWM")
         bare.stop()
 
-        game = session.start_game()
-        game.expect_screen("new_game_map.txt", 10)
-        results["idle_map"] = measure(game.pid, x_pid)
+        game = Counted(session, game_program, game=True)
+        game.game.expect_screen("new_game_map.txt", 10)
+        results["idle_map"] = measure_idle(game.pid, x_pid)
         results["memory_map_kb"] = status_field(game.pid, "VmHWM")
         results["threads"] = status_field(game.pid, "Threads")
-        run_e2e.into_the_first_battle(game)
-        results["idle_battle"] = measure(game.pid, x_pid)
-        game.press("Escape")
-        game.expect_screen("quit_question.txt", 10)
-        game.press("Y")
-        results["credits"] = measure(game.pid, x_pid, seconds=SECONDS)
+        run_e2e.into_the_first_battle(game.game)
+        results["idle_battle"] = measure_idle(game.pid, x_pid)
+        game.game.press("Escape")
+        game.game.expect_screen("quit_question.txt", 10)
+        results["credits"] = credits_roll(game, x_pid)
         game.stop()
 
-        bare = start(session, bare_program, "present")
-        results["presenting_bare"] = measure(bare.pid, x_pid)
-        bare.stop()
-
-        scene = start(session, scene_program, "flames")
-        results["flames"] = measure(scene.pid, x_pid)
-        scene.stop()
+        results["presenting"] = present_rounds(session, x_pid, bare_program, scene_program)
     return results
+
+
+def spread(values):
+    return {"min": min(values), "median": statistics.median(values), "max": max(values)}
+
+
+def summary(r):
+    """Per size: the ratio of CPU per present over the rounds, and each
+    side's own figures as medians."""
+    sizes = {}
+    for size in r["presenting"][0]:
+        per = [(round_[size]["flames"], round_[size]["bare"]) for round_ in r["presenting"]]
+        sizes[size] = {
+            "ratio": spread([f["ms_per_present"] / b["ms_per_present"] for f, b in per]),
+            "flames_ms": spread([f["ms_per_present"] for f, _ in per]),
+            "bare_ms": spread([b["ms_per_present"] for _, b in per]),
+            "flames_per_second": spread([f["per_second"] for f, _ in per]),
+            "bare_per_second": spread([b["per_second"] for _, b in per]),
+            "flames_percent": spread([f["ms_per_present"] * f["per_second"] / 10 for f, _ in per]),
+        }
+    return sizes
 
 
 def report(r):
@@ -176,22 +293,29 @@ def report(r):
         return (f"{m['percent']:5.1f} % of a core (game {m['ticks']} + X server {m['x_ticks']} "
                 f"ticks), {m['wake_ups']} wake-ups")
 
+    def three(s, form="{:.2f}"):
+        return "/".join(form.format(s[k]) for k in ("min", "median", "max"))
+
     ff = r["first_frame"]
     print(f"First map frame: {ff['game'] * 1000:.0f} ms; bare window's first present "
           f"{ff['bare'] * 1000:.0f} ms: {ratio(ff['game'], ff['bare']):.2f}x (goal 1.3x)")
-    print(f"Idle, bare window in its event queue: {cpu(r['idle_bare'])} in {SECONDS} s")
-    print(f"Idle at the map:                      {cpu(r['idle_map'])} in {SECONDS} s")
-    print(f"Idle in the battle's command loop:    {cpu(r['idle_battle'])} in {SECONDS} s")
+    print(f"Idle, bare window in its event queue: {cpu(r['idle_bare'])} in {IDLE_SECONDS} s")
+    print(f"Idle at the map:                      {cpu(r['idle_map'])} in {IDLE_SECONDS} s")
+    print(f"Idle in the battle's command loop:    {cpu(r['idle_battle'])} in {IDLE_SECONDS} s")
     print(f"Peak memory at the map: {r['memory_map_kb'] / 1024:.1f} MB; bare window "
           f"{r['memory_bare_kb'] / 1024:.1f} MB: "
           f"{ratio(r['memory_map_kb'], r['memory_bare_kb']):.2f}x (goal 1.5x); "
           f"{r['threads']} threads")
-    print(f"Bare window, 60 presents a second:    {cpu(r['presenting_bare'])}")
-    print(f"FireWall's flames, 60 presents a second: {cpu(r['flames'])}")
-    print(f"  CPU per present against the bare window's: "
-          f"{ratio(r['flames']['percent'], r['presenting_bare']['percent']):.2f}x (goal 2x); "
-          f"flames {r['flames']['percent']:.1f} % of a core (goal 10 %)")
-    print(f"Credits roll, {SECONDS} s: {cpu(r['credits'])} (goal 2 %)")
+    c = r["credits"]
+    print(f"Credits roll, {c['seconds']:.2f} s from its key to its last present "
+          f"({c['presents']} presents): game {c['ms']:.0f} ms + X server {c['x_ms']:.0f} ms, "
+          f"{c['percent']:.2f} % of a core (goal 2 %)")
+    print(f"CPU per present, game and X server, min/median/max over {len(r['presenting'])} rounds:")
+    for size, s in summary(r).items():
+        print(f"  {size:>9}: flames {three(s['flames_ms'])} ms at {three(s['flames_per_second'], '{:.1f}')}"
+              f" a second; bare {three(s['bare_ms'])} ms at "
+              f"{three(s['bare_per_second'], '{:.1f}')} a second; "
+              f"ratio {three(s['ratio'])}x; flames {s['flames_percent']['median']:.1f} % of a core")
 
 
 def main():
@@ -204,6 +328,7 @@ def main():
     except Failure as failure:
         print(f"FAILED: {failure}")
         return 1
+    results["summary"] = summary(results)
     report(results)
     with open(os.path.join(build, "window.json"), "w") as out:
         json.dump(results, out, indent=1)

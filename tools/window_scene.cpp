@@ -1,17 +1,16 @@
 // dusk-window-scene flames|melt: one scene of the game in its real window,
 // for tools/measure_window: the game's own window, drawing and pacing, only
 // the way into the scene is short.
-//   flames  FireWall's flames over the first battle's scene, until a key;
+//   flames  FireWall's flames as the spell draws them, until a key;
 //   melt    the death screen: its message, then the melt, then the end.
 #include <cstring>
 
-#include "battle/battle_drawing.h"
 #include "battle/flame_effect.h"
 #include "game/battle_images.h"
 #include "game/game_state.h"
+#include "hosts/window/window_host.h"
 #include "platform/core.h"
 #include "platform/platform.h"
-#include "hosts/window/window_host.h"
 #include "screens/death_screen.h"
 
 int main(int argc, char** argv) {
@@ -23,8 +22,8 @@ int main(int argc, char** argv) {
         platform::setScreenMode(13);
         game::buildBattleImages();
         if (flames) {
-            game::drawEnemy();
-            game::drawTree();
+            // As the spell's wind-up leaves it: a cleared screen.
+            platform::cls();
             game::flameEffect({319, 50, 200}, {&game::state.imgEnemy, 150, 82},
                               {&game::state.imgHeroUppercut, 25, 82}, true);
         } else {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -172,6 +173,24 @@ void repeatRow(const std::uint32_t* source, int sourceWidth, std::uint32_t* out)
     }
 }
 
+// The same for any factor of 4 or more (the large windows: 8 at 2560 x 1920,
+// 12 at 3840 x 2880): each block is written four pixels at a time, its last
+// four overlapping the ones before when the factor is no multiple of four,
+// so that no store reaches past the block.
+void repeatRowAnyFactor(const std::uint32_t* source, int sourceWidth, int factor,
+                        std::uint32_t* out) {
+#if defined(__SSE2__)
+    for (int i = 0; i < sourceWidth; ++i, out += factor) {
+        const __m128i v = _mm_set1_epi32(static_cast<int>(source[i]));
+        for (int k = 0; k + 4 < factor; k += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + factor - 4), v);
+    }
+#else
+    for (int i = 0; i < sourceWidth; ++i, out += factor) std::fill_n(out, factor, source[i]);
+#endif
+}
+
 // A row as it is. In WebAssembly a large memcpy is a call out to the page's
 // script; a loop over the 128-bit registers stays inside.
 void copyRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, int width) {
@@ -181,6 +200,38 @@ void copyRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
     for (; x < width; ++x) to[x] = from[x];
 #else
     std::memcpy(to, from, static_cast<std::size_t>(width) * 4);
+#endif
+}
+
+// A finished row into the window's memory with stores that go around the
+// caches, as a fill of a large window is done: the window's memory is only
+// read again by the window system, and a store that first fetches the line it
+// writes would move every byte of a large window twice.
+void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
+#if defined(__SSE2__)
+    int x = 0;
+    for (; x < width && (reinterpret_cast<std::uintptr_t>(to + x) & 15) != 0; ++x) to[x] = from[x];
+    for (; x + 4 <= width; x += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to + x),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+    for (; x < width; ++x) to[x] = from[x];
+#else
+    copyRow(from, to, width);  // never asked for: streams() says no here
+#endif
+}
+
+// Whether the rows go around the caches: for an area of 8 MiB or more (from
+// about 1450 x 1090), which would push most of a processor's shared cache out
+// on its way to the window system. Measured under a virtual X server, smaller
+// windows cost the same either way, and 3840 x 2880 a quarter less streamed.
+// Only where such stores exist (x86-64).
+bool streams(const PixelRect& area) {
+#if defined(__SSE2__)
+    constexpr long streamingFrom = 8L << 20;
+    return static_cast<long>(area.width) * area.height * 4 >= streamingFrom;
+#else
+    (void)area;
+    return false;
 #endif
 }
 
@@ -224,7 +275,7 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
             case 4: repeatRow<4>(sourceRow, sourceWidth, out); return;
             case 5: repeatRow<5>(sourceRow, sourceWidth, out); return;
             case 6: repeatRow<6>(sourceRow, sourceWidth, out); return;
-            default: break;
+            default: repeatRowAnyFactor(sourceRow, sourceWidth, layout.scaleX, out); return;
         }
     }
     const int* firsts = columnFirst.data();
@@ -335,17 +386,32 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
     cachedRow[0] = cachedRow[1] = -1;  // a new frame: nothing widened yet
 
     const PixelRect& a = layout.area;
+    const bool streaming = streams(a);
+    if (streaming) blended.resize(static_cast<std::size_t>(a.width));
     for (int y = 0; y < a.height; ++y) {
         const Tap& tap = rows[static_cast<std::size_t>(y)];
         std::uint32_t* out = rowOf(target, a.y + y) + a.x;
         const std::uint32_t* first = widenedRow(frame, frameWidth, tap.first, -1);
         if (tap.weight == 0) {
-            copyRow(first, out, a.width);
+            if (streaming)
+                streamRow(first, out, a.width);
+            else
+                copyRow(first, out, a.width);
         } else {
             const std::uint32_t* second = widenedRow(frame, frameWidth, tap.second, tap.first);
-            blendRows(first, second, out, a.width, static_cast<std::uint32_t>(tap.weight), !plain);
+            const auto weight = static_cast<std::uint32_t>(tap.weight);
+            if (streaming) {
+                blendRows(first, second, blended.data(), a.width, weight, !plain);
+                streamRow(blended.data(), out, a.width);
+            } else {
+                blendRows(first, second, out, a.width, weight, !plain);
+            }
         }
     }
+#if defined(__SSE2__)
+    // The streamed rows are in memory before the window system is told of them.
+    if (streaming) _mm_sfence();
+#endif
     if (clearBars) {
         fill(target, 0, 0, target.width, a.y);                                          // above
         fill(target, 0, a.y + a.height, target.width, target.height - a.y - a.height);  // below

@@ -60,6 +60,7 @@ private:
     std::vector<Tap> rows;
     // Widened source rows, kept while the rows below use them again.
     std::vector<std::uint32_t> cache[2];
+    std::vector<std::uint32_t> blended;  // a smoothed row on its way to a streamed window
     int cachedRow[2] = {-1, -1};
     FrameLayout layout;
     bool columnsAreBlocks = false;

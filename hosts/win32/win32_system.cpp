@@ -119,8 +119,11 @@ const std::u16string& programFolder() {
 }
 
 void showErrorText() {
-    if (errorText().empty()) return;
-    const std::u16string text = utf16FromUtf8(errorText());
+    std::string_view lines = errorText();
+    // The last line's end would only add an empty line to the box.
+    if (!lines.empty() && lines.back() == '\n') lines.remove_suffix(1);
+    if (lines.empty()) return;
+    const std::u16string text = utf16FromUtf8(lines);
     MessageBoxW(nullptr, wide(text), L"Dusk.Keepers", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 

@@ -27,7 +27,7 @@ from run_e2e import (check, expect_filled, four_by_three, game_at_the_map,  # no
 from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
 from window_driver import (FAILED, PASSED, SKIPPED, Failure, Skip, Stopped,  # noqa: E402
                            find_window, require_tools, stop_signals_raise)
-from wine_driver import PLAYER_FOLDER, WineSession, make_prefix  # noqa: E402
+from wine_driver import PLAYER_FOLDER, WineSession, make_prefix, message_box_texts  # noqa: E402
 
 SCENARIOS = {}
 # The virtual screen of a scenario that needs another than the usual 1280 x 1024.
@@ -113,19 +113,20 @@ def log_off_ends(session):
 def missing_picture_file(session):
     # The zip unzipped without sword.gfx: a warning at once, the game as
     # always, at the first battle the error screen; once a key has ended it,
-    # the message box that a player without a console sees, then exit code 1.
+    # the message box that a player without a console sees, holding the same
+    # lines, then exit code 1. Wine logs each message box's text (msgbox).
     folder = session.game_copy_without(PLAYER_FOLDER + " 2", "sword.gfx")
-    game = session.start_game(folder=folder)
+    game = session.start_game(folder=folder, wine_debug="-all,+msgbox")
     game.expect_screen("new_game_map.txt", 10)
     into_the_first_battle(game, arrived=lambda shot: (
         shot.row(13, 1) == "File not found in Dusk.Keepers" and
         shot.row(13, 3) == "Hit any key to return to system"))
     where = "(in Z:" + folder.replace("/", "\\") + ")"
-    lines = game.output().splitlines()
     warning = (f"dusk-keepers: warning: the picture file sword.gfx is missing {where}; battles "
                "will stop on \"File not found\" (put them beside dusk-keepers.exe, as they come "
                "in its zip)")
     error_line = f"dusk-keepers: File not found: sword.gfx {where}"
+    lines = game.output().splitlines()
     check(lines == [warning, error_line], f"standard error after the error screen: {lines!r}")
     time.sleep(0.5)  # past the screen's pause, in which keys do not answer it
     game.press("x")
@@ -140,25 +141,17 @@ def missing_picture_file(session):
                                 "without a message box")
         check(time.monotonic() < deadline, "no message box after the error screen")
         time.sleep(0.1)
-    area = game.window_area(box)
-    print(f"the message box: window {box}, {area}")
+    print(f"the message box: window {box}, {game.window_area(box)}")
+    # Wine's log cuts a long text short; what it shows must be the two lines'
+    # beginning, the folder's letters among it.
+    boxes = message_box_texts(game.output())
+    shown = warning + "\n" + error_line
+    check(len(boxes) == 1 and (boxes[0][0] == shown if boxes[0][1] else
+                               shown.startswith(boxes[0][0]) and len(boxes[0][0]) > len(warning)),
+          f"the message box does not show the two lines: {boxes!r}")
     check(game.process.poll() is None, "the game ended before the message box was answered")
     game.run_tool(["xdotool", "key", "--window", box, "Return"])
     game.expect_exit(10, "Enter in the message box", code=1)
-
-
-def lit_within_4_3(shot, size):
-    """The window has `size`, and its lit pixels span the 4:3 area centred in
-    it, from its first cell to its last column, and nothing lies outside."""
-    if tuple(shot.area[2:]) != size:
-        return False
-    x, y, w, h = four_by_three(*size)
-    bounds = shot.lit_bounds()
-    if bounds is None:
-        return False
-    left, top, right, bottom = bounds
-    return (x <= left < x + w / 80 and y <= top < y + h / 25 and
-            x + w - w / 80 < right <= x + w and bottom <= y + h)
 
 
 @scenario
@@ -233,6 +226,21 @@ def full_screen(session):
     expect_filled(game, "restored", opening)
     game.press("Right")
     game.expect_screen("after_right_arrow.txt", 10)
+
+
+@scenario
+def full_screen_under_a_window_manager(session):
+    # The same under Openbox, which draws the window's frame and is asked to
+    # make it full screen: the whole screen, and back to the framed window.
+    session.start_window_manager()
+    game = game_at_the_map(session)
+    opening = tuple(expect_filled(game, "at the start").area[2:])
+    game.press("alt+Return")
+    expect_filled(game, "full screen", (1280, 1024))
+    game.press("alt+Return")
+    expect_filled(game, "restored", opening)
+    game.press("Escape")
+    game.expect_exit(10, "Escape")
 
 
 def cpu_seconds(pids):

@@ -42,6 +42,32 @@ def wine_environment(prefix, base=None):
     return env
 
 
+def message_box_texts(output):
+    """The texts of the message boxes that Wine's log of its msgbox channel
+    (WINEDEBUG=+msgbox) shows in `output`, unescaped: each as (text, whole),
+    `whole` false where the log cut a long text short."""
+    texts = []
+    for line in output.splitlines():
+        _, found, quoted = line.partition(":trace:msgbox:MSGBOX_OnInit L\"")
+        if not found:
+            continue
+        # Wine writes a backslash, a quote and the line ends escaped, and every
+        # character outside ASCII as a backslash and four hexadecimal digits.
+        text, at = [], 0
+        while at < len(quoted) and quoted[at] != '"':
+            if quoted[at] != "\\":
+                text.append(quoted[at])
+                at += 1
+            elif quoted[at + 1] in "nrt\\\"":
+                text.append({"n": "\n", "r": "\r", "t": "\t"}.get(quoted[at + 1], quoted[at + 1]))
+                at += 2
+            else:
+                text.append(chr(int(quoted[at + 1:at + 5], 16)))
+                at += 5
+        texts.append(("".join(text), not quoted[at + 1:].startswith("...")))
+    return texts
+
+
 def make_prefix(prefix):
     """A new Wine prefix at `prefix`, made without a display."""
     require_wine()
@@ -99,12 +125,15 @@ class WineSession(Session):
         os.unlink(os.path.join(folder, left_out))
         return folder
 
-    def start_game(self, cwd=None, env=None, args=(), folder=None):
+    def start_game(self, cwd=None, env=None, args=(), folder=None, wine_debug=None):
         """Starts dusk-keepers.exe of `folder` (by default the one with the
         picture files) under Wine on the session's display, from another
-        folder, and waits for its window."""
+        folder, and waits for its window. `wine_debug` names the channels of
+        Wine's own log to write on the game's standard error (WINEDEBUG)."""
         require_tools()
         environment = wine_environment(self.prefix, env)
+        if wine_debug is not None:
+            environment["WINEDEBUG"] = wine_debug
         environment["DISPLAY"] = self.display()
         program = os.path.join(folder or self.game_folder, PROGRAM)
         return Game(self, shutil.which("wine"), cwd or self.started_from, environment,

@@ -6,7 +6,8 @@
 For each case below, compiles a one-line file that includes a header, with
 exactly the include folders that the build gives the layer's target, and
 checks that it compiles where the layer may include the header and fails with
-"not found" where it may not. A rule broken either way fails the test: a layer
+"not found" where it may not; and that the platform's public face names none
+of the host's side of the waits. A rule broken either way fails the test: a layer
 that sees too much, or one that no longer sees what it is written in.
 """
 import os
@@ -25,6 +26,10 @@ CASES = [
     ("game", "platform/host_waits.h", False),
     ("game", "platform/core.h", False),
     ("game", "platform/render.h", False),
+    # The flames' pass is a service; its loops and the generator's step are not.
+    ("game", "platform/flame_rows.h", True),
+    ("game", "platform/flame_kernels.h", False),
+    ("game", "platform/generator_step.h", False),
     ("game", "hosts/window/window_host.h", False),
     ("game", "hosts/web/web_host.h", False),
     ("game", "hosts/shared/picture_layout.h", False),
@@ -60,11 +65,22 @@ CASES = [
     ("platform", "hosts/shared/picture_layout.h", False),
 ]
 
+# Names of the host's side that the platform's public face must not bring
+# along: game code that includes platform/platform.h cannot name them.
+HIDDEN_FROM_THE_GAME = [
+    "platform::Host* probe = nullptr;",
+    "auto probe = &platform::pumpEvents;",
+    "auto probe = &platform::idleUntil;",
+    "auto probe = &platform::presentIfChanged;",
+    "auto probe = &platform::presentIfDue;",
+    "auto probe = &platform::core;",
+]
 
-def compiles(compiler, folders, header, work):
+
+def compiles(compiler, folders, header, work, line=""):
     source = os.path.join(work, "probe.cpp")
     with open(source, "w") as out:
-        out.write(f'#include "{header}"\n')
+        out.write(f'#include "{header}"\n{line}\n')
     command = [compiler, "-std=c++20", "-fsyntax-only", source]
     command += ["-I" + folder for folder in folders]
     result = subprocess.run(command, capture_output=True, text=True, cwd=work)
@@ -87,9 +103,16 @@ def main():
                 failures.append(f"{layer} must include {header}, but it fails:\n{errors}")
             elif not ok and "No such file" not in errors:
                 failures.append(f"{layer} including {header} fails for another reason:\n{errors}")
+        for line in HIDDEN_FROM_THE_GAME:
+            ok, errors = compiles(compiler, layers["game"], "platform/platform.h", work, line)
+            if ok:
+                failures.append(f"the game sees the host's side through platform/platform.h: {line}")
+            elif "No such file" in errors:
+                failures.append(f"the game does not find platform/platform.h:\n{errors}")
     for failure in failures:
         print("FAILED:", failure)
-    print(f"{len(CASES) - len(failures)} of {len(CASES)} include rules hold")
+    rules = len(CASES) + len(HIDDEN_FROM_THE_GAME)
+    print(f"{rules - len(failures)} of {rules} include rules hold")
     return 1 if failures else 0
 
 

@@ -56,6 +56,7 @@ void VirtualHost::present(const platform::DisplayView& view) {
     lastView_ = view;
     lastVersion_ = view.display->version;
     if (onPresent) onPresent(view, now_);
+    now_ += options_.presentSeconds;
 }
 
 const platform::RgbFrame& VirtualHost::lastFrame() {
@@ -98,7 +99,8 @@ void VirtualHost::waitEvents(double deadline, platform::WaitKind kind,
             return;
         }
         if (kind == platform::WaitKind::timed && std::isfinite(deadline)) {
-            now_ = std::max(now_, deadline);
+            // A wait whose deadline has come already only looks, and is never late.
+            if (deadline > now_) now_ = deadline + options_.wakesLate;
             return;
         }
         // Nothing scheduled ends this wait. If the test let time pass, a key

@@ -42,6 +42,11 @@ public:
         // The time of day stays at startTimeOfDay while virtual time passes:
         // every reseed from the clock gives the same numbers.
         bool clockStandsStill = false;
+        // Virtual seconds that every present takes (a slow machine, a large window).
+        double presentSeconds = 0.0;
+        // Virtual seconds by which a timed wait wakes after its deadline, as a
+        // real host's timer in whole milliseconds does.
+        double wakesLate = 0.0;
     };
 
     // Thrown by an idle wait under WhenIdle::throwIdle.

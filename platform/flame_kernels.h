@@ -1,0 +1,21 @@
+// The loops behind flameRows, each by name, for the tests that hold them to
+// the same pictures and the same generator state: the plain loop, the one
+// that tests 16 pixels at a time (SSE2, every x86-64), and the one that also
+// makes the random numbers of 16 pixels at once (AVX2, asked at run time).
+// flameRows takes the widest the processor has.
+#pragma once
+
+#include "platform/flame_rows.h"
+
+namespace platform {
+
+enum class FlameKernel { plain, sixteenAtATime, numbersSixteenAtATime };
+
+// Whether this processor can run `kernel`.
+bool flameKernelAvailable(FlameKernel kernel);
+
+// flameRows with the given loop; one the processor cannot run falls back to
+// the plain loop.
+void flameRowsWith(FlameRows rows, FlameKernel kernel);
+
+}  // namespace platform
