@@ -42,6 +42,7 @@ const DuskPage = (() => {
   const context = screen.getContext("2d", { alpha: false });
 
   const keys = [];
+  const pictureBytes = new Map();  // the picture files decoded so far, by name
   let redraw = false;  // the canvas changed size or lost its pixels: the picture is put again
   let wake = null;  // ends the sleep in progress
   let refreshRate = 60;
@@ -341,11 +342,15 @@ const DuskPage = (() => {
     showReading(mode, readingNumber) {
       controls.dataset.reading = readingOf(mode, readingNumber);
     },
-    pictures() {
-      const files = [];
-      for (const element of document.querySelectorAll("script[type='application/x-dusk-picture']"))
-        files.push({ name: element.dataset.name, bytes: bytesOfBase64(element.textContent.trim()) });
-      return files;
+    // The bytes of the page's picture file `name`, or null when it has none;
+    // each is decoded the first time the game opens it.
+    picture(name) {
+      if (!pictureBytes.has(name)) {
+        const element = [...document.querySelectorAll("script[type='application/x-dusk-picture']")]
+          .find((e) => e.dataset.name === name);
+        pictureBytes.set(name, element ? bytesOfBase64(element.textContent.trim()) : null);
+      }
+      return pictureBytes.get(name);
     },
   };
 })();

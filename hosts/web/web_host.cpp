@@ -94,11 +94,6 @@ EM_JS(void, duskShowReading, (int mode, int readingNumber),
 EM_JS(void, duskShowEndLine, (int shown, int exitCode),
       { DuskPage.showEndLine(shown !== 0, exitCode); });
 
-// The picture files embedded in the page, written where the game opens them.
-EM_JS(void, duskWritePictures, (), {
-    for (const file of DuskPage.pictures()) FS.writeFile(file.name, file.bytes);
-});
-
 // clang-format on
 
 namespace platform {
@@ -227,9 +222,7 @@ PageHost pageHost;
 
 }  // namespace
 
-WebPage::WebPage() {
-    duskWritePictures();
-}
+WebPage::WebPage() = default;
 
 void WebPage::startRun() {
     resetCore(pageHost);

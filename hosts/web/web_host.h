@@ -5,7 +5,7 @@ namespace platform {
 
 class WebPage {
 public:
-    WebPage();  // puts the picture files where the game reads them
+    WebPage();
     WebPage(const WebPage&) = delete;
     WebPage& operator=(const WebPage&) = delete;
 
