@@ -1,7 +1,8 @@
 // The little the platform core needs from the operating system itself, beside
 // its host: reading the picture files and writing the error lines.
-// platform/posix_system.cpp serves Linux and the web page's runtime; the
-// Windows program links hosts/win32/win32_system.cpp in its place.
+// platform/posix_system.cpp serves Linux; the Windows program links
+// hosts/win32/win32_system.cpp in its place, the web page
+// hosts/web/web_system.cpp.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// The operating system's part of the platform core on Linux and in the web
-// page: POSIX files and standard error.
+// The operating system's part of the platform core on Linux: POSIX files and
+// standard error.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,8 +46,8 @@ std::size_t PictureFile::readFully(std::uint8_t* into, std::size_t count) {
 }
 
 std::string pictureFolder() {
-    // getcwd rather than the standard file-system library, which would bring
-    // its whole weight into the web page for two lines of text.
+    // getcwd rather than the standard file-system library, for two lines of
+    // text.
     std::vector<char> buffer(256);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
         if (errno != ERANGE || buffer.size() > (1u << 20)) return "the current directory";
