@@ -41,6 +41,16 @@ constexpr DWORD windowedStyle = WS_OVERLAPPEDWINDOW;
     ExitProcess(1);
 }
 
+// The screen's dots per inch at start, 96 at a scale of 100 %.
+constexpr int usualDpi = 96;
+int screenDpi() {
+    const HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return usualDpi;
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : usualDpi;
+}
+
 bool isKeyMessage(UINT message) {
     return message >= WM_KEYFIRST && message <= WM_KEYLAST;
 }
@@ -128,9 +138,11 @@ struct Win32Session::Window final : Host {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // The opening window: a 1280 x 960 picture, or the largest 4:3 one the
-    // monitor's work area holds with the window's frame when that is smaller;
-    // centred in the work area.
+    // The opening window: a 1280 x 960 picture at the screen's usual 96 dots
+    // per inch, as much larger as the screen's scale is (the program draws
+    // every pixel itself, so Windows does not enlarge it), or the largest 4:3
+    // one the monitor's work area holds with the window's frame when that is
+    // smaller; centred in the work area.
     static RECT openingRect() {
         const POINT origin{0, 0};
         MONITORINFO monitor{};
@@ -143,9 +155,10 @@ struct Win32Session::Window final : Host {
         const int frameHeight = frameOnly.bottom - frameOnly.top;
         const int roomWidth = work.right - work.left - frameWidth;
         const int roomHeight = work.bottom - work.top - frameHeight;
-        int width = preferredWidth;
-        int height = preferredHeight;
-        if (roomWidth < preferredWidth || roomHeight < preferredHeight) {
+        const int dpi = screenDpi();
+        int width = MulDiv(preferredWidth, dpi, usualDpi);
+        int height = MulDiv(preferredHeight, dpi, usualDpi);
+        if (roomWidth < width || roomHeight < height) {
             const PixelRect fitting = displayArea(roomWidth, roomHeight);
             if (fitting.width > 0 && fitting.height > 0) {
                 width = fitting.width;

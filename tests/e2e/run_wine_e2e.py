@@ -27,11 +27,12 @@ from run_e2e import (check, expect_filled, four_by_three, game_at_the_map,  # no
 from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
 from window_driver import (FAILED, PASSED, SKIPPED, Failure, Skip, Stopped,  # noqa: E402
                            find_window, require_tools, stop_signals_raise)
-from wine_driver import PLAYER_FOLDER, WineSession, make_prefix, message_box_texts  # noqa: E402
+from wine_driver import (PLAYER_FOLDER, WineSession, make_prefix,  # noqa: E402
+                         message_box_texts, wine_environment)
 
 SCENARIOS = {}
 # The virtual screen of a scenario that needs another than the usual 1280 x 1024.
-SCREEN_SIZES = {"fits_a_small_screen": "1024x768x24"}
+SCREEN_SIZES = {"fits_a_small_screen": "1024x768x24", "scaled_screen": "2400x2000x24"}
 
 
 def scenario(function):
@@ -171,6 +172,20 @@ def unreadable_picture_file(session):
     game.expect_exit(10, "Escape")
 
 
+def lit_within_4_3(shot, size):
+    """The window has `size`, and its lit pixels span the 4:3 area centred in
+    it, from its first cell to its last column, and nothing lies outside."""
+    if tuple(shot.area[2:]) != size:
+        return False
+    x, y, w, h = four_by_three(*size)
+    bounds = shot.lit_bounds()
+    if bounds is None:
+        return False
+    left, top, right, bottom = bounds
+    return (x <= left < x + w / 80 and y <= top < y + h / 25 and
+            x + w - w / 80 < right <= x + w and bottom <= y + h)
+
+
 @scenario
 def resize_keeps_4_3(session):
     game = game_at_the_map(session)
@@ -212,6 +227,25 @@ def fits_a_small_screen(session):
     check(width >= SMALL_SCREEN[0] - 64, f"{width} pixels wide leaves much of the screen unused")
     check(game.await_shot(15, lambda shot: lit_within_4_3(shot, (width, height))),
           "the picture does not fill the window")
+
+
+@scenario
+def scaled_screen(session):
+    # A screen scaled to 150 % (144 dots per inch, Wine's LogPixels): the
+    # program draws every pixel itself, so its window opens 1.5 times as
+    # large, 1920 x 1440 inside, and the picture fills it; the keys as ever.
+    subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                    "/t", "REG_DWORD", "/d", "144", "/f"],
+                   env=wine_environment(session.prefix), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120, check=True)
+    subprocess.run(["wineserver", "--wait"], env=wine_environment(session.prefix), timeout=120)
+    game = session.start_game()
+    shot = game.await_shot(15, lambda shot: lit_within_4_3(shot, (1920, 1440)))
+    check(shot, f"the window did not open at 1920x1440 with the picture filling it "
+                f"({game.last_shot.area if game.last_shot else None})")
+    print(f"the opening window at 150 %: {shot.area}")
+    game.press("Escape")
+    game.expect_exit(10, "Escape")
 
 
 @scenario
