@@ -222,8 +222,8 @@ void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
 
 // Whether the rows go around the caches: wherever such stores exist
 // (x86-64). The window's memory is read next by the window system, in another
-// process on another core; measured under a virtual X server, a present costs
-// less so at every size, from an eighth less at 1280 x 960 to a quarter at
+// process on another core. Measured under a virtual X server, a present costs
+// less so at every size, from 7 % less at 1280 x 960 to a fifth at
 // 3840 x 2880 (a benchmark that keeps the memory in its own cache shows the
 // opposite, as no one else reads it there).
 #if defined(__SSE2__)
