@@ -1,6 +1,6 @@
 # The two set-up commands: `make play` and `make test`. Beside them:
-# `make web`, `make fuzz`, `make soak`, `make bench`, `make install`,
-# `make package` and `make screenshots`.
+# `make web`, `make windows`, `make fuzz`, `make soak`, `make bench`,
+# `make install`, `make package` and `make screenshots`.
 # Paths are quoted in every command, so PREFIX and DESTDIR may hold blanks;
 # the build directories are make targets and must not.
 BUILD ?= build
@@ -11,34 +11,39 @@ FUZZ_SECONDS ?= 180
 SOAK_KEYS ?= 1000000
 PREFIX ?= /usr/local
 WEB_BUILD ?= build-web
+WINDOWS_BUILD ?= build-windows
 
 # Any sanitizer report ends the test that made it, and so fails the run.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps-play deps-web deps-package deps-test game play build test test-sanitized web \
-        fuzz soak bench installable install package screenshots clean format
+.PHONY: deps-play deps-web deps-windows deps-package deps-test game play build test \
+        test-sanitized web windows fuzz soak bench installable install package screenshots clean \
+        format
 
 # Before every build: the installer asks dpkg whether each package that
 # purpose needs is installed (one quick query) and installs only what is
-# missing: play (the compiler, the build, SDL2, FreeType, PNG, the fonts), web
-# and package (each that and theirs), test (everything).
-deps-play deps-web deps-package deps-test:
+# missing: play (the compiler, the build, SDL2, FreeType, PNG, the fonts), web,
+# windows and package (each that and theirs), test (everything).
+deps-play deps-web deps-windows deps-package deps-test:
 	@"$(DEPS_SCRIPT)" $(@:deps-%=%)
 
 # $(call configure,SETTING...): BUILD configured, with each SETTING
-# (NAME:BOOL=ON or =OFF) in its cache. One configure knows the program and the
-# page: the page is built by the target `web` into WEB_BUILD with emscripten's
-# toolchain; Debian's paths (fonts, emscripten, Chromium) are cache variables
-# of CMakeLists.txt. A build configured here for the first time has no tests,
+# (NAME:BOOL=ON or =OFF) in its cache. One configure knows the program, the
+# page and the Windows program: the page is built by the target `web` into
+# WEB_BUILD with emscripten's toolchain, the Windows program by the target
+# `windows` into WINDOWS_BUILD with MinGW-w64's; Debian's paths (fonts,
+# emscripten, Chromium) are cache variables of CMakeLists.txt. A build configured here for the first time has no tests,
 # benchmarks or measurement tools, which playing, the page, installing and the
 # package do not need, unless a SETTING asks for them; a build configured
 # again keeps all else as it was (quick: nothing built so far is out of date).
 configure = if [ ! -f "$(BUILD)/build.ninja" ]; then \
 	  cmake -S . -B "$(BUILD)" -G Ninja -DWEB_BUILD="$(abspath $(WEB_BUILD))" \
+	    -DWINDOWS_BUILD="$(abspath $(WINDOWS_BUILD))" \
 	    -DDUSK_TESTS:BOOL=OFF $(addprefix -D,$(1)); \
-	else for setting in $(1); do grep -qsx "$$setting" "$(BUILD)/CMakeCache.txt" || \
-	  { cmake -S . -B "$(BUILD)" $(addprefix -D,$(1)) && break; }; done; fi
+	else stale=; for setting in $(1); do \
+	    grep -qsx "$$setting" "$(BUILD)/CMakeCache.txt" || stale=yes; done; \
+	  if [ -n "$$stale" ]; then cmake -S . -B "$(BUILD)" $(addprefix -D,$(1)); fi; fi
 
 # The game and its picture files, and nothing else.
 game: deps-play
@@ -50,10 +55,10 @@ play: game
 
 # Everything: the game, the tools, the tests, the benchmarks and the page's build.
 build: deps-test
-	@$(call configure,DUSK_TESTS:BOOL=ON DUSK_WEB:BOOL=ON)
+	@$(call configure,DUSK_TESTS:BOOL=ON DUSK_WEB:BOOL=ON DUSK_WINDOWS:BOOL=ON)
 	cmake --build "$(BUILD)"
 
-test: build web
+test: build web windows
 	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc)
 	@$(MAKE) --no-print-directory test-sanitized
 
@@ -64,6 +69,13 @@ web: deps-web
 	@$(call configure,DUSK_WEB:BOOL=ON)
 	cmake --build "$(BUILD)" --target web
 
+# The Windows program, build-windows/dusk-keepers.exe, and the zip for Windows
+# players beside it, cross-built with MinGW-w64 from the same sources; it
+# reuses the native build's glyph tables, picture files and icon renderer.
+windows: deps-windows
+	@$(call configure,DUSK_WINDOWS:BOOL=ON)
+	cmake --build "$(BUILD)" --target windows
+
 # The unit and scenario tests once more, every target built with the address
 # and undefined-behaviour sanitizers. The tests of the real window (label e2e)
 # run in the plain build only. -O1 with line tables only and no benchmarks
@@ -71,7 +83,7 @@ web: deps-web
 $(SANITIZED_BUILD)/build.ninja: CMakeLists.txt | deps-test
 	cmake -S . -B "$(SANITIZED_BUILD)" -G Ninja -DDUSK_SANITIZE=ON \
 	  -DCMAKE_BUILD_TYPE=Sanitize -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -g1" \
-	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DDUSK_WEB=OFF
+	  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DDUSK_WEB=OFF -DDUSK_WINDOWS=OFF
 
 test-sanitized: $(SANITIZED_BUILD)/build.ninja
 	cmake --build "$(SANITIZED_BUILD)"
@@ -80,7 +92,7 @@ test-sanitized: $(SANITIZED_BUILD)/build.ninja
 # Each fuzz target for FUZZ_SECONDS (clang's libFuzzer, sanitizers on).
 $(FUZZ_BUILD)/build.ninja: CMakeLists.txt fuzz/CMakeLists.txt | deps-test
 	cmake -S . -B "$(FUZZ_BUILD)" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-	  -DDUSK_SANITIZE=ON -DDUSK_FUZZ=ON -DDUSK_WEB=OFF
+	  -DDUSK_SANITIZE=ON -DDUSK_FUZZ=ON -DDUSK_WEB=OFF -DDUSK_WINDOWS=OFF
 
 fuzz: $(FUZZ_BUILD)/build.ninja
 	cmake --build "$(FUZZ_BUILD)" --target fuzz-targets
@@ -117,4 +129,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf "$(BUILD)" "$(SANITIZED_BUILD)" "$(FUZZ_BUILD)" "$(WEB_BUILD)"
+	rm -rf "$(BUILD)" "$(SANITIZED_BUILD)" "$(FUZZ_BUILD)" "$(WEB_BUILD)" "$(WINDOWS_BUILD)"

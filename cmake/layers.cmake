@@ -5,10 +5,11 @@
 #                   pictures, keyboard buffer, clock, random numbers)
 #   hosts/shared/   what every host needs to show that PC: the picture's
 #                   layout in a window and the scaler
-#   hosts/window/   the desktop window host;  hosts/web/  the web page's host
+#   hosts/window/   the desktop window host;  hosts/web/  the web page's host;
+#   hosts/win32/    the Windows program's host
 #   game/ explore/ battle/ screens/   the game, written in the platform's
 #                   public services only
-#   program/        the loop that runs the screens, and the two entry points
+#   program/        the loop that runs the screens, and the entry points
 #                   that start it on a host
 #
 # Each layer is a target that compiles against an include root of its own in
@@ -64,10 +65,11 @@ dusk_include_root(platform FOLDERS platform)
 dusk_include_root(host_shared FOLDERS platform hosts/shared)
 dusk_include_root(window FOLDERS platform hosts/shared hosts/window)
 dusk_include_root(web FOLDERS platform hosts/shared hosts/web)
+dusk_include_root(win32 FOLDERS platform hosts/shared hosts/win32)
 dusk_include_root(game FOLDERS ${DUSK_GAME_FOLDERS} PLATFORM_FACE)
 # The entry points start a host: of each, its one header that opens it.
 dusk_include_root(program FOLDERS program ${DUSK_GAME_FOLDERS} PLATFORM_FACE
-                  FILES hosts/window/window_host.h hosts/web/web_host.h)
+                  FILES hosts/window/window_host.h hosts/web/web_host.h hosts/win32/win32_host.h)
 
 # dusk_layer(TARGET ROOT): TARGET compiles against include root ROOT alone.
 function(dusk_layer target root)

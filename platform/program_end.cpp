@@ -8,6 +8,7 @@
 
 #include "platform/core.h"
 #include "platform/host_waits.h"
+#include "platform/operating_system.h"
 
 namespace platform {
 
@@ -20,7 +21,7 @@ constexpr double pauseBeforeKeyWait = 0.3;
 // must end the program instead of starting the screen again.
 bool fatalScreenShowing = false;
 
-std::FILE* errorLineStream = nullptr;  // nullptr: standard error
+std::FILE* errorLineStream = nullptr;  // nullptr: the system's place for them (standard error)
 
 struct FatalScreenGuard {
     FatalScreenGuard() { fatalScreenShowing = true; }
@@ -56,9 +57,12 @@ void endProgram() {
 
 void writeErrorLine(std::string_view line) {
     const std::string text = "dusk-keepers: " + std::string(line) + "\n";
-    std::FILE* stream = errorLineStream != nullptr ? errorLineStream : stderr;
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
+    if (errorLineStream == nullptr) {
+        writeErrorText(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), errorLineStream);
+    std::fflush(errorLineStream);
 }
 
 void sendErrorLinesTo(std::FILE* stream) {

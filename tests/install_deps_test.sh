@@ -138,6 +138,8 @@ expect_packages "play: the compiler, the build, SDL2, FreeType, PNG and the font
   "$(asked_for play)" "${play_needs[@]}"
 expect_packages "web: what playing needs, and emscripten, its optimizer and Python" \
   "$(asked_for web)" "${play_needs[@]}" emscripten node-acorn python3
+expect_packages "windows: what playing needs, and the cross compiler and Python" \
+  "$(asked_for windows)" "${play_needs[@]}" g++-mingw-w64-x86-64 python3
 expect_packages "package: what playing needs, and dpkg's tools and lintian" \
   "$(asked_for package)" "${play_needs[@]}" dpkg-dev lintian
 
@@ -146,12 +148,12 @@ before=$failures
 test_asks=$(asked_for test)
 duplicates=$(sort <<<"$test_asks" | uniq -d)
 [ -z "$duplicates" ] || { echo "FAILED: test asks twice for $(echo $duplicates)"; failures=$((failures + 1)); }
-for other in play web package; do
+for other in play web windows package; do
   absent=$(comm -23 <(asked_for $other | sort) <(sort <<<"$test_asks"))
   [ -z "$absent" ] || { echo "FAILED: test lacks $other's $(echo $absent)"; failures=$((failures + 1)); }
 done
 absent=$(comm -23 <(printf '%s\n' libgtest-dev libbenchmark-dev xvfb xdotool openbox clang \
-  chromium chromium-driver python3-selenium desktop-file-utils appstream | sort) <(sort <<<"$test_asks"))
+  chromium chromium-driver python3-selenium desktop-file-utils appstream wine wine64 | sort) <(sort <<<"$test_asks"))
 [ -z "$absent" ] || { echo "FAILED: test lacks $(echo $absent)"; failures=$((failures + 1)); }
 [ $failures = "$before" ] && echo "ok: test asks for everything, each package once"
 
@@ -159,7 +161,7 @@ for purpose in "" everything; do
   install_deps "$purpose" bin 0 "*"
   rc=$?
   if [ $rc != 2 ] || [ -s "$work/calls.log" ] ||
-    [ "$(cat "$work/stderr")" != "usage: install-deps.sh play|web|package|test" ]; then
+    [ "$(cat "$work/stderr")" != "usage: install-deps.sh play|web|windows|package|test" ]; then
     echo "FAILED: purpose '$purpose' gave exit code $rc, calls $(cat "$work/calls.log"), $(cat "$work/stderr")"
     failures=$((failures + 1))
   else

@@ -302,6 +302,14 @@ int asPlayer(Action action) {
     return WEXITSTATUS(status);
 }
 
+// asPlayer where the case needs a player's rights, else here, as whoever runs
+// the test: a case that refuses root too is checked even where root cannot
+// give its rights up.
+template <typename Action>
+int asPlayerWhere(bool needed, Action action) {
+    return needed ? asPlayer(action) : (action() ? 0 : 1);
+}
+
 // A picture file that is there but cannot be read: the screen says "File not
 // found" as for a missing one; standard error and the start-up warning give
 // the system's reason beside the file and the folder.
@@ -311,6 +319,7 @@ struct UnreadableCase {
     void (*prepare)();     // makes it unreadable, in the fixture's directory
     const char* folder;    // after the fixture's directory
     const char* reason;
+    bool onlyAPlayerIsRefused;  // root reads it: the case needs a player's rights
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) {
@@ -338,7 +347,7 @@ protected:
 TEST_P(UnreadablePictures, StopOnFileNotFoundAndGiveTheReason) {
     const UnreadableCase& c = GetParam();
     test::StandardErrorCapture standardError;
-    const int verdict = asPlayer([&] {
+    const int verdict = asPlayerWhere(c.onlyAPlayerIsRefused, [&] {
         return fatalMessageOf([&] { loadPictureFile(c.fileName, 10004); }) == "File not found" &&
                bufferUntouched(0, pictureBufferBytes);
     });
@@ -352,7 +361,7 @@ TEST_P(UnreadablePictures, StopOnFileNotFoundAndGiveTheReason) {
 TEST_P(UnreadablePictures, AreNamedWithTheReasonAtStartUp) {
     const UnreadableCase& c = GetParam();
     test::StandardErrorCapture standardError;
-    const int verdict = asPlayer([&] {
+    const int verdict = asPlayerWhere(c.onlyAPlayerIsRefused, [&] {
         const std::vector<std::string_view> files{c.fileName};
         warnOfMissingPictureFiles(files);
         return true;
@@ -376,20 +385,20 @@ INSTANTIATE_TEST_SUITE_P(
                                          writeFile("sword.gfx", pictureFile(imageData()));
                                          withMode("sword.gfx", fs::perms::none);
                                      },
-                                     "", "Permission denied"},
+                                     "", "Permission denied", true},
                       UnreadableCase{"InAFolderThePlayerMayNotList", "pictures/sheild.gfx",
                                      [] {
                                          fs::create_directory("pictures");
                                          writeFile("pictures/sheild.gfx", pictureFile(imageData()));
                                          withMode("pictures", fs::perms::none);
                                      },
-                                     "/pictures", "Permission denied"},
+                                     "/pictures", "Permission denied", true},
                       UnreadableCase{"ADirectoryOfTheFilesName", "magic.gfx",
                                      [] { fs::create_directory("magic.gfx"); }, "",
-                                     "Is a directory"},
+                                     "Is a directory", false},
                       UnreadableCase{"AFileInPlaceOfTheFolder", "pictures/magic.gfx",
                                      [] { writeFile("pictures", pictureFile(imageData())); },
-                                     "/pictures", "Not a directory"}),
+                                     "/pictures", "Not a directory", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The missing files in one line; those that cannot be read in one line for

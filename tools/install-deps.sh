@@ -3,6 +3,7 @@
 #
 #   install-deps.sh play      building the game and playing it (make play, make install)
 #   install-deps.sh web       and the web page (make web)
+#   install-deps.sh windows   and the Windows program (make windows)
 #   install-deps.sh package   and the Debian package (make package)
 #   install-deps.sh test      everything: every test, the fuzzers, the benchmarks (make test)
 #
@@ -28,6 +29,10 @@ web=(
   node-acorn # emscripten's JavaScript optimizer
   python3    # the page is put together by hosts/web/make_page.py
 )
+windows=(
+  g++-mingw-w64-x86-64 # make windows: the MinGW-w64 cross compiler, its runtime and windres
+  python3              # make windows: the icon is packed by hosts/win32/make_icon.py
+)
 package=(
   dpkg-dev # build_deb.sh: dpkg-parsechangelog, dpkg-shlibdeps, dpkg-architecture
   lintian  # make package checks the package with it
@@ -43,6 +48,7 @@ test=(
   x11-utils          # the real-window tests: xwininfo
   imagemagick        # the real-window tests and make screenshots: import
   openbox            # the real-window test of a granted full screen
+  weston             # the real-window test on Wayland: weston in the test's own X server
   clang              # make fuzz
   libclang-rt-14-dev # make fuzz: libFuzzer
   desktop-file-utils # the install and package tests validate the desktop entry
@@ -52,19 +58,31 @@ test=(
   chromium           # the browser tests
   chromium-driver    # the browser tests
   python3-selenium   # the browser tests
+  wine               # the Windows program's tests run it under Wine
+  wine64             # the Windows program's tests: Wine's 64-bit loader
 )
 
 purpose=${1:-}
 case $purpose in
   play) packages=("${play[@]}") ;;
   web) packages=("${play[@]}" "${web[@]}") ;;
+  windows) packages=("${play[@]}" "${windows[@]}") ;;
   package) packages=("${play[@]}" "${package[@]}") ;;
-  test) packages=("${play[@]}" "${web[@]}" "${package[@]}" "${test[@]}") ;;
+  test) packages=("${play[@]}" "${web[@]}" "${windows[@]}" "${package[@]}" "${test[@]}") ;;
   *)
-    echo "usage: install-deps.sh play|web|package|test" >&2
+    echo "usage: install-deps.sh play|web|windows|package|test" >&2
     exit 2
     ;;
 esac
+
+# Each package once, though two purposes of one list name it.
+declare -A listed=()
+unique=()
+for p in "${packages[@]}"; do
+  [ -n "${listed[$p]:-}" ] || unique+=("$p")
+  listed[$p]=1
+done
+packages=("${unique[@]}")
 
 # One line "name state" for each package dpkg knows; an unknown one prints nothing.
 declare -A installed=()

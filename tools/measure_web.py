@@ -7,7 +7,8 @@ page, then its floor, then the page again...), as min / median / max:
 - load: from navigation to the first map frame in the visible canvas,
   against a bare page with the same full-view canvas putting its first
   full-view picture (both timed by the same hook on the canvas);
-- the present of a map redrawn by a key, in a 1280 x 1024 view: the page's
+- the present of a map redrawn by a key, in a 1280 x 1024 view (the page
+  and its floor open at once, their keys in turns of five): the page's
   thread per present (the host's conversion and the canvas calls until the
   canvas has its pixels), against a putImageData of the same size into a
   canvas kept from one sample to the next, timed in batches; and the whole
@@ -18,10 +19,10 @@ page, then its floor, then the page again...), as min / median / max:
   and the wake-ups in that time: frames shown, waits begun, timers and
   animation frames asked for and run.
 
-    tools/measure_web.py [--runs N] [--cpus 0-3] [--page PAGE.html] [BUILD_DIR] [WEB_BUILD_DIR]
+    tools/measure_web.py [--runs N] [--cpus 0-3] [--page PAGE.html] [WEB_BUILD_DIR]
 
-(defaults: 5 runs, the first four processors this process may use, build
-build-web, the page WEB_BUILD_DIR/dusk-keepers.html). Chromium and everything
+(defaults: 5 runs, the first four processors this process may use, the page
+WEB_BUILD_DIR/dusk-keepers.html, WEB_BUILD_DIR build-web). Chromium and everything
 it starts run on the --cpus processors only, so that the other work of a
 shared machine disturbs the page and its floor alike. Run with Debian's
 python3 (it has Debian's Selenium)."""
@@ -41,6 +42,7 @@ IDLE_SECONDS = 10
 # Map keys per load that move nothing and roll no battle: a new game's first
 # battle comes at the 36th roll.
 KEYS_PER_LOAD = 30
+KEYS_PER_TURN = 5
 VIEW = {"width": 1280, "height": 1024, "deviceScaleFactor": 1, "mobile": False}
 PUT_BATCH = 20
 
@@ -225,33 +227,50 @@ def load_ms(url, work):
         page.close()
 
 
-def key_stretch(url, work):
-    """KEYS_PER_LOAD keys at the map: the whole browser's CPU, the page thread's busy time and the
-    presents' own times, per present."""
-    page = open_page(url, work)
-    try:
-        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", VIEW)
-        page.await_start_up()
-        page.settle()
-        page.driver.execute_cdp_cmd("Performance.enable", {})
-        pids = browser_threads(page.driver.service.process.pid)
-        page.driver.execute_script("window.duskTiming.presents.length = 0")
-        shown0 = page.state()["presents"]
-        cpu0, task0 = cpu_seconds(pids), task_seconds(page.driver)
-        page.driver.execute_async_script(KEYS, KEYS_PER_LOAD)
-        cpu1, task1 = cpu_seconds(pids), task_seconds(page.driver)
-        shown = page.state()["presents"] - shown0
-        if shown != KEYS_PER_LOAD:
-            raise SystemExit(f"{url}: {shown} presents for {KEYS_PER_LOAD} keys")
-        times = page.driver.execute_script("return window.duskTiming.presents")
-        area = page.driver.execute_script(
-            "const c = document.getElementById('screen'); return [c.width, c.height]")
-        return {"cpu": (cpu1 - cpu0) / shown * 1000, "task": (task1 - task0) / shown * 1000,
-                "present": statistics.mean(times), "view": area,
-                "page": page}
-    except BaseException:
-        page.close()
-        raise
+class KeyedPage:
+    """A page at the map in a view of VIEW, ready for stretches of keys; the
+    whole browser's CPU, the page thread's busy time and the presents are
+    summed over every stretch."""
+
+    def __init__(self, url, work):
+        self.url = url
+        self.page = open_page(url, work)
+        try:
+            driver = self.page.driver
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", VIEW)
+            self.page.await_start_up()
+            self.page.settle()
+            driver.execute_cdp_cmd("Performance.enable", {})
+            self.pids = browser_threads(driver.service.process.pid)
+            driver.execute_script("window.duskTiming.presents.length = 0")
+        except BaseException:
+            self.page.close()
+            raise
+        self.cpu = self.task = 0.0
+        self.keys = 0
+
+    def stretch(self, keys):
+        driver = self.page.driver
+        shown0 = self.page.state()["presents"]
+        cpu0, task0 = cpu_seconds(self.pids), task_seconds(driver)
+        driver.execute_async_script(KEYS, keys)
+        cpu1, task1 = cpu_seconds(self.pids), task_seconds(driver)
+        shown = self.page.state()["presents"] - shown0
+        if shown != keys:
+            raise SystemExit(f"{self.url}: {shown} presents for {keys} keys")
+        self.cpu += cpu1 - cpu0
+        self.task += task1 - task0
+        self.keys += keys
+
+    def figures(self):
+        """Per present, in ms: the whole browser's CPU, the page thread's busy
+        time, the present's own time on that thread (mean)."""
+        times = self.page.driver.execute_script("return window.duskTiming.presents")
+        return (self.cpu / self.keys * 1000, self.task / self.keys * 1000,
+                statistics.mean(times))
+
+    def close(self):
+        self.page.close()
 
 
 def put_floor(page, width, height):
@@ -298,7 +317,6 @@ def cpu_list(text):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("build", nargs="?", default=os.path.join(REPO, "build"))
     parser.add_argument("web_build", nargs="?", default=os.path.join(REPO, "build-web"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--cpus", help="processors for Chromium, as 0-3 or 0,2,4,6")
@@ -330,17 +348,27 @@ def main():
         game_ms, bare_ms = load_ms(url, work), load_ms(bare, work)
         loads.append(game_ms), bare_loads.append(bare_ms), load_ratios.append(game_ms / bare_ms)
 
-        game = key_stretch(url, work)
+        # Both pages open at once, their keys in turns of a few, so that the
+        # machine's changing load falls on both alike.
+        game, floored = KeyedPage(url, work), None
         try:
-            area = game["page"].driver.execute_script(
+            floored = KeyedPage(bare, work)
+            for _ in range(KEYS_PER_LOAD // KEYS_PER_TURN):
+                game.stretch(KEYS_PER_TURN)
+                floored.stretch(KEYS_PER_TURN)
+            area = game.page.driver.execute_script(
                 "const c = document.getElementById('screen');"
                 "const h = Math.min(c.height, Math.floor(c.width * 3 / 4));"
                 "return [Math.min(c.width, Math.floor((h * 4 + 1) / 3)), h]")
-            floor = put_floor(game["page"], *area)
+            floor = put_floor(game.page, *area)
+            game_cpu, game_task, game_present = game.figures()
+            bare_cpu, bare_task, bare_put = floored.figures()
         finally:
-            game["page"].close()
-        floored = key_stretch(bare, work)
-        floored["page"].close()
+            game.close()
+            if floored is not None:
+                floored.close()
+        game = {"cpu": game_cpu, "task": game_task, "present": game_present}
+        floored = {"cpu": bare_cpu, "task": bare_task, "present": bare_put}
         presents.append(game["present"]), floors.append(floor)
         present_ratios.append(game["present"] / floor)
         bare_puts.append(floored["present"])

@@ -35,10 +35,9 @@ void toCanvasOrder(std::uint32_t* pixels, std::size_t count) {
     const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
     for (; i + 4 <= count; i += 4) {
         const v128_t p = wasm_v128_load(pixels + i);
-        wasm_v128_store(pixels + i,
-                        wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
-                                                        14, 13, 12, 15),
-                                     opaque));
+        wasm_v128_store(pixels + i, wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7,
+                                                                    10, 9, 8, 11, 14, 13, 12, 15),
+                                                 opaque));
     }
 #endif
     for (; i < count; ++i) {
@@ -196,7 +195,8 @@ struct PageHost final : Host {
                      {area.data(), at.width * 4, at.width, at.height}, false);
         const bool fresh = started >= 0.0;
         duskPutArea(reinterpret_cast<const std::uint8_t*>(area.data()), at.x, at.y, at.width,
-                    at.height, fresh ? reinterpret_cast<const std::uint8_t*>(frame.data()) : nullptr,
+                    at.height,
+                    fresh ? reinterpret_cast<const std::uint8_t*>(frame.data()) : nullptr,
                     frameWidth, frameHeight, fresh ? emscripten_get_now() - started : 0.0);
     }
 

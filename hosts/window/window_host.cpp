@@ -4,58 +4,38 @@
 #include "hosts/window/window_host.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xproto.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "platform/core.h"
-#include "platform/program_end.h"
+#include "hosts/shared/picture_layout.h"
+#include "hosts/window/window_icon.h"
 #include "hosts/window/window_keys.h"
+#include "hosts/window/window_messages.h"
+#include "hosts/window/window_placement.h"
 #include "hosts/window/window_present_path.h"
 #include "hosts/window/window_presenter.h"
-#include "hosts/shared/picture_layout.h"
+#include "hosts/window/window_signals.h"
+#include "hosts/window/window_x11.h"
+#include "platform/core.h"
+#include "platform/program_end.h"
 
 namespace platform {
 
 namespace {
 
 constexpr char windowTitle[] = "Dusk.Keepers";
-constexpr int preferredWidth = 1280;
-constexpr int preferredHeight = 960;
 constexpr double defaultRefreshRate = 60.0;
 // How long a printable key-down waits for its text input when the text did
 // not come in the same batch (an input method may deliver it a little later).
 constexpr Uint32 textInputGraceMs = 30;
-
-// SIGINT and SIGTERM: the handler may only do async-signal-safe things, so it
-// sets a flag and writes a byte into a pipe; a watcher thread reads the pipe
-// and posts an event that wakes the window's event wait.
-std::atomic<bool> stopRequested{false};
-int signalPipe[2] = {-1, -1};
-constexpr char wakeByte = 1;
-constexpr char shutDownByte = 0;
-
-extern "C" void onStopSignal(int) {
-    stopRequested.store(true);
-    const int savedErrno = errno;
-    const char byte = wakeByte;
-    [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
-    errno = savedErrno;
-}
 
 // The window cannot be had: the player is told why, and the run ends.
 [[noreturn]] void endWithError(const std::string& line) {
@@ -64,8 +44,12 @@ extern "C" void onStopSignal(int) {
     std::exit(1);
 }
 
-[[noreturn]] void windowFailure(const char* what) {
-    endWithError(std::string(what) + ": " + SDL_GetError());
+// The window library's reason for the last failure, read once and cleared so
+// that a later failure cannot show an older one's reason.
+std::string lastReason() {
+    std::string reason = SDL_GetError();
+    SDL_ClearError();
+    return reason;
 }
 
 bool isSet(const char* value) {
@@ -97,45 +81,11 @@ std::string screenVideoDrivers() {
     return drivers;
 }
 
-// Xlib's handler from before ours: it prints the error and ends the program.
-XErrorHandler previousXErrorHandler = nullptr;
-
-// The window library wakes its own event wait by sending a message to the
-// window over a second connection. The last key can send one just as the
-// game closes the window over the first; the server may then take the close
-// first, and the message fails on a window that is gone. That error is
-// harmless and must not end the game with exit code 1 after a plain quit;
-// every other error still goes to Xlib's handler.
-extern "C" int onXError(Display* display, XErrorEvent* error) {
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-    return previousXErrorHandler != nullptr ? previousXErrorHandler(display, error) : 0;
-}
-
 // One line that tells the player why there is no window and how to get one.
-[[noreturn]] void noDisplay() {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    std::string where =
-        isSet(display) ? std::string("at DISPLAY=") + display : std::string("(DISPLAY is not set)");
-    if (isSet(driver)) where += std::string(" with SDL_VIDEODRIVER=") + driver;
-    endWithError("no display could be opened " + where +
-                 "; play it in a graphical session (a desktop, or ssh -X), where DISPLAY"
-                 " names a running X display");
-}
-
-// The opening size: 1280 x 960, or the largest 4:3 size the desktop's usable
-// area holds when that is smaller.
-void openingSize(int& width, int& height) {
-    width = preferredWidth;
-    height = preferredHeight;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-    if (usable.w >= preferredWidth && usable.h >= preferredHeight) return;
-    const PixelRect fitting = displayArea(usable.w, usable.h);
-    if (fitting.width > 0 && fitting.height > 0) {
-        width = fitting.width;
-        height = fitting.height;
-    }
+[[noreturn]] void noDisplay(const std::string& reason) {
+    endWithError(noDisplayLine(
+        {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER")},
+        reason));
 }
 
 // LIBGL_ALWAYS_SOFTWARE set to anything but 0 or nothing.
@@ -160,13 +110,12 @@ struct WindowSession::Window final : Host {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // none on the surface path
     std::unique_ptr<FramePresenter> presenter;
-    SDL_SysWMinfo windowInfo{};
-    bool x11 = false;
+    WindowSystem system = WindowSystem::other;
 
     KeyTranslator keys;
     bool quitSeen = false;
     Uint32 wakeEventType = 0;
-    std::thread signalWatcher;
+    std::unique_ptr<StopSignals> stopSignals;
 
     Uint64 counterStart = 0;
     double counterPeriod = 0;
@@ -178,85 +127,150 @@ struct WindowSession::Window final : Host {
         // Before the window library starts: it keeps the handler it finds,
         // passes its errors on to it, and puts it back when it closes the
         // connections, which is when the late error is read.
-        previousXErrorHandler = XSetErrorHandler(onXError);
+        x11::ignoreLateWakeError();
         if (!isSet(std::getenv("SDL_VIDEODRIVER"))) {
             const std::string drivers = screenVideoDrivers();
-            if (drivers.empty()) noDisplay();  // an empty hint would let SDL pick any
+            // An empty hint would let SDL pick any driver, a windowless one too.
+            if (drivers.empty()) noDisplay("no video driver here shows a window on a screen");
             SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
         }
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) noDisplay();
+        SDL_ClearError();
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) noDisplay(lastReason());
         counterStart = SDL_GetPerformanceCounter();
         counterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
         wakeEventType = SDL_RegisterEvents(1);
-        startSignalWatch();
+        stopSignals = std::make_unique<StopSignals>(wakeEventType);
+        const char* driver = SDL_GetCurrentVideoDriver();
+        system = windowSystemNamed(driver != nullptr ? driver : "");
 
-        int width = 0, height = 0;
-        openingSize(width, height);
-        window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window == nullptr) windowFailure("cannot open the window");
-        SDL_VERSION(&windowInfo.version);
-        x11 = SDL_GetWindowWMInfo(window, &windowInfo) && windowInfo.subsystem == SDL_SYSWM_X11;
-        choosePresentPath();
+        openWindow();
+        // After the window is shown: on Wayland a renderer made before takes
+        // the size the window had before the compositor's first answer.
+        openPresenter();
         readDrawableSize();
         SDL_StartTextInput();
         // Nothing is drawn before the game's first picture, which follows at once.
     }
 
-    // Once, at start-up: a graphics card's renderer when there is one, else
-    // the window surface, with no OpenGL loaded at all when the window system
-    // already says it could only be a software rasterizer.
-    void choosePresentPath() {
-        DisplayFacts facts;
-        facts.softwareRequested = softwareGlRequested();
-        facts.x11 = x11;
-        if (x11) {
-            int opcode = 0, event = 0, error = 0;
-            Display* display = windowInfo.info.x11.display;
-            facts.directRendering = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
-                                    XQueryExtension(display, "DRI2", &opcode, &event, &error);
+    // ---- Opening ----
+
+    // Sized for the desktop's usable area and the frame the window manager
+    // will put around it, placed in the middle, with its icon, before it is
+    // shown. The frame is known only
+    // once a window exists: where it differs from the room kept for it, the
+    // window is made again at its size (resizing a window not yet shown may
+    // leave the window library with the old size).
+    void openWindow() {
+        SDL_Rect bounds{};
+        const bool known = SDL_GetDisplayUsableBounds(0, &bounds) == 0;
+        const PixelRect usable =
+            known ? PixelRect{bounds.x, bounds.y, bounds.w, bounds.h} : PixelRect{0, 0, 1280, 1024};
+        const PixelRect first = openingWindow(usable, assumedFrame);
+        createWindow(first, assumedFrame, known);
+        FrameExtents frame;
+        if (known && x11::frameExtents(window, frame)) {
+            const PixelRect fitted = openingWindow(usable, frame);
+            if (!(fitted == first)) {
+                SDL_DestroyWindow(window);
+                createWindow(fitted, frame, known);
+            }
         }
-        // DUSK_KEEPERS_PRESENT=texture or =surface overrides the choice, for a
-        // machine that answers wrongly and for trying both paths.
-        const char* forced = std::getenv("DUSK_KEEPERS_PRESENT");
-        const bool forceTexture = forced != nullptr && std::strcmp(forced, "texture") == 0;
-        const bool forceSurface = forced != nullptr && std::strcmp(forced, "surface") == 0;
-        if (forceTexture || (!forceSurface && !openGlIsSoftwareOnly(facts))) {
-            constexpr Uint32 accelerated = SDL_RENDERER_ACCELERATED;
-            renderer = SDL_CreateRenderer(window, -1, accelerated | SDL_RENDERER_TARGETTEXTURE);
-            if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, accelerated);
-            const PresentPath path = platform::choosePresentPath(
-                renderer != nullptr, renderer != nullptr ? glRendererName(renderer) : "");
-            if (path == PresentPath::surface && renderer != nullptr && !forceTexture) {
+        showIcon();
+        SDL_ShowWindow(window);
+    }
+
+    // A window whose inside is `inside`, not shown yet. The window manager
+    // puts the frame's corner where the window asks to be.
+    void createWindow(const PixelRect& inside, const FrameExtents& frame, bool placed) {
+        SDL_ClearError();
+        window = SDL_CreateWindow(
+            windowTitle, placed ? inside.x - frame.left : SDL_WINDOWPOS_CENTERED,
+            placed ? inside.y - frame.top : SDL_WINDOWPOS_CENTERED, inside.width, inside.height,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+        if (window == nullptr)
+            endWithError(failureLine("cannot open the window", lastReason(),
+                                     "asked for a window of " + std::to_string(inside.width) +
+                                         " x " + std::to_string(inside.height)));
+    }
+
+    // The hero's Ω, as the desktop entry shows it, for the taskbar and the
+    // window switcher.
+    void showIcon() {
+        std::vector<std::uint32_t> pixels = heroIcon(windowIconSize);
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), windowIconSize, windowIconSize, 32,
+                                               windowIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (icon == nullptr) return;  // a window without its icon still plays
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    // Once, at start-up: the path the window system's answers point to
+    // (window_present_path.h), and when that path is refused, the other one.
+    void openPresenter() {
+        DisplayFacts facts;
+        facts.system = system;
+        facts.directRendering = x11::directRendering(window);
+        facts.softwareRequested = softwareGlRequested();
+        facts.override = presentOverride(std::getenv("DUSK_KEEPERS_PRESENT"));
+        const PresentPlan plan = planPresentPath(facts);
+
+        std::string refusals;
+        bool rendererRefused = false;
+        if (plan.first == PresentPath::texture) {
+            if (!makeRenderer(refusals)) {
+                rendererRefused = true;
+                refusals += "; trying the window's surface instead";
+            } else if (plan.rendererDecides &&
+                       choosePresentPath(true, glRendererName(renderer)) == PresentPath::surface) {
                 SDL_DestroyRenderer(renderer);
                 renderer = nullptr;
             }
         }
-        // The window surface as the window system's own image, not a texture.
-        if (renderer == nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (renderer == nullptr && !haveSurface(refusals)) {
+            if (rendererRefused || !makeRenderer(refusals))
+                endWithError("cannot draw into the window: " + refusals);
+        }
         presenter = std::make_unique<FramePresenter>(window, renderer);
-        if (renderer == nullptr && SDL_GetWindowSurface(window) == nullptr)
-            windowFailure("cannot draw into the window");
     }
 
-    // The drawable's real size, read again on every change of size: the
-    // window library's own idea of it is wrong while a full-screen request
-    // waits for (or never gets) a window manager's answer.
+    // An accelerated renderer, drawing into textures where it can.
+    bool makeRenderer(std::string& refusals) {
+        constexpr Uint32 accelerated = SDL_RENDERER_ACCELERATED;
+        SDL_ClearError();
+        renderer = SDL_CreateRenderer(window, -1, accelerated | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, accelerated);
+        if (renderer != nullptr) return true;
+        if (!refusals.empty()) refusals += "; ";
+        refusals += failureLine("no renderer", lastReason(), "asked for an accelerated renderer");
+        return false;
+    }
+
+    // The window's surface, for the game's own scaler to draw into.
+    bool haveSurface(std::string& refusals) {
+        // On X11 the surface is the X server's own image, never a texture
+        // of a renderer that the window library would make behind the game's
+        // back. The other window systems have no surface but that texture.
+        if (system == WindowSystem::x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_ClearError();
+        if (SDL_GetWindowSurface(window) != nullptr) return true;
+        if (!refusals.empty()) refusals += "; ";
+        refusals +=
+            failureLine("no window surface", lastReason(), "asked for the window's surface");
+        return false;
+    }
+
+    // The drawable's real size, read before every present: the window
+    // library's own idea of it is wrong while a full-screen request waits for
+    // (or never gets) a window manager's answer, and may stay wrong when the
+    // size event it should have sent never comes.
     void readDrawableSize() {
         int width = 0, height = 0;
-        unsigned int w = 0, h = 0, border = 0, depth = 0;
-        int x = 0, y = 0;
-        ::Window root = 0;
-        // Asked anew each time: making an OpenGL renderer may remake the window.
-        if (x11 && SDL_GetWindowWMInfo(window, &windowInfo) &&
-            XGetGeometry(windowInfo.info.x11.display, windowInfo.info.x11.window, &root, &x, &y, &w,
-                         &h, &border, &depth)) {
-            width = static_cast<int>(w);
-            height = static_cast<int>(h);
-        } else if (renderer != nullptr) {
-            SDL_GetRendererOutputSize(renderer, &width, &height);
-        } else {
-            SDL_GetWindowSizeInPixels(window, &width, &height);
+        if (!x11::drawableSize(window, width, height)) {
+            if (renderer != nullptr)
+                SDL_GetRendererOutputSize(renderer, &width, &height);
+            else
+                SDL_GetWindowSizeInPixels(window, &width, &height);
         }
         presenter->setDrawableSize(width, height);
     }
@@ -265,51 +279,12 @@ struct WindowSession::Window final : Host {
         presenter.reset();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
-        stopSignalWatch();
+        stopSignals.reset();
         SDL_Quit();
     }
 
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-
-    // ---- Signals ----
-
-    void startSignalWatch() {
-        if (pipe2(signalPipe, O_CLOEXEC) != 0) return;
-        // A burst of signals must never block the handler on a full pipe.
-        fcntl(signalPipe[1], F_SETFL, fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
-        signalWatcher = std::thread([type = wakeEventType] {
-            char byte = 0;
-            for (;;) {
-                const ssize_t got = read(signalPipe[0], &byte, 1);
-                if (got < 0 && errno == EINTR) continue;
-                if (got <= 0 || byte == shutDownByte) return;
-                SDL_Event wake{};
-                wake.type = type;
-                SDL_PushEvent(&wake);
-            }
-        });
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-    }
-
-    void stopSignalWatch() {
-        if (!signalWatcher.joinable()) return;
-        struct sigaction action {};
-        action.sa_handler = SIG_DFL;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-        const char byte = shutDownByte;
-        [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
-        signalWatcher.join();
-        close(signalPipe[0]);
-        close(signalPipe[1]);
-        signalPipe[0] = signalPipe[1] = -1;
-    }
 
     // ---- Host ----
 
@@ -338,7 +313,7 @@ struct WindowSession::Window final : Host {
     void waitEvents(double deadline, WaitKind, std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
         for (;;) {
-            if (quitSeen || stopRequested.load()) {
+            if (quitSeen || StopSignals::requested()) {
                 quitSeen = true;
                 events.push_back({HostEvent::Kind::quit, {}});
                 return;
@@ -367,7 +342,10 @@ struct WindowSession::Window final : Host {
         }
     }
 
-    void present(const DisplayView& view) override { presenter->show(view); }
+    void present(const DisplayView& view) override {
+        readDrawableSize();
+        presenter->show(view);
+    }
 
     // ---- Events ----
 
@@ -377,11 +355,15 @@ struct WindowSession::Window final : Host {
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: quitSeen = true; return;
-                    case SDL_WINDOWEVENT_EXPOSED: presenter->redraw(); return;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        readDrawableSize();
+                        presenter->redraw();
+                        return;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_RESTORED:
+                        presenter->forgetSurface();
                         readDrawableSize();
                         presenter->redraw();
                         return;
@@ -392,7 +374,7 @@ struct WindowSession::Window final : Host {
             default: break;
         }
         if (event.type == wakeEventType) {
-            quitSeen = quitSeen || stopRequested.load();
+            quitSeen = quitSeen || StopSignals::requested();
             return;
         }
         if (keys.feed(event, events)) toggleFullScreen();
@@ -416,7 +398,8 @@ struct WindowSession::Window final : Host {
         const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         // Granted at once, later or never: the size is read now and again at
-        // every change the window system reports.
+        // every change the window system reports and every present.
+        presenter->forgetSurface();
         readDrawableSize();
         presenter->redraw();
     }

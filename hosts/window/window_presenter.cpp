@@ -21,11 +21,15 @@ FramePresenter::~FramePresenter() {
 }
 
 void FramePresenter::setDrawableSize(int width, int height) {
-    // The window surface may have been made anew, at the same address too.
-    surfaceCurrent = false;
-    barsCleared = {};
+    if (width == drawableWidth && height == drawableHeight) return;
+    forgetSurface();
     drawableWidth = width;
     drawableHeight = height;
+}
+
+void FramePresenter::forgetSurface() {
+    surfaceCurrent = false;
+    barsCleared = {};
 }
 
 PixelRect FramePresenter::visibleOutput(int outputWidth, int outputHeight) const {

@@ -6,7 +6,7 @@
 //    exact block, and draws that into the 4:3 area with linear filtering,
 //    which only smooths the last fraction;
 //  - surface: the picture is written into a frame of the mode's size and the
-//    game's own scaler (window_scaler.h) enlarges it the same way in one pass
+//    game's own scaler (hosts/shared/picture_scaler.h) enlarges it the same way in one pass
 //    straight into the window's surface.
 // Either way only the bars beside the 4:3 area are cleared, never the area.
 #pragma once
@@ -16,10 +16,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host.h"
-#include "hosts/window/window_present_path.h"
-#include "hosts/shared/picture_scaler.h"
 #include "hosts/shared/picture_layout.h"
+#include "hosts/shared/picture_scaler.h"
+#include "hosts/window/window_present_path.h"
+#include "platform/host.h"
 
 namespace platform {
 
@@ -41,7 +41,11 @@ public:
     // The window's drawable as it really is, in pixels. The window library's
     // own idea of the size can be wrong for a while (a full-screen request
     // that no window manager granted); the picture always fills this.
+    // Asked before every present; a size unchanged changes nothing.
     void setDrawableSize(int width, int height);
+    // The window's surface may have been made anew, at the same address too
+    // (after a change of size): the bars are cleared at the next present.
+    void forgetSurface();
 
     // Takes a new picture and shows it.
     void show(const DisplayView& view);

@@ -10,9 +10,11 @@ skipped (Xvfb, xdotool or ImageMagick's import is not installed). The helpers
 that start, press, read and wait are in window_driver.py.
 """
 
+import contextlib
 import os
 import re
 import signal
+import subprocess
 import sys
 import time
 
@@ -22,7 +24,7 @@ from screen_predicates import (FIRST_BATTLE_ROLL, WON_TEXT, arts_menu_with,  # n
                                attack_over, battle_waits, battle_waits_with_mp,
                                battle_waits_with_new_game_box, box_value, hero_at, key_groups,
                                magic_menu_of_level_1, strike_plays, text_at)
-from window_driver import Failure, run_scenario  # noqa: E402
+from window_driver import Failure, Session, run_scenario  # noqa: E402
 
 SCENARIOS = {}
 
@@ -37,6 +39,19 @@ def game_at_the_map(session):
     game = session.start_game()
     game.expect_screen("new_game_map.txt", 10)
     return game
+
+
+@contextlib.contextmanager
+def desktop_of(session, size):
+    """A session of its own on an X screen of `size` ("WxH"), whose games'
+    output is reported when a check fails inside it."""
+    with Session(session.program, session.screen_tool, session.expected_dir,
+                 f"{size}x24") as desktop:
+        try:
+            yield desktop
+        except Failure:
+            desktop.report()
+            raise
 
 
 def check(holds, failure):
@@ -155,6 +170,47 @@ def sigint_ends(session):
     game = game_at_the_map(session)
     game.send_signal(signal.SIGINT)
     game.expect_exit(5, "SIGINT")
+
+
+@scenario
+def sighup_ends(session):
+    # The terminal the game was started from is closed: the same quit.
+    game = game_at_the_map(session)
+    game.send_signal(signal.SIGHUP)
+    game.expect_exit(5, "SIGHUP")
+
+
+def stop_with_the_server_stopped(session, game, number, what):
+    """Stops the X server, sends the signal and expects the game's end
+    within a second (plus the time a busy machine takes to run it at all)."""
+    server = session.display_process()
+    server.send_signal(signal.SIGSTOP)
+    try:
+        started = time.monotonic()
+        game.send_signal(number)
+        game.expect_exit(5, f"{signal.Signals(number).name} {what} with the X server stopped")
+        took = time.monotonic() - started
+        check(took < 1.5, f"the game took {took:.2f} s to end, not about a second at most")
+    finally:
+        server.send_signal(signal.SIGCONT)
+
+
+@scenario
+def sigterm_ends_with_the_server_stopped(session):
+    # The game waits for a key on the map; the wake-up its signal handler
+    # sends could reach it only through the stopped server.
+    game = game_at_the_map(session)
+    stop_with_the_server_stopped(session, game, signal.SIGTERM, "at the map")
+
+
+@scenario
+def sigint_ends_an_animation_with_the_server_stopped(session):
+    # A strike is being drawn: the game is inside a present, or about to be.
+    game = game_at_the_map(session)
+    into_the_first_battle(game)
+    game.press("Right")
+    check(game.await_shot(20, strike_plays), "the right arrow did not start the attack")
+    stop_with_the_server_stopped(session, game, signal.SIGINT, "in a strike")
 
 
 @scenario
@@ -353,8 +409,10 @@ def expect_no_display_error(session, env, case):
     check(len(lines) == 1, f"{case}: {len(lines)} lines on standard error, not 1")
     check(lines[0].startswith("dusk-keepers: no display could be opened"),
           f"{case}: the line does not say that no display could be opened")
-    check("graphical session" in lines[0] and "DISPLAY" in lines[0],
-          f"{case}: the line does not say how to play (a graphical session, DISPLAY)")
+    check("graphical session" in lines[0] and "DISPLAY" in lines[0] and
+          "WAYLAND_DISPLAY" in lines[0],
+          f"{case}: the line does not say how to play (a graphical session, DISPLAY, "
+          f"WAYLAND_DISPLAY)")
     check(finished.stdout == "", f"{case}: wrote to standard output: {finished.stdout!r}")
     return lines[0]
 
@@ -377,7 +435,8 @@ def no_display(session):
                 XDG_RUNTIME_DIR=runtime_dir)),
             ("DISPLAY empty", environment_without_a_display(DISPLAY=""))):
         line = expect_no_display_error(session, env, case)
-        check("DISPLAY is not set" in line, f"{case}: the line does not say DISPLAY is not set")
+        check("DISPLAY is not set, WAYLAND_DISPLAY is not set" in line,
+              f"{case}: the line does not say that neither DISPLAY nor WAYLAND_DISPLAY is set")
 
 
 @scenario
@@ -491,6 +550,155 @@ def full_screen_granted(session):
     expect_filled(game, "restored", opening)
     game.press("Right")
     game.expect_screen("after_right_arrow.txt", 10)
+
+
+@scenario
+def full_screen_answered_late(session):
+    # The window manager grants full screen only after a while, as on a busy
+    # machine: it is stopped when Alt+Enter comes and runs again a second
+    # later. The window library then reports one size and never the real
+    # one; the picture must fill the full screen all the same.
+    session.start_window_manager()
+    game = session.start_game()
+    opening = tuple(expect_filled(game, "at the start").area[2:])
+    manager = session.window_manager_process()
+    manager.send_signal(signal.SIGSTOP)
+    try:
+        game.press("alt+Return")
+        time.sleep(1)
+    finally:
+        manager.send_signal(signal.SIGCONT)
+    expect_filled(game, "full screen", (1280, 1024))
+    game.press("alt+Return")
+    expect_filled(game, "restored", opening)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+
+
+# ---- The window on the desktop ----
+
+def window_property(game, window, name):
+    """The numbers of a 32-bit property of `window` (xprop's raw form)."""
+    shown = game.run_tool(["xprop", "-notype", "-len", "1000000", "-f", name, "32c", " = $0+\n",
+                           "-id", window, name], capture_output=True, text=True).stdout
+    values = shown.split("=", 1)[1] if "=" in shown else ""
+    return [int(value) for value in re.findall(r"[0-9]+", values)]
+
+
+def frame_extents(game, window):
+    """Left, right, top and bottom of the window manager's frame."""
+    extents = window_property(game, window, "_NET_FRAME_EXTENTS")
+    return tuple(extents) if len(extents) == 4 else None
+
+
+def picture_spans(shot):
+    """The map's lit pixels reach from the first cell of the window's 4:3
+    area to its last column: the picture fills the window."""
+    bounds = shot.lit_bounds()
+    x, y, w, h = four_by_three(shot.area[2], shot.area[3])
+    if bounds is None:
+        return False
+    left, top, right, _ = bounds
+    return (x <= left < x + w / 80 and y <= top < y + h / 25 and
+            x + w - w / 80 < right <= x + w)
+
+
+def fits_the_desktop(size):
+    def run(session):
+        # The desktop of `size` with a window manager: the window, framed,
+        # lies wholly on it, 4:3, as large as fits, never above 1280 x 960.
+        screen_width, screen_height = map(int, size.split("x"))
+        with desktop_of(session, size) as desktop:
+            desktop.start_window_manager()
+            game = desktop.start_game()
+            window = game.window()
+            # Placed by the window manager: the same place twice, half a
+            # second apart.
+            area = None
+            for _ in range(40):
+                time.sleep(0.5)
+                now = game.window_area(window)
+                if now == area:
+                    break
+                area = now
+            frame = frame_extents(game, window)
+            check(frame is not None, "the window manager gave the window no frame extents")
+            left, right, top, bottom = frame
+            x, y, width, height = area
+            print(f"on {size}: the window is {width} x {height} at {x}, {y}; "
+                  f"its frame {left}, {right}, {top}, {bottom} (left, right, top, bottom)")
+            check(x - left >= 0 and y - top >= 0 and x + width + right <= screen_width and
+                  y + height + bottom <= screen_height,
+                  f"the framed window runs off the {size} desktop")
+            check(width * 3 == height * 4, f"{width} x {height} is not 4:3")
+            check(width <= 1280 and height <= 960, f"{width} x {height} is above 1280 x 960")
+            grown = (width + 4 + left + right > screen_width or
+                     height + 3 + top + bottom > screen_height)
+            check(width == 1280 or grown, f"{width} x {height} could be larger on {size}")
+            if width == 1280:
+                # Twice the map's pixels across: read cell for cell.
+                game.expect_screen("new_game_map.txt", 10)
+                game.press("Right")
+                game.expect_screen("after_right_arrow.txt", 10)
+                return
+            # Smaller, the picture is smoothed by a fraction past its whole
+            # factor, which the cell reader does not undo: the map is seen
+            # filling the window, and a key changing it.
+            shot = game.await_shot(15, picture_spans)
+            check(shot, f"the picture does not fill the {width} x {height} window")
+            before = shot.fingerprint()
+            game.press("Right")
+            check(game.await_shot(10, lambda shot: shot.fingerprint() != before),
+                  "the right arrow changed nothing")
+    run.__name__ = f"window_fits_{size}"
+    return run
+
+
+for desktop_size in ("1280x1024", "1366x768", "1920x1080"):
+    scenario(fits_the_desktop(desktop_size))
+
+
+@scenario
+def window_icon(session):
+    # The window's _NET_WM_ICON is the desktop entry's 64 x 64 icon, pixel
+    # for pixel (ARGB numbers against the PNG's RGBA bytes).
+    game = game_at_the_map(session)
+    icon = window_property(game, game.window(), "_NET_WM_ICON")
+    check(len(icon) >= 2, "the window has no _NET_WM_ICON")
+    width, height = icon[0], icon[1]
+    check((width, height) == (64, 64), f"the window's icon is {width} x {height}, not 64 x 64")
+    png = os.path.join(os.path.dirname(session.program), "icons", "64x64", "dusk-keepers.png")
+    rgba = subprocess.run(["convert", png, "-depth", "8", "rgba:-"], capture_output=True,
+                          check=True).stdout
+    check(len(rgba) == 64 * 64 * 4, f"{png} is not 64 x 64")
+    from_png = [(a << 24) | (r << 16) | (g << 8) | b
+                for r, g, b, a in zip(*[iter(rgba)] * 4)]
+    check(icon[2:2 + 64 * 64] == from_png, "the window's icon is not the desktop entry's")
+
+
+# ---- On Wayland ----
+
+@scenario
+def wayland(session):
+    # The game on weston, a Wayland compositor showing its output in a
+    # window of the test's X server: WAYLAND_DISPLAY set, DISPLAY not, the
+    # present path the game picks by itself. Keys go to weston's window.
+    # Weston's output is 1296 x 960, on an X screen wider than that: the
+    # picture's 4:3 area is then 1280 x 960 (the crisp factors of the other
+    # scenarios), and the bars beside it take the corner where weston's
+    # pointer is parked.
+    started = time.monotonic()
+    with desktop_of(session, "1320x1024") as desktop:
+        game = desktop.start_wayland_game(1296, 960)
+        game.expect_screen("new_game_map.txt", 10, within=30)
+        print(f"the map on Wayland {time.monotonic() - started:.1f} s after weston was started")
+        game.press("Right")
+        game.expect_screen("after_right_arrow.txt", 10)
+        game.press("Escape")
+        game.expect_exit(10, "Escape")
+        own = [line for line in game.output().splitlines() if line.startswith("dusk-keepers")]
+        check(not own, f"the game complained: {own}")
+    print(f"the Wayland scenario took {time.monotonic() - started:.1f} s")
 
 
 if __name__ == "__main__":

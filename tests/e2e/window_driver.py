@@ -25,7 +25,7 @@ page), 10 (the map, the quit question) or 13 (battles, the credits). Positions
 are counted from 1, as on the game's own screen.
 
 Only the standard library; the outside tools are Xvfb, xdotool and
-ImageMagick's import. Failure is raised by every check that does not hold,
+ImageMagick's import, and weston for the game on Wayland. Failure is raised by every check that does not hold,
 Skip when a tool is not installed; run_scenario() turns them into the exit
 codes 1 and 77.
 """
@@ -292,14 +292,16 @@ def _write_png(path, width, height, filtered_rows):
 class Game:
     """The game running in its window on the session's display."""
 
-    def __init__(self, session, program, cwd, env, args):
+    def __init__(self, session, program, cwd, env, args, tool_env=None):
         self.session = session
         self.screen_tool = session.screen_tool
         self.expected_dir = session.expected_dir
         self.log_path = os.path.join(session.work_dir, "game.log")
         self.shot_path = os.path.join(session.work_dir, "shot.ppm")
         self.last_shot = None
-        self.env = env  # the game's, with its DISPLAY: the X tools run in it too
+        # The X tools' environment: the game's own, with its DISPLAY, unless
+        # the game shows its window elsewhere (a Wayland compositor).
+        self.env = tool_env or env
         session.games.append(self)
         with open(self.log_path, "wb") as log:
             self.process = _start([program, *args], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
@@ -461,6 +463,67 @@ class Game:
         end_process(self.process)
 
 
+class WaylandGame(Game):
+    """The game as a client of a Wayland compositor that shows its output in
+    a window of the session's X display: the compositor's window is the
+    game's (its kiosk shell gives the game the whole output), and keys sent
+    to it reach the game through the compositor."""
+
+    def __init__(self, session, compositor, env):
+        self.compositor = compositor
+        game_env = {name: value for name, value in env.items()
+                    if name not in ("DISPLAY", "WAYLAND_SOCKET", "SDL_VIDEODRIVER")}
+        game_env.update(WAYLAND_DISPLAY=compositor.socket, XDG_RUNTIME_DIR=compositor.runtime_dir)
+        super().__init__(session, session.program, os.path.dirname(session.program), game_env,
+                         (), tool_env=dict(env, DISPLAY=session.display()))
+
+    def window(self, within=30):
+        return None if self.ended() else self.compositor.window
+
+
+class Weston:
+    """Weston on the session's X display, its output one window there, its
+    socket in a runtime directory of its own (mode 0700, as the session's
+    is). The kiosk shell shows one client at a time over the whole output."""
+
+    def __init__(self, session, width, height):
+        require_tools("weston")
+        self.runtime_dir = os.path.join(session.work_dir, "wayland-runtime")
+        os.mkdir(self.runtime_dir, 0o700)
+        self.socket = "dusk-wayland"
+        env = dict(os.environ, DISPLAY=session.display(), XDG_RUNTIME_DIR=self.runtime_dir)
+        env.pop("WAYLAND_DISPLAY", None)
+        log = open(os.path.join(session.work_dir, "weston.log"), "wb")
+        self.process = _start(["weston", "--backend=x11-backend.so", "--shell=kiosk-shell.so",
+                               f"--socket={self.socket}", f"--width={width}",
+                               f"--height={height}"],
+                              env=env, stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        self.window = None
+        deadline = time.monotonic() + 30
+        while self.window is None or not os.path.exists(os.path.join(self.runtime_dir,
+                                                                     self.socket)):
+            if self.process.poll() is not None or time.monotonic() >= deadline:
+                raise Failure(f"weston did not start: {self.log()}")
+            found = _run_x_tool(["xdotool", "search", "--class", "Weston"], env,
+                                capture_output=True, text=True).stdout.split()
+            self.window = found[-1] if found else None
+            time.sleep(0.05)
+        # Weston draws its own pointer over its output, from the middle until
+        # the X pointer moves on its window: it goes to the last pixel, from
+        # where the pointer's picture lies outside the output but for that
+        # pixel, which an output a little wider than 4:3 puts into a bar.
+        _run_x_tool(["xdotool", "mousemove", str(width - 1), str(height - 1)], env)
+
+    def log(self):
+        with open(os.path.join(os.path.dirname(self.runtime_dir), "weston.log"),
+                  errors="replace") as log:
+            return log.read()
+
+    def stop(self):
+        end_process(self.process)
+
+
 class Session:
     """A work directory, a virtual display started when first needed, and the
     games started in it; closing the session ends them all."""
@@ -473,6 +536,7 @@ class Session:
         self.work_dir = tempfile.mkdtemp(prefix="dusk-e2e-")
         self._display = None
         self._window_manager = None
+        self._compositor = None
         self.games = []
 
     def __enter__(self):
@@ -510,12 +574,29 @@ class Session:
                 raise Failure("the window manager did not start")
             time.sleep(0.05)
 
+    def window_manager_process(self):
+        """The window manager's process (to stop and continue it)."""
+        return self._window_manager
+
     def start_game(self, cwd=None, env=None, args=()):
         """Starts the game on the session's display, by default from its own
         directory (where the picture files are), and waits for its window."""
         environment = dict(os.environ if env is None else env)
         environment["DISPLAY"] = self.display()
         return Game(self, self.program, cwd or os.path.dirname(self.program), environment, args)
+
+    def start_wayland_game(self, width=1296, height=960, env=None):
+        """Starts weston on the session's display (once), then the game as its
+        client with WAYLAND_DISPLAY set and no DISPLAY, and waits for weston's
+        window."""
+        if self._compositor is None:
+            self._compositor = Weston(self, width, height)
+        return WaylandGame(self, self._compositor, dict(os.environ if env is None else env))
+
+    def display_process(self):
+        """The session's X server process (to stop and continue it)."""
+        self.display()
+        return self._display.process
 
     def run_to_the_end(self, env, within=10, cwd=None):
         """Runs the game with exactly the environment `env` (no display of the
@@ -537,8 +618,15 @@ class Session:
             game.report()
 
     def close(self):
+        # A server or window manager a test stopped must run again to end.
+        for stopped in (self._display.process if self._display else None, self._window_manager):
+            if stopped is not None:
+                with contextlib.suppress(ProcessLookupError):
+                    stopped.send_signal(signal.SIGCONT)
         for game in self.games:
             game.stop()
+        if self._compositor is not None:
+            self._compositor.stop()
         end_process(self._window_manager)
         if self._display is not None:
             self._display.stop()

@@ -6,7 +6,8 @@
 For each case below, compiles a one-line file that includes a header, with
 exactly the include folders that the build gives the layer's target, and
 checks that it compiles where the layer may include the header and fails with
-"not found" where it may not. A rule broken either way fails the test: a layer
+"not found" where it may not; and that the platform's public face names none
+of the host's side of the waits. A rule broken either way fails the test: a layer
 that sees too much, or one that no longer sees what it is written in.
 """
 import os
@@ -37,6 +38,8 @@ CASES = [
     ("program", "screens/credits_roll.h", True),
     ("program", "hosts/window/window_host.h", True),
     ("program", "hosts/window/window_presenter.h", False),
+    ("program", "hosts/win32/win32_host.h", True),
+    ("program", "hosts/win32/win32_keys.h", False),
     ("program", "platform/core.h", False),
     # A host sees the whole platform and what the hosts share, never the game.
     ("window", "platform/core.h", True),
@@ -49,6 +52,11 @@ CASES = [
     ("web", "hosts/web/web_keys.h", True),
     ("web", "screens/death_screen.h", False),
     ("web", "hosts/window/window_keys.h", False),
+    ("win32", "hosts/win32/win32_keys.h", True),
+    ("win32", "hosts/shared/picture_scaler.h", True),
+    ("win32", "platform/core.h", True),
+    ("win32", "screens/help_screen.h", False),
+    ("win32", "hosts/window/window_keys.h", False),
     ("host_shared", "platform/host.h", True),
     ("host_shared", "hosts/window/window_host.h", False),
     # The platform sees itself alone.
@@ -57,11 +65,22 @@ CASES = [
     ("platform", "hosts/shared/picture_layout.h", False),
 ]
 
+# Names of the host's side that the platform's public face must not bring
+# along: game code that includes platform/platform.h cannot name them.
+HIDDEN_FROM_THE_GAME = [
+    "platform::Host* probe = nullptr;",
+    "auto probe = &platform::pumpEvents;",
+    "auto probe = &platform::idleUntil;",
+    "auto probe = &platform::presentIfChanged;",
+    "auto probe = &platform::presentIfDue;",
+    "auto probe = &platform::core;",
+]
 
-def compiles(compiler, folders, header, work):
+
+def compiles(compiler, folders, header, work, line=""):
     source = os.path.join(work, "probe.cpp")
     with open(source, "w") as out:
-        out.write(f'#include "{header}"\n')
+        out.write(f'#include "{header}"\n{line}\n')
     command = [compiler, "-std=c++20", "-fsyntax-only", source]
     command += ["-I" + folder for folder in folders]
     result = subprocess.run(command, capture_output=True, text=True, cwd=work)
@@ -84,9 +103,16 @@ def main():
                 failures.append(f"{layer} must include {header}, but it fails:\n{errors}")
             elif not ok and "No such file" not in errors:
                 failures.append(f"{layer} including {header} fails for another reason:\n{errors}")
+        for line in HIDDEN_FROM_THE_GAME:
+            ok, errors = compiles(compiler, layers["game"], "platform/platform.h", work, line)
+            if ok:
+                failures.append(f"the game sees the host's side through platform/platform.h: {line}")
+            elif "No such file" in errors:
+                failures.append(f"the game does not find platform/platform.h:\n{errors}")
     for failure in failures:
         print("FAILED:", failure)
-    print(f"{len(CASES) - len(failures)} of {len(CASES)} include rules hold")
+    rules = len(CASES) + len(HIDDEN_FROM_THE_GAME)
+    print(f"{rules - len(failures)} of {rules} include rules hold")
     return 1 if failures else 0
 
 

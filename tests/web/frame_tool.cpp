@@ -124,15 +124,14 @@ int scale(const std::string& width, const std::string& height, const char* path,
     window.width = std::atoi(width.c_str());
     window.height = std::atoi(height.c_str());
     if (!test::readPpm(path, frame) || window.width <= 0 || window.height <= 0) {
-        std::cerr << "dusk-web-frames: cannot scale " << path << " to " << width << " x "
-                  << height << "\n";
+        std::cerr << "dusk-web-frames: cannot scale " << path << " to " << width << " x " << height
+                  << "\n";
         return 1;
     }
     window.pixels.resize(static_cast<std::size_t>(window.width) * window.height);
-    platform::WindowScaler().scale(frame.pixels.data(), frame.width, frame.height,
-                                   {window.pixels.data(), window.width * 4, window.width,
-                                    window.height},
-                                   true);
+    platform::WindowScaler().scale(
+        frame.pixels.data(), frame.width, frame.height,
+        {window.pixels.data(), window.width * 4, window.width, window.height}, true);
     return writePpm(output, window) ? 0 : 1;
 }
 

@@ -1,0 +1,22 @@
+// What the Windows program's own files need of its operating-system part
+// (win32_system.cpp, which also serves platform/operating_system.h).
+#pragma once
+
+#include <string>
+
+namespace platform::win32 {
+
+// The folder of the program's file, where its picture files lie.
+const std::u16string& programFolder();
+
+// The program has no console: what the run wrote for the player on standard
+// error (also written there when one is attached) is shown in a message box
+// when the run ends badly. Nothing is shown when nothing was written.
+void showErrorText();
+
+// Reaches the wide-character Windows calls: char16_t is wchar_t's width there.
+inline const wchar_t* wide(const std::u16string& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,27 @@
+// The lines the window host ends a run with when it cannot have its window:
+// each says what failed and why, in the window library's words where it gave
+// any, and otherwise what was being tried.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// "<what>: <reason>", or, with an empty reason,
+// "<what>: the window library gave no reason when <tried>".
+std::string failureLine(std::string_view what, std::string_view reason, std::string_view tried);
+
+// What the player's session offers to show a window: the values of DISPLAY,
+// WAYLAND_DISPLAY and SDL_VIDEODRIVER (nullptr when not set).
+struct DisplaySettings {
+    const char* display = nullptr;
+    const char* waylandDisplay = nullptr;
+    const char* videoDriver = nullptr;
+};
+
+// No window system could be reached: where the game looked, the window
+// library's reason (may be empty), and how to get a window.
+std::string noDisplayLine(const DisplaySettings& settings, std::string_view reason);
+
+}  // namespace platform

@@ -1,0 +1,377 @@
+#!/usr/bin/env python3
+"""The Windows program's end-to-end scenarios: dusk-keepers.exe from the zip
+for Windows players, run by Wine in a real window on a virtual X server,
+driven with real key presses and read back from screenshots by the same
+driver as the Linux window.
+
+    run_wine_e2e.py make-prefix PREFIX
+    run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX
+    run_wine_e2e.py --list
+
+make-prefix makes the Wine prefix that every scenario copies (once per test
+run, the fixture wine.prefix); --list names the scenarios, one a line, for
+the build to declare a test for each. Exit code 0 passed, 1 failed, 77 skipped (Wine,
+Xvfb or the X tools are not installed). The scenarios that the Linux window
+has as well are run_e2e.py's own, run here on the Windows program.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # no compiled copy of the driver left in the source tree
+import run_e2e  # noqa: E402
+from run_e2e import (check, expect_filled, four_by_three, game_at_the_map,  # noqa: E402
+                     into_the_first_battle)
+from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
+from window_driver import (FAILED, PASSED, SKIPPED, Failure, Skip, Stopped,  # noqa: E402
+                           find_window, require_tools, stop_signals_raise)
+from wine_driver import (PLAYER_FOLDER, WineSession, make_prefix,  # noqa: E402
+                         message_box_texts, wine_environment)
+
+SCENARIOS = {}
+# The virtual screen of a scenario that needs another than the usual 1280 x 1024.
+SCREEN_SIZES = {"fits_a_small_screen": "1024x768x24", "scaled_screen": "2400x2000x24"}
+
+
+def scenario(function):
+    SCENARIOS[function.__name__] = function
+    return function
+
+
+# The Linux window's scenarios, unchanged.
+for name in ("new_game_map", "right_arrow_moves", "escape_ends", "window_close_ends", "help_page",
+             "quit_yes", "battle", "magic_and_arts"):
+    SCENARIOS[name] = getattr(run_e2e, name)
+
+
+@scenario
+def alt_f4_ends(session):
+    game = game_at_the_map(session)
+    game.press("alt+F4")
+    game.expect_exit(10, "Alt+F4")
+
+
+def window_icons(game, window):
+    """{(width, height): [0xAARRGGBB...]} of the window's _NET_WM_ICON."""
+    shown = game.run_tool(["xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c",
+                           "_NET_WM_ICON"], capture_output=True, text=True).stdout
+    numbers = [int(n) for n in shown.partition("=")[2].replace(",", " ").split()]
+    icons = {}
+    while len(numbers) >= 2:
+        width, height = numbers[:2]
+        icons[(width, height)] = numbers[2:2 + width * height]
+        numbers = numbers[2 + width * height:]
+    return icons
+
+
+@scenario
+def window_icon(session):
+    # The window carries the program's icon, the hero's Ω as the build
+    # rendered it: the 32 x 32 picture, pixel for pixel.
+    require_tools("xprop")
+    sys.path.insert(0, os.path.join(session.expected_dir, "..", "..", "hosts", "win32"))
+    from make_icon import read_rgba_png
+    width, height, rows, _ = read_rgba_png(os.path.join(session.build_dir, "icon-32.png"))
+    rendered = [int.from_bytes(bytes((row[4 * x + 3], row[4 * x], row[4 * x + 1], row[4 * x + 2])),
+                               "big") for row in rows for x in range(width)]
+    game = game_at_the_map(session)
+    icons = window_icons(game, game.window())
+    print(f"the window's icons: {sorted(icons)}")
+    check((32, 32) in icons, "the window has no 32 x 32 icon")
+    check(icons[(32, 32)] == rendered, "the window's 32 x 32 icon is not the rendered Ω")
+    check(any(pixel & 0xFFFFFF for pixel in rendered), "the rendered icon is all black")
+
+
+@scenario
+def held_key_repeats(session):
+    # Right held down for 1.5 s: the X server repeats it, Windows sends the
+    # repeats as key-downs, and each one is a step. The map's first rolls
+    # start no battle, so the hero walks on to the wall at column 10.
+    game = game_at_the_map(session)
+    game.run_tool(["xdotool", "windowfocus", "--sync", game.window()])
+    game.run_tool(["xdotool", "keydown", "Right"])
+    time.sleep(1.5)
+    game.run_tool(["xdotool", "keyup", "Right"])
+    check(game.await_shot(10, hero_on_the_map_at(2, 9)),
+          f"the hero is not at the wall after Right was held: {game.last_shot.row(10, 2)!r}")
+
+
+@scenario
+def log_off_ends(session):
+    # Wine's end of the session asks every window as logging off does
+    # (WM_QUERYENDSESSION, then WM_ENDSESSION): the game lets it go on and
+    # ends as when its window is closed.
+    game = game_at_the_map(session)
+    ended = subprocess.run(["wineboot", "--end-session"], env=game.env, timeout=60,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(ended.returncode == 0, f"the end of the session failed ({ended.returncode})")
+    game.expect_exit(10, "the end of the session")
+
+
+@scenario
+def missing_picture_file(session):
+    # The zip unzipped without sword.gfx: a warning at once, the game as
+    # always, at the first battle the error screen; once a key has ended it,
+    # the message box that a player without a console sees, holding the same
+    # lines, then exit code 1. Wine logs each message box's text (msgbox).
+    folder = session.game_copy_without(PLAYER_FOLDER + " 2", "sword.gfx")
+    game = session.start_game(folder=folder, wine_debug="-all,+msgbox")
+    game.expect_screen("new_game_map.txt", 10)
+    into_the_first_battle(game, arrived=lambda shot: (
+        shot.row(13, 1) == "File not found in Dusk.Keepers" and
+        shot.row(13, 3) == "Hit any key to return to system"))
+    where = "(in Z:" + folder.replace("/", "\\") + ")"
+    warning = (f"dusk-keepers: warning: the picture file sword.gfx is missing {where}; battles "
+               "will stop on \"File not found\" (put them beside dusk-keepers.exe, as they come "
+               "in its zip)")
+    error_line = f"dusk-keepers: File not found: sword.gfx {where}"
+    lines = game.output().splitlines()
+    check(lines == [warning, error_line], f"standard error after the error screen: {lines!r}")
+    time.sleep(0.5)  # past the screen's pause, in which keys do not answer it
+    game.press("x")
+    # The window goes, and the message box comes under the same title.
+    deadline = time.monotonic() + 20
+    first_window = game.window(0)
+    while True:
+        box = find_window(game.env, game.pid, 0)
+        if box and box != first_window:
+            break
+        check(not game.ended(), f"the game ended (exit code {game.process.returncode}) "
+                                "without a message box")
+        check(time.monotonic() < deadline, "no message box after the error screen")
+        time.sleep(0.1)
+    print(f"the message box: window {box}, {game.window_area(box)}")
+    # Wine's log cuts a long text short; what it shows must be the two lines'
+    # beginning, the folder's letters among it.
+    boxes = message_box_texts(game.output())
+    shown = warning + "\n" + error_line
+    check(len(boxes) == 1 and (boxes[0][0] == shown if boxes[0][1] else
+                               shown.startswith(boxes[0][0]) and len(boxes[0][0]) > len(warning)),
+          f"the message box does not show the two lines: {boxes!r}")
+    check(game.process.poll() is None, "the game ended before the message box was answered")
+    game.run_tool(["xdotool", "key", "--window", box, "Return"])
+    game.expect_exit(10, "Enter in the message box", code=1)
+
+
+@scenario
+def unreadable_picture_file(session):
+    # magic.gfx a folder: there, but not readable. The warning at start-up
+    # gives Windows' reason as the Linux game words it; the game plays on.
+    folder = session.game_copy_without(PLAYER_FOLDER + " 3", "magic.gfx")
+    os.mkdir(os.path.join(folder, "magic.gfx"))
+    game = session.start_game(folder=folder)
+    game.expect_screen("new_game_map.txt", 10)
+    where = "(in Z:" + folder.replace("/", "\\") + ")"
+    expected = [f"dusk-keepers: warning: the picture file magic.gfx {where}: Is a directory; "
+                "battles will stop on \"File not found\""]
+    check(game.output().splitlines() == expected,
+          f"standard error at the map: {game.output().splitlines()!r}")
+    game.press("Escape")
+    game.expect_exit(10, "Escape")
+
+
+def lit_within_4_3(shot, size):
+    """The window has `size`, and its lit pixels span the 4:3 area centred in
+    it, from its first cell to its last column, and nothing lies outside."""
+    if tuple(shot.area[2:]) != size:
+        return False
+    x, y, w, h = four_by_three(*size)
+    bounds = shot.lit_bounds()
+    if bounds is None:
+        return False
+    left, top, right, bottom = bounds
+    return (x <= left < x + w / 80 and y <= top < y + h / 25 and
+            x + w - w / 80 < right <= x + w and bottom <= y + h)
+
+
+@scenario
+def resize_keeps_4_3(session):
+    game = game_at_the_map(session)
+    expect_filled(game, "at the start")
+    window = game.window()
+    game.run_tool(["xdotool", "windowmove", window, "0", "0"])  # all of it on the screen
+    # Taller than 4:3: bars above and below, and the text read cell for cell
+    # (the width holds the text mode's 640 pixels twice).
+    game.run_tool(["xdotool", "windowsize", window, "1280", "1000"])
+    expect_filled(game, "resized to 1280x1000", (1280, 1000))
+    # Wider than 4:3: bars beside it.
+    game.run_tool(["xdotool", "windowsize", window, "1200", "600"])
+    shot = game.await_shot(15, lambda shot: lit_within_4_3(shot, (1200, 600)))
+    check(shot, f"resized to 1200x600, the picture is not in the 4:3 middle "
+                f"(lit {game.last_shot.lit_bounds() if game.last_shot else None})")
+    print(f"resized to 1200x600: picture {shot.lit_bounds()}")
+    game.press("Right")
+    game.run_tool(["xdotool", "windowsize", window, "1280", "1000"])
+    game.expect_screen("after_right_arrow.txt", 10)
+
+
+SMALL_SCREEN = (1024, 768)
+
+
+@scenario
+def fits_a_small_screen(session):
+    # On a 1024 x 768 screen the 1280 x 960 window does not fit: it opens as
+    # the largest 4:3 window the work area holds with its frame, all of it on
+    # the screen, the picture filling it.
+    game = session.start_game()
+    shot = game.await_shot(15, lambda shot: shot.lit_bounds() is not None)
+    check(shot, "the window shows nothing")
+    x, y, width, height = shot.area
+    print(f"the opening window on a {SMALL_SCREEN[0]}x{SMALL_SCREEN[1]} screen: "
+          f"{width}x{height} at {x}, {y}")
+    check(x >= 0 and y >= 0 and x + width <= SMALL_SCREEN[0] and y + height <= SMALL_SCREEN[1],
+          "the window reaches past the screen")
+    check(abs(width * 3 - height * 4) <= 4, f"{width}x{height} is not 4:3")
+    check(width >= SMALL_SCREEN[0] - 64, f"{width} pixels wide leaves much of the screen unused")
+    check(game.await_shot(15, lambda shot: lit_within_4_3(shot, (width, height))),
+          "the picture does not fill the window")
+
+
+@scenario
+def scaled_screen(session):
+    # A screen scaled to 150 % (144 dots per inch, Wine's LogPixels): the
+    # program draws every pixel itself, so its window opens 1.5 times as
+    # large, 1920 x 1440 inside, and the picture fills it; the keys as ever.
+    subprocess.run(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                    "/t", "REG_DWORD", "/d", "144", "/f"],
+                   env=wine_environment(session.prefix), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=120, check=True)
+    subprocess.run(["wineserver", "--wait"], env=wine_environment(session.prefix), timeout=120)
+    game = session.start_game()
+    shot = game.await_shot(15, lambda shot: lit_within_4_3(shot, (1920, 1440)))
+    check(shot, f"the window did not open at 1920x1440 with the picture filling it "
+                f"({game.last_shot.area if game.last_shot else None})")
+    print(f"the opening window at 150 %: {shot.area}")
+    game.press("Escape")
+    game.expect_exit(10, "Escape")
+
+
+@scenario
+def full_screen(session):
+    # Alt+Enter: borderless over the whole 1280 x 1024 screen, the picture in
+    # its 4:3 middle; a second Alt+Enter brings the window back as it was.
+    game = game_at_the_map(session)
+    opening = tuple(expect_filled(game, "at the start").area[2:])
+    game.press("alt+Return")
+    expect_filled(game, "full screen", (1280, 1024))
+    game.press("alt+Return")
+    expect_filled(game, "restored", opening)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+
+
+@scenario
+def full_screen_under_a_window_manager(session):
+    # The same under Openbox, which draws the window's frame and is asked to
+    # make it full screen: the whole screen, and back to the framed window.
+    session.start_window_manager()
+    game = game_at_the_map(session)
+    opening = tuple(expect_filled(game, "at the start").area[2:])
+    game.press("alt+Return")
+    expect_filled(game, "full screen", (1280, 1024))
+    game.press("alt+Return")
+    expect_filled(game, "restored", opening)
+    game.press("Escape")
+    game.expect_exit(10, "Escape")
+
+
+def cpu_seconds(pids):
+    """User and system time so far of the processes `pids` (those still there)."""
+    ticks = 0
+    for pid in pids:
+        try:
+            with open(f"/proc/{pid}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            ticks += int(fields[11]) + int(fields[12])
+        except (OSError, IndexError, ValueError):
+            pass
+    return ticks / os.sysconf("SC_CLK_TCK")
+
+
+def processes_of_prefix(prefix):
+    """The game and every Wine process of the prefix (its server among them)."""
+    marker = f"WINEPREFIX={prefix}".encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as environ:
+                    if marker in environ.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                pass
+    return found
+
+
+IDLE_SECONDS = 10
+# A game that only waits costs a few wake-ups; one that polls or redraws in a
+# loop costs a whole processor, 10 s here. Wine's own processes and the X
+# server take about 0.2 s in 10 s with a bare window as well
+# (tools/measure_windows.py): they get room beside the game's own limit.
+GAME_CPU_LIMIT = 0.1
+ALL_CPU_LIMIT = 0.6
+
+
+@scenario
+def idle_at_the_map(session):
+    game = game_at_the_map(session)
+    time.sleep(1)  # start-up's last work done
+    others = [pid for pid in processes_of_prefix(session.prefix) if pid != game.pid]
+    others.append(session._display.process.pid)
+    before = cpu_seconds([game.pid]), cpu_seconds(others)
+    time.sleep(IDLE_SECONDS)
+    spent, beside = cpu_seconds([game.pid]) - before[0], cpu_seconds(others) - before[1]
+    print(f"CPU at the map over {IDLE_SECONDS} s: the game {spent:.2f} s; Wine's server and "
+          f"helpers and the X server ({len(others)} processes) {beside:.2f} s")
+    check(spent <= GAME_CPU_LIMIT,
+          f"the game at its idle map took {spent:.2f} s of processor time in {IDLE_SECONDS} s")
+    check(spent + beside <= ALL_CPU_LIMIT,
+          f"the idle map cost {spent + beside:.2f} s of processor time in {IDLE_SECONDS} s")
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+
+
+def main(argv):
+    sys.stdout.reconfigure(line_buffering=True)
+    if argv == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return PASSED
+    if len(argv) == 2 and argv[0] == "make-prefix":
+        try:
+            started = time.monotonic()
+            make_prefix(os.path.abspath(argv[1]))
+            print(f"the Wine prefix took {time.monotonic() - started:.1f} s")
+            return PASSED
+        except Skip as skip:
+            print(f"SKIPPED: {skip}")
+            return SKIPPED
+    if len(argv) != 5 or argv[0] not in SCENARIOS:
+        print(f"usage: {os.path.basename(sys.argv[0])} make-prefix PREFIX\n"
+              f"       {os.path.basename(sys.argv[0])} SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX")
+        print("scenarios: " + " ".join(SCENARIOS))
+        return FAILED
+    name, release_zip, screen_tool, expected_dir, prefix = argv
+    if not os.path.isfile(release_zip):
+        print(f"SKIPPED: no {release_zip} (make windows builds it)")
+        return SKIPPED
+    with stop_signals_raise():
+        try:
+            with WineSession(release_zip, screen_tool, expected_dir, prefix,
+                             SCREEN_SIZES.get(name, "1280x1024x24")) as session:
+                try:
+                    SCENARIOS[name](session)
+                except (Failure, Stopped) as failure:
+                    print(f"FAILED: {failure}")
+                    session.report()
+                    return FAILED
+        except Skip as skip:
+            print(f"SKIPPED: {skip}")
+            return SKIPPED
+    print(f"PASSED: {name}")
+    return PASSED
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
