@@ -216,24 +216,21 @@ void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
     for (; x < width; ++x) to[x] = from[x];
 #else
-    copyRow(from, to, width);  // never asked for: streams() says no here
+    copyRow(from, to, width);  // never asked for: nothing streams here
 #endif
 }
 
-// Whether the rows go around the caches: for an area of 8 MiB or more (from
-// about 1450 x 1090), which would push most of a processor's shared cache out
-// on its way to the window system. Measured under a virtual X server, smaller
-// windows cost the same either way, and 3840 x 2880 a quarter less streamed.
-// Only where such stores exist (x86-64).
-bool streams(const PixelRect& area) {
+// Whether the rows go around the caches: wherever such stores exist
+// (x86-64). The window's memory is read next by the window system, in another
+// process on another core. Measured under a virtual X server, a present costs
+// less so at every size, from 7 % less at 1280 x 960 to a fifth at
+// 3840 x 2880 (a benchmark that keeps the memory in its own cache shows the
+// opposite, as no one else reads it there).
 #if defined(__SSE2__)
-    constexpr long streamingFrom = 8L << 20;
-    return static_cast<long>(area.width) * area.height * 4 >= streamingFrom;
+constexpr bool streaming = true;
 #else
-    (void)area;
-    return false;
+constexpr bool streaming = false;
 #endif
-}
 
 void fill(const PixelTarget& target, int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -386,7 +383,6 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
     cachedRow[0] = cachedRow[1] = -1;  // a new frame: nothing widened yet
 
     const PixelRect& a = layout.area;
-    const bool streaming = streams(a);
     if (streaming) blended.resize(static_cast<std::size_t>(a.width));
     for (int y = 0; y < a.height; ++y) {
         const Tap& tap = rows[static_cast<std::size_t>(y)];
@@ -410,7 +406,7 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
     }
 #if defined(__SSE2__)
     // The streamed rows are in memory before the window system is told of them.
-    if (streaming) _mm_sfence();
+    _mm_sfence();
 #endif
     if (clearBars) {
         fill(target, 0, 0, target.width, a.y);                                          // above

@@ -678,27 +678,41 @@ def window_icon(session):
 
 # ---- On Wayland ----
 
-@scenario
-def wayland(session):
-    # The game on weston, a Wayland compositor showing its output in a
-    # window of the test's X server: WAYLAND_DISPLAY set, DISPLAY not, the
-    # present path the game picks by itself. Keys go to weston's window.
-    # Weston's output is 1296 x 960, on an X screen wider than that: the
-    # picture's 4:3 area is then 1280 x 960 (the crisp factors of the other
-    # scenarios), and the bars beside it take the corner where weston's
-    # pointer is parked.
+def play_on_wayland(session, env, what):
+    """The map on weston, a key, and Escape ending the game with 0; nothing
+    of the game's own on standard error."""
     started = time.monotonic()
     with desktop_of(session, "1320x1024") as desktop:
-        game = desktop.start_wayland_game(1296, 960)
+        # Weston's output is 1296 x 960, on an X screen wider than that: the
+        # picture's 4:3 area is then 1280 x 960 (the crisp factors of the
+        # other scenarios), and the bars beside it take the corner where
+        # weston's pointer is parked.
+        game = desktop.start_wayland_game(1296, 960, env=env)
         game.expect_screen("new_game_map.txt", 10, within=30)
-        print(f"the map on Wayland {time.monotonic() - started:.1f} s after weston was started")
+        print(f"{what}: the map {time.monotonic() - started:.1f} s after weston was started")
         game.press("Right")
         game.expect_screen("after_right_arrow.txt", 10)
         game.press("Escape")
         game.expect_exit(10, "Escape")
         own = [line for line in game.output().splitlines() if line.startswith("dusk-keepers")]
-        check(not own, f"the game complained: {own}")
-    print(f"the Wayland scenario took {time.monotonic() - started:.1f} s")
+        check(not own, f"{what}: the game complained: {own}")
+    print(f"{what}: the scenario took {time.monotonic() - started:.1f} s")
+
+
+@scenario
+def wayland_surface_refused(session):
+    # The window's surface forced, and refused: on Wayland the window
+    # library makes it through a renderer of its own, which this setting
+    # forbids. The game then draws through a renderer of its own.
+    play_on_wayland(session, dict(os.environ, DUSK_KEEPERS_PRESENT="surface",
+                                  SDL_FRAMEBUFFER_ACCELERATION="0"), "the surface refused")
+
+@scenario
+def wayland(session):
+    # The game on weston, a Wayland compositor showing its output in a
+    # window of the test's X server: WAYLAND_DISPLAY set, DISPLAY not, the
+    # present path the game picks by itself. Keys go to weston's window.
+    play_on_wayland(session, dict(os.environ), "on Wayland")
 
 
 if __name__ == "__main__":
