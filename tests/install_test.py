@@ -24,8 +24,9 @@ import tempfile
 
 sys.dont_write_bytecode = True  # no compiled copy left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "e2e"))
-from window_driver import (FAILED, PASSED, SKIPPED, Failure, Session, Skip,  # noqa: E402
-                           require_tools, stop_signals_raise)
+from man_page_heading import expected_man_page_heading  # noqa: E402
+from window_driver import (FAILED, Failure, Session, require_tools,  # noqa: E402
+                           stop_signals_raise, verdict)
 
 LICENCES = ("License: Expat", "License: CC-BY-SA-4.0", "fonts-pc and fonts-pc-extra", "VileR")
 ICON_SIZES = (64, 128)
@@ -106,18 +107,10 @@ def check_installed(source, build, prefix):
 
 
 def check_man_page_date(source, man_page):
-    """The man page is dated by the changelog's latest entry (its times are in UTC)."""
-    with open(os.path.join(source, "packaging", "changelog"), encoding="utf-8") as f:
-        latest = next(line.split(">  ", 1)[1].strip() for line in f if line.startswith(" -- "))
-    day = subprocess.run(["date", "-u", "-d", latest, "+%F"], capture_output=True, text=True,
-                         env=dict(os.environ, TZ="UTC"))
-    check(day.returncode == 0, f"no date in the changelog's line '{latest}'")
-    with open(os.path.join(source, "CMakeLists.txt"), encoding="utf-8") as f:
-        version = re.search(r"project\(dusk_keepers VERSION ([0-9.]+)", f.read()).group(1)
     with open(man_page, encoding="utf-8") as f:
         heading = f.readline().rstrip("\n")
-    expected = f'.TH DUSK-KEEPERS 6 "{day.stdout.strip()}" "Dusk.Keepers {version}" "Games"'
-    check(heading == expected, f"the man page's heading is '{heading}', not '{expected}'")
+    expected = expected_man_page_heading(source)
+    check(heading == expected, f"the man page's heading is {heading!r}, not {expected!r}")
 
 
 def play_installed(session, prefix):
@@ -147,7 +140,7 @@ def main():
         prefix = os.path.join(work, "games prefix", "with blanks")
         link = os.path.join(work, "links", "dusk-keepers")
         with Session(link, screen_tool, expected_dir) as session:
-            try:
+            def checks():
                 require_tools()
                 require_tools("make", "readelf")
                 install(source, build, prefix)
@@ -155,15 +148,8 @@ def main():
                 os.makedirs(os.path.dirname(link))
                 os.symlink(os.path.join(prefix, "bin/dusk-keepers"), link)
                 play_installed(session, prefix)
-            except Skip as skip:
-                print(f"SKIPPED: {skip}")
-                return SKIPPED
-            except Failure as failure:
-                print(f"FAILED: {failure}")
-                session.report()
-                return FAILED
-    print(f"PASSED: installed into '{prefix}', started from elsewhere, ended with 0")
-    return PASSED
+            return verdict(session, checks,
+                           f"installed into '{prefix}', started from elsewhere, ended with 0")
 
 
 if __name__ == "__main__":

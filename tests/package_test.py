@@ -18,7 +18,6 @@ is driven with the real-window tests' driver (e2e/window_driver.py).
 Exit code 0 passed, 1 failed, 77 skipped (a tool is not installed).
 """
 
-import email.utils
 import filecmp
 import os
 import re
@@ -29,9 +28,10 @@ import time
 
 sys.dont_write_bytecode = True  # no compiled copy left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "e2e"))
+from man_page_heading import expected_man_page_heading  # noqa: E402
 from run_e2e import Flight, check, hero_at, into_the_first_battle  # noqa: E402
-from window_driver import (FAILED, PASSED, SKIPPED, Failure, Session, Skip,  # noqa: E402
-                           require_tools, stop_signals_raise)
+from window_driver import (FAILED, Failure, Session, require_tools,  # noqa: E402
+                           stop_signals_raise, verdict)
 
 EXPECTED_FILES = """\
 usr/games/dusk-keepers
@@ -141,13 +141,9 @@ def check_unpacked(root, build):
 
 def check_man_page(source, root):
     """The packaged man page is dated by the changelog's latest entry."""
-    changelog = os.path.join(source, "packaging", "changelog")
-    latest = email.utils.parsedate_to_datetime(
-        run("dpkg-parsechangelog", "-l", changelog, "-S", "Date").strip())
-    upstream = run("dpkg-parsechangelog", "-l", changelog, "-S", "Version").strip().split("-")[0]
     page = run("gzip", "-dc", os.path.join(root, "usr/share/man/man6/dusk-keepers.6.gz"))
     heading = page.splitlines()[0]
-    expected = f'.TH DUSK-KEEPERS 6 "{latest:%Y-%m-%d}" "Dusk.Keepers {upstream}" "Games"'
+    expected = expected_man_page_heading(source)
     check(heading == expected, f"the man page's heading is {heading!r}, not {expected!r}")
 
 
@@ -178,7 +174,7 @@ def main():
     with stop_signals_raise(), tempfile.TemporaryDirectory(prefix="dusk-package-") as work:
         root = os.path.join(work, "root")
         with Session(os.path.join(root, EXPECTED_FILES[0]), screen_tool, expected_dir) as session:
-            try:
+            def checks():
                 require_tools("dpkg-deb", "dpkg-shlibdeps", "lintian", "appstreamcli",
                               "desktop-file-validate", "readelf")
                 deb = build_package(source, build, work)
@@ -187,15 +183,8 @@ def main():
                 check_unpacked(root, build)
                 check_man_page(source, root)
                 play_unpacked(session, root)
-            except Skip as skip:
-                print(f"SKIPPED: {skip}")
-                return SKIPPED
-            except Failure as failure:
-                print(f"FAILED: {failure}")
-                session.report()
-                return FAILED
-    print("PASSED: the package built, passed lintian, unpacked, and its game ran from elsewhere")
-    return PASSED
+            return verdict(session, checks, "the package built, passed lintian, unpacked, "
+                                            "and its game ran from elsewhere")
 
 
 if __name__ == "__main__":

@@ -25,8 +25,8 @@ import run_e2e  # noqa: E402
 from run_e2e import (check, expect_filled, four_by_three, game_at_the_map,  # noqa: E402
                      into_the_first_battle)
 from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
-from window_driver import (FAILED, PASSED, SKIPPED, Failure, Skip, Stopped,  # noqa: E402
-                           find_window, require_tools, stop_signals_raise)
+from window_driver import (FAILED, PASSED, SKIPPED, Skip, find_window,  # noqa: E402
+                           require_tools, stop_signals_raise, verdict)
 from wine_driver import (PLAYER_FOLDER, WineSession, make_prefix,  # noqa: E402
                          message_box_texts, wine_environment)
 
@@ -360,17 +360,10 @@ def main(argv):
         try:
             with WineSession(release_zip, screen_tool, expected_dir, prefix,
                              SCREEN_SIZES.get(name, "1280x1024x24")) as session:
-                try:
-                    SCENARIOS[name](session)
-                except (Failure, Stopped) as failure:
-                    print(f"FAILED: {failure}")
-                    session.report()
-                    return FAILED
+                return verdict(session, lambda: SCENARIOS[name](session), name)
         except Skip as skip:
             print(f"SKIPPED: {skip}")
             return SKIPPED
-    print(f"PASSED: {name}")
-    return PASSED
 
 
 if __name__ == "__main__":

@@ -668,14 +668,21 @@ def run_scenario(scenarios, argv=None):
     name, program, screen_tool, expected_dir = argv
     sys.stdout.reconfigure(line_buffering=True)
     with stop_signals_raise(), Session(program, screen_tool, expected_dir) as session:
-        try:
-            scenarios[name](session)
-        except Skip as skip:
-            print(f"SKIPPED: {skip}")
-            return SKIPPED
-        except (Failure, Stopped) as failure:
-            print(f"FAILED: {failure}")
-            session.report()
-            return FAILED
-    print(f"PASSED: {name}")
+        return verdict(session, lambda: scenarios[name](session), name)
+
+
+def verdict(session, checks, passed):
+    """Runs checks() and returns the runner's exit code, with its one line:
+    PASSED and `passed`, SKIPPED and why, or FAILED and why followed by what
+    the session saw last."""
+    try:
+        checks()
+    except Skip as skip:
+        print(f"SKIPPED: {skip}")
+        return SKIPPED
+    except (Failure, Stopped) as failure:
+        print(f"FAILED: {failure}")
+        session.report()
+        return FAILED
+    print(f"PASSED: {passed}")
     return PASSED
