@@ -496,6 +496,15 @@ def expect_filled(game, what, size=None):
     return shot
 
 
+def full_screen_and_back(game, opening, screen=(1280, 1024)):
+    """Alt+Enter fills the whole screen with the window, the picture in its
+    4:3 middle; a second Alt+Enter brings back the window `opening` was."""
+    game.press("alt+Return")
+    expect_filled(game, "full screen", screen)
+    game.press("alt+Return")
+    expect_filled(game, "restored", opening)
+
+
 @scenario
 def full_screen_not_granted(session):
     # No window manager: the request is never answered and the window keeps
@@ -544,10 +553,7 @@ def full_screen_granted(session):
     # bottom of the screen, where no screenshot sees it.
     game.run_tool(["xdotool", "windowmove", game.window(), "0", "0"])
     opening = tuple(expect_filled(game, "at the start").area[2:])
-    game.press("alt+Return")
-    expect_filled(game, "full screen", (1280, 1024))
-    game.press("alt+Return")
-    expect_filled(game, "restored", opening)
+    full_screen_and_back(game, opening)
     game.press("Right")
     game.expect_screen("after_right_arrow.txt", 10)
 

@@ -22,8 +22,8 @@ import time
 
 sys.dont_write_bytecode = True  # no compiled copy of the driver left in the source tree
 import run_e2e  # noqa: E402
-from run_e2e import (check, expect_filled, four_by_three, game_at_the_map,  # noqa: E402
-                     into_the_first_battle)
+from run_e2e import (check, expect_filled, four_by_three, full_screen_and_back,  # noqa: E402
+                     game_at_the_map, into_the_first_battle)
 from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
 from window_driver import (FAILED, PASSED, SKIPPED, Skip, find_window,  # noqa: E402
                            require_tools, stop_signals_raise, verdict)
@@ -254,10 +254,7 @@ def full_screen(session):
     # its 4:3 middle; a second Alt+Enter brings the window back as it was.
     game = game_at_the_map(session)
     opening = tuple(expect_filled(game, "at the start").area[2:])
-    game.press("alt+Return")
-    expect_filled(game, "full screen", (1280, 1024))
-    game.press("alt+Return")
-    expect_filled(game, "restored", opening)
+    full_screen_and_back(game, opening)
     game.press("Right")
     game.expect_screen("after_right_arrow.txt", 10)
 
@@ -269,10 +266,7 @@ def full_screen_under_a_window_manager(session):
     session.start_window_manager()
     game = game_at_the_map(session)
     opening = tuple(expect_filled(game, "at the start").area[2:])
-    game.press("alt+Return")
-    expect_filled(game, "full screen", (1280, 1024))
-    game.press("alt+Return")
-    expect_filled(game, "restored", opening)
+    full_screen_and_back(game, opening)
     game.press("Escape")
     game.expect_exit(10, "Escape")
 
