@@ -48,37 +48,40 @@ Palette32 mode13Colours(const DisplayState& d) {
     return p;
 }
 
-// ---- The plain loops ----
+// ---- The plain loops, over the rows `first` up to `end` ----
 
-void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
+void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
     const Palette32 p = mode13Colours(d);
-    for (int y = 0; y < mode13.height; ++y) {
+    for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.video.data() + y * mode13.width;
         for (int x = 0; x < mode13.width; ++x) out[x] = p.colours[in[x]];
     }
 }
 
-void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
+void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
     // A table over every byte value keeps the loop a plain lookup, as in mode 13.
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = mode10LevelColour(i & 3);
-    for (int y = 0; y < mode10Height; ++y) {
+    for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.levels.data() + y * mode10Width;
         for (int x = 0; x < mode10Width; ++x) out[x] = colours[in[x]];
     }
 }
 
-void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
-    for (int row = 0; row < textRows; ++row) {
+void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
+    for (int row = first / cellHeight; row * cellHeight < end; ++row) {
+        // The cell row's pixel rows that lie from `first` up to `end`.
+        const int top = std::max(first - row * cellHeight, 0);
+        const int bottom = std::min(end - row * cellHeight, cellHeight);
         for (int col = 0; col < textColumns; ++col) {
             const auto cell = static_cast<std::size_t>(row * textColumns + col);
             const int attribute = d.cellAttributes[cell];
             const std::uint32_t fg = textAttributeColour(attribute & 15);
             const std::uint32_t bg = textAttributeColour((attribute >> 4) & 7);
             const std::uint16_t* glyph = glyphs::vga9x16(d.cellChars[cell]);
-            for (int y = 0; y < cellHeight; ++y) {
+            for (int y = top; y < bottom; ++y) {
                 std::uint32_t* pixel = rowAt(pixels, pitch, row * cellHeight + y) + col * cellWidth;
                 const unsigned bits = glyph[y];
                 for (int x = 0; x < cellWidth; ++x) pixel[x] = (bits & (0x100u >> x)) ? fg : bg;
@@ -237,10 +240,18 @@ void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
 #else
     (void)conversion;
 #endif
+    convertRows(display, pixels, pitch, 0, frameSize(display.mode).height);
+}
+
+void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, int first,
+                 int end) {
+    first = std::max(first, 0);
+    end = std::min(end, frameSize(display.mode).height);
+    if (first >= end) return;
     switch (display.mode) {
-        case 13: return mode13Plain(display, pixels, pitch);
-        case 10: return mode10Plain(display, pixels, pitch);
-        default: return mode0Plain(display, pixels, pitch);
+        case 13: return mode13Plain(display, pixels, pitch, first, end);
+        case 10: return mode10Plain(display, pixels, pitch, first, end);
+        default: return mode0Plain(display, pixels, pitch, first, end);
     }
 }
 
@@ -256,6 +267,10 @@ void renderFrame(const DisplayState& display, RgbFrame& out, Conversion conversi
 
 void DisplayView::writePixels(std::uint32_t* pixels, int pitch) const {
     convertFrame(*display, pixels, pitch);
+}
+
+void DisplayView::writeRows(std::uint32_t* pixels, int pitch, int first, int end) const {
+    convertRows(*display, pixels, pitch, first, end);
 }
 
 void DisplayView::writeTo(RgbFrame& frame) const {

@@ -203,7 +203,6 @@ TEST(Scaling, OnlyTheBarsAreClearedAndOnlyWhenAsked) {
                 << "the area is the new picture whole, x " << x << " y " << y;
 }
 
-
 // ---- Only the rows a change reaches ----
 
 struct BandCase {

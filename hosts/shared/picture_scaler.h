@@ -63,8 +63,8 @@ private:
     // whether they were.
     bool fitTaps(int frameWidth, int frameHeight, const PixelTarget& target);
     // The area's rows `first` up to (not including) `end`.
-    void writeRows(const std::uint32_t* frame, int frameWidth, const PixelTarget& target,
-                   int first, int end);
+    void writeRows(const std::uint32_t* frame, int frameWidth, const PixelTarget& target, int first,
+                   int end);
     void widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const;
     const std::uint32_t* widenedRow(const std::uint32_t* frame, int frameWidth, int sourceRow,
                                     int keepRow);

@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #if defined(__wasm_simd128__)
@@ -22,6 +21,7 @@
 #include "hosts/shared/picture_scaler.h"
 #include "hosts/web/web_keys.h"
 #include "platform/core.h"
+#include "platform/shown_display.h"
 
 namespace {
 
@@ -45,40 +45,6 @@ void toCanvasOrder(std::uint32_t* pixels, std::size_t count) {
         const std::uint32_t p = pixels[i];
         pixels[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
-}
-
-// Whether two rows of `width` pixels are the same: sixteen bytes at a time,
-// as memcmp would go a byte at a time in WebAssembly.
-bool sameRow(const std::uint32_t* a, const std::uint32_t* b, int width) {
-    int x = 0;
-#if defined(__wasm_simd128__)
-    v128_t differ = wasm_i32x4_splat(0);
-    for (; x + 4 <= width; x += 4)
-        differ = wasm_v128_or(differ, wasm_v128_xor(wasm_v128_load(a + x), wasm_v128_load(b + x)));
-    if (wasm_v128_any_true(differ)) return false;
-#endif
-    for (; x < width; ++x)
-        if (a[x] != b[x]) return false;
-    return true;
-}
-
-// The first and the last row in which two frames of the same size differ;
-// first > last when they are the same.
-struct ChangedRows {
-    int first = 0;
-    int last = -1;
-};
-ChangedRows changedRows(const std::uint32_t* before, const std::uint32_t* after, int width,
-                        int height) {
-    const auto row = [width](const std::uint32_t* frame, int y) {
-        return frame + static_cast<std::ptrdiff_t>(y) * width;
-    };
-    int first = 0;
-    while (first < height && sameRow(row(before, first), row(after, first), width)) ++first;
-    if (first == height) return {};
-    int last = height - 1;
-    while (last > first && sameRow(row(before, last), row(after, last), width)) --last;
-    return {first, last};
 }
 
 }  // namespace
@@ -162,9 +128,9 @@ private:
 struct PageHost final : Host {
     int frameWidth = 0;
     int frameHeight = 0;
-    PixelBuffer frame;     // the last frame in the canvas's byte order
-    PixelBuffer incoming;  // a new frame, until it is compared with the last
-    PixelBuffer area;      // the enlargement of the last frame, the canvas's 4:3 area
+    PixelBuffer frame;   // the last frame in the canvas's byte order
+    PixelBuffer area;    // its enlargement, the canvas's 4:3 area
+    ShownDisplay shown;  // the display that `frame` shows
     // Where `area` was last put whole and what it enlarges since: a band of
     // changed rows is enough only while the canvas holds it there.
     PixelRect drawnAt;
@@ -195,22 +161,25 @@ struct PageHost final : Host {
     }
 
     // Most frames differ from the last in a few rows (a step on the map, a
-    // menu line, a number): only the window rows those reach are scaled and
-    // put, and a frame equal to the last is neither.
+    // menu line, a number): only those rows are turned into pixels, only the
+    // window rows they reach are scaled and put, and a frame equal to the
+    // last is neither. The display's memory tells which rows changed.
     void present(const DisplayView& view) override {
         if (view.width <= 0 || view.height <= 0) return;
         const double started = emscripten_get_now();
-        // The storage is kept once it is large enough: no allocation per present.
-        incoming.fit(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
-        view.writePixels(incoming.data(), view.width * static_cast<int>(sizeof(std::uint32_t)));
-        toCanvasOrder(incoming.data(), incoming.size());
-        const bool sameSize = view.width == frameWidth && view.height == frameHeight;
-        const ChangedRows changed =
-            sameSize ? changedRows(frame.data(), incoming.data(), view.width, view.height)
-                     : ChangedRows{0, view.height - 1};
-        std::swap(frame, incoming);
+        const PixelRows changed = shown.takeChangedRows(*view.display);
+        // The storage is kept once it is large enough: no allocation per
+        // present. A new size is a new mode, whose rows have all changed.
+        frame.fit(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
         frameWidth = view.width;
         frameHeight = view.height;
+        if (!changed.empty()) {
+            view.writeRows(frame.data(), view.width * static_cast<int>(sizeof(std::uint32_t)),
+                           changed.first, changed.end);
+            toCanvasOrder(frame.data() + static_cast<std::ptrdiff_t>(changed.first) * view.width,
+                          static_cast<std::size_t>(changed.end - changed.first) *
+                              static_cast<std::size_t>(view.width));
+        }
         // A redraw asked for meanwhile is answered by this frame, put whole.
         draw(started, duskTakeRedraw() != 0 ? allRows() : changed);
     }
@@ -225,7 +194,7 @@ struct PageHost final : Host {
         duskShowReading(shownMode, shownReadingNumber ? 1 : 0);
     }
 
-    ChangedRows allRows() const { return {0, frameHeight - 1}; }
+    PixelRows allRows() const { return {0, frameHeight}; }
 
     void answerRedraw() {
         if (duskTakeRedraw() != 0) draw(-1.0, allRows());
@@ -237,15 +206,15 @@ struct PageHost final : Host {
     // began, or below 0 for the last frame drawn again. Only the window rows
     // that sample the `changed` source rows are scaled and put while the
     // canvas shows the frame before at the same place; otherwise all.
-    void draw(double started, ChangedRows changed) {
+    void draw(double started, PixelRows changed) {
         if (frameWidth <= 0) return;
         const PixelRect at = displayArea(duskOutputWidth(), duskOutputHeight());
         if (at.width <= 0 || at.height <= 0) return;
-        const PixelTarget target{area.fit(static_cast<std::size_t>(at.width) *
-                                          static_cast<std::size_t>(at.height)),
-                                 at.width * 4, at.width, at.height};
-        const bool current = at == drawnAt && frameWidth == drawnWidth &&
-                             frameHeight == drawnHeight;
+        const PixelTarget target{
+            area.fit(static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height)),
+            at.width * 4, at.width, at.height};
+        const bool current =
+            at == drawnAt && frameWidth == drawnWidth && frameHeight == drawnHeight;
         RowSpan band{0, at.height};
         if (!current) {
             // An area exactly 4:3 is its own display area: the scaler fills it all.
@@ -253,9 +222,11 @@ struct PageHost final : Host {
             drawnAt = at;
             drawnWidth = frameWidth;
             drawnHeight = frameHeight;
+        } else if (changed.empty()) {
+            band = {0, 0};
         } else {
             band = scaler.scaleRows(frame.data(), frameWidth, frameHeight, target, changed.first,
-                                    changed.last);
+                                    changed.end - 1);
         }
         const bool fresh = started >= 0.0;
         duskPutArea(reinterpret_cast<const std::uint8_t*>(area.data()), at.x, at.y, at.width,
