@@ -314,11 +314,11 @@ def put_floor(page, area, width, height):
 
 
 # The two presents measured: keys in turn that change the picture, and
-# whether the page then puts a band of rows or the whole area.
+# whether a band of rows is all that changes.
 STEPS = {"name": "a step on the map (right and left in turn)",
-         "keys": ["ArrowRight", "ArrowLeft"], "puts": "band"}
+         "keys": ["ArrowRight", "ArrowLeft"], "band": True}
 WHOLE = {"name": "the help page and back (F1 and x in turn: every row changes, and the mode)",
-         "keys": ["F1", "x"], "puts": "whole"}
+         "keys": ["F1", "x"], "band": False}
 
 
 def keyed_round(url, bare, work, kind):
@@ -348,10 +348,11 @@ def keyed_round(url, bare, work, kind):
                 band.page.driver.execute_script("useBand(...arguments)", area[2], rows, top)
             full.stretch(KEYS_PER_TURN)
             band.stretch(KEYS_PER_TURN)
+        # A page may put a band where the frame changes in a few rows (a page
+        # before that put the whole area for every frame is measured alike);
+        # where every row changes, it must put them all.
         put_rows = game.put_rows()
-        if kind["puts"] == "band" and not all(0 < r < area[3] for r in put_rows):
-            raise SystemExit(f"{kind['name']}: the page put {put_rows} rows, not bands")
-        if kind["puts"] == "whole" and not all(r == area[3] for r in put_rows):
+        if not kind["band"] and not all(r == area[3] for r in put_rows):
             raise SystemExit(f"{kind['name']}: the page put {put_rows} rows, not the whole area")
         mode_width = game.page.driver.execute_script("return window.duskKeepers.frame.width")
         if mode_width not in (640, 720):
