@@ -109,7 +109,8 @@ DUSK_MODE13_TARGET inline __m512i planeOf(const __m512i* table, __m512i index, _
 // are then interleaved into 0x00RRGGBB. The indices are first reordered so
 // that the interleave, which works within 16-byte lanes, leaves every group
 // of 16 pixels in its place.
-DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels, int pitch) {
+DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels, int pitch,
+                                   int first, int end) {
     const Palette32 p = mode13Colours(d);
     alignas(64) std::uint8_t planes[3][256];
     for (int i = 0; i < 256; ++i) {
@@ -129,7 +130,7 @@ DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels,
                 order[16 * lane + 4 * j + t] = static_cast<std::uint8_t>(16 * j + 4 * lane + t);
     const __m512i reorder = _mm512_load_si512(order);
     const __m512i zero = _mm512_setzero_si512();
-    for (int y = 0; y < mode13.height; ++y) {
+    for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.video.data() + y * mode13.width;
         for (int x = 0; x < mode13.width; x += 64) {
@@ -154,11 +155,11 @@ DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels,
 // 8 pixels at a time: the levels widened to 32 bits pick their grey with one
 // permute from a table of eight (the levels' two bits, repeated).
 __attribute__((target("avx2"))) void mode10Wide(const DisplayState& d, std::uint32_t* pixels,
-                                                int pitch) {
+                                                int pitch, int first, int end) {
     alignas(32) std::uint32_t eight[8];
     for (int i = 0; i < 8; ++i) eight[i] = mode10LevelColour(i & 3);
     const __m256i colours = _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
-    for (int y = 0; y < mode10Height; ++y) {
+    for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.levels.data() + y * mode10Width;
         for (int x = 0; x < mode10Width; x += 8) {
@@ -175,7 +176,7 @@ __attribute__((target("avx2"))) void mode10Wide(const DisplayState& d, std::uint
 // picks the foreground or the background colour. A cell is written whole
 // before the next, its 16 rows down the picture.
 __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint32_t* pixels,
-                                               int pitch) {
+                                               int pitch, int first, int end) {
     // Pixel x of a cell shows bit 8 - x; shifted by 23 + x it is the sign bit.
     const __m256i firstEight = _mm256_setr_epi32(23, 24, 25, 26, 27, 28, 29, 30);
     const __m256i lastEight = _mm256_setr_epi32(24, 25, 26, 27, 28, 29, 30, 31);
@@ -184,8 +185,11 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
     for (int c = 0; c < 256; ++c) glyphOf[c] = glyphs::vga9x16(static_cast<unsigned char>(c));
     std::uint32_t colourOf[16];
     for (int c = 0; c < 16; ++c) colourOf[c] = textAttributeColour(c);
-    for (int row = 0; row < textRows; ++row) {
-        std::uint32_t* top = rowAt(pixels, pitch, row * cellHeight);
+    for (int row = first / cellHeight; row * cellHeight < end; ++row) {
+        // The cell row's pixel rows that lie from `first` up to `end`.
+        const int upper = std::max(first - row * cellHeight, 0);
+        const int lower = std::min(end - row * cellHeight, cellHeight);
+        std::uint32_t* top = rowAt(pixels, pitch, row * cellHeight + upper);
         for (int col = 0; col < textColumns; ++col) {
             const auto cell = static_cast<std::size_t>(row * textColumns + col);
             const int attribute = d.cellAttributes[cell];
@@ -195,7 +199,7 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
                 _mm256_set1_epi32(static_cast<int>(colourOf[(attribute >> 4) & 7])));
             const std::uint16_t* glyph = glyphOf[d.cellChars[cell]];
             std::uint32_t* pixel = top + col * cellWidth;
-            for (int y = 0; y < cellHeight; ++y) {
+            for (int y = upper; y < lower; ++y) {
                 // The row in both halves of every lane: the upper copy is
                 // shifted out of the lane, the lower one gives the sign bits.
                 const __m256i bits = _mm256_set1_epi16(static_cast<short>(glyph[y]));
@@ -221,33 +225,33 @@ FrameSize frameSize(int mode) {
 
 void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
                   Conversion conversion) {
+    convertRows(display, pixels, pitch, 0, frameSize(display.mode).height, conversion);
+}
+
+void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, int first, int end,
+                 Conversion conversion) {
+    first = std::max(first, 0);
+    end = std::min(end, frameSize(display.mode).height);
+    if (first >= end) return;
 #if defined(DUSK_X86)
     if (conversion == Conversion::fastest) {
         const CpuFeatures& support = cpuFeatures();
         // Where the processor lacks what a mode's wide loop needs, the plain one below runs.
         switch (display.mode) {
             case 13:
-                if (support.avx512Vbmi) return mode13Wide(display, pixels, pitch);
+                if (support.avx512Vbmi) return mode13Wide(display, pixels, pitch, first, end);
                 break;
             case 10:
-                if (support.avx2) return mode10Wide(display, pixels, pitch);
+                if (support.avx2) return mode10Wide(display, pixels, pitch, first, end);
                 break;
             default:
-                if (support.avx2) return mode0Wide(display, pixels, pitch);
+                if (support.avx2) return mode0Wide(display, pixels, pitch, first, end);
                 break;
         }
     }
 #else
     (void)conversion;
 #endif
-    convertRows(display, pixels, pitch, 0, frameSize(display.mode).height);
-}
-
-void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, int first,
-                 int end) {
-    first = std::max(first, 0);
-    end = std::min(end, frameSize(display.mode).height);
-    if (first >= end) return;
     switch (display.mode) {
         case 13: return mode13Plain(display, pixels, pitch, first, end);
         case 10: return mode10Plain(display, pixels, pitch, first, end);

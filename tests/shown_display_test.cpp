@@ -29,9 +29,9 @@ std::unique_ptr<DisplayState> noiseDisplay(int mode) {
     for (auto& b : d->levels) b = next() & 3;
     for (auto& b : d->cellChars) b = next();
     for (auto& b : d->cellAttributes) b = next();
-    for (auto& c : d->palette) c = {static_cast<std::uint8_t>(next() & 63),
-                                    static_cast<std::uint8_t>(next() & 63),
-                                    static_cast<std::uint8_t>(next() & 63)};
+    for (auto& c : d->palette)
+        c = {static_cast<std::uint8_t>(next() & 63), static_cast<std::uint8_t>(next() & 63),
+             static_cast<std::uint8_t>(next() & 63)};
     return d;
 }
 
@@ -129,17 +129,22 @@ TEST(ConvertRows, WritesOnlyItsRowsAndThemAsTheWholePicture) {
         const auto display = noiseDisplay(mode);
         const ModeGeometry& g = modeGeometry(mode);
         const auto whole = pictureOf(*display);
-        // Bands that start and end inside a text row, and past the picture.
-        for (const PixelRows band : {PixelRows{0, 1}, PixelRows{5, 37}, PixelRows{g.height - 3, g.height},
-                                     PixelRows{-4, 2}, PixelRows{g.height - 1, g.height + 9}}) {
-            std::vector<std::uint32_t> pixels(whole.size(), 0xDEADBEEF);
-            convertRows(*display, pixels.data(), g.width * 4, band.first, band.end);
-            for (int y = 0; y < g.height; ++y) {
-                const bool inside = y >= band.first && y < band.end;
-                for (int x = 0; x < g.width; ++x) {
-                    const auto i = static_cast<std::size_t>(y * g.width + x);
-                    ASSERT_EQ(pixels[i], inside ? whole[i] : 0xDEADBEEF)
-                        << "x " << x << " y " << y << ", rows " << band.first << " to " << band.end;
+        // Bands that start and end inside a text row, and past the picture,
+        // by the widest loops this processor has and by the plain ones.
+        const PixelRows bands[] = {
+            {0, 1}, {5, 37}, {g.height - 3, g.height}, {-4, 2}, {g.height - 1, g.height + 9}};
+        for (const PixelRows band : bands) {
+            for (const Conversion conversion : {Conversion::fastest, Conversion::plain}) {
+                std::vector<std::uint32_t> pixels(whole.size(), 0xDEADBEEF);
+                convertRows(*display, pixels.data(), g.width * 4, band.first, band.end, conversion);
+                for (int y = 0; y < g.height; ++y) {
+                    const bool inside = y >= band.first && y < band.end;
+                    for (int x = 0; x < g.width; ++x) {
+                        const auto i = static_cast<std::size_t>(y * g.width + x);
+                        ASSERT_EQ(pixels[i], inside ? whole[i] : 0xDEADBEEF)
+                            << "x " << x << " y " << y << ", rows " << band.first << " to "
+                            << band.end << ", plain " << (conversion == Conversion::plain);
+                    }
                 }
             }
         }
