@@ -144,8 +144,8 @@ PRESENT_TIMER = """
 """
 
 # A putImageData of `width` x `height` into a canvas of the 4:3 area's size
-# (`areaWidth` x `areaHeight`) kept from one sample to the next, PUT_BATCH in
-# a row per sample, each read back as the present is.
+# (`areaWidth` x `areaHeight`) kept from one sample to the next, `batch` in a
+# row per sample, each read back as the present is.
 PUT_FLOOR = """
 const [areaWidth, areaHeight, width, height, batch, samples] = arguments;
 const canvas = document.createElement("canvas");
@@ -309,7 +309,11 @@ class KeyedPage:
 
 
 def put_floor(page, area, width, height):
-    times = page.driver.execute_script(PUT_FLOOR, area[2], area[3], width, height, PUT_BATCH, 5)
+    """A band's batches are longer by as many times as the area is higher
+    than the band: each sample then puts the bytes of PUT_BATCH whole areas,
+    well above the coarse clock of the page."""
+    batch = PUT_BATCH * max(1, round(area[3] / height))
+    times = page.driver.execute_script(PUT_FLOOR, area[2], area[3], width, height, batch, 5)
     return statistics.median(times)
 
 
@@ -461,7 +465,7 @@ def main():
               f"{PUT_BATCH}, one canvas) {spread(of('floor_area'), ' ms', 3)}: "
               f"ratio {spread([p / f for p, f in zip(presents, of('floor_area'))], ' x')}")
         print(f"  against putImageData of a band of the same size, {area[2]} x {rows[-1]}, into "
-              f"that canvas {spread(of('floor_band'), ' ms', 3)}: "
+              f"that canvas (batches as long in bytes) {spread(of('floor_band'), ' ms', 4)}: "
               f"ratio {spread([p / f for p, f in zip(presents, of('floor_band'))], ' x')}")
         print(f"  against the bare pages' own putImageData into their visible canvas, per key: "
               f"full view {spread(of('full', 'present'), ' ms', 3)} "
