@@ -313,8 +313,10 @@ const DuskPage = (() => {
     // `frame`: the new frame, or null when the last one is drawn again.
     putArea(image, x, y, bandTop, bandRows, frame) {
       state.lastConversionMs = frame === null ? 0 : frame.convertedMs;
-      if (bandRows === image?.height) context.putImageData(image, x, y);
-      else if (bandRows > 0) context.putImageData(image, x, y, 0, bandTop, image.width, bandRows);
+      if (bandRows > 0 && bandRows < image.height)
+        context.putImageData(image, x, y, 0, bandTop, image.width, bandRows);
+      else if (bandRows > 0)
+        context.putImageData(image, x, y);
       if (frame === null) return;
       state.presentedAt = performance.now();
       state.frame = frame;
