@@ -167,7 +167,26 @@ __attribute__((target("avx2"))) int widenRowWide(const std::uint32_t* source, st
 // fall inside a block.
 template <int Factor>
 void repeatRow(const std::uint32_t* source, int sourceWidth, std::uint32_t* out) {
-    for (int i = 0; i < sourceWidth; ++i, out += Factor) {
+    int i = 0;
+#if defined(__wasm_simd128__)
+    // Four source pixels at a time in WebAssembly, whose plain loop stores
+    // one pixel an instruction: each pixel spread over its block by shuffles.
+    if constexpr (Factor == 2 || Factor == 4) {
+        for (; i + 4 <= sourceWidth; i += 4, out += 4 * Factor) {
+            const v128_t v = wasm_v128_load(source + i);
+            if constexpr (Factor == 2) {
+                wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 1, 1));
+                wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 2, 2, 3, 3));
+            } else {
+                wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 0, 0));
+                wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 1, 1, 1, 1));
+                wasm_v128_store(out + 8, wasm_i32x4_shuffle(v, v, 2, 2, 2, 2));
+                wasm_v128_store(out + 12, wasm_i32x4_shuffle(v, v, 3, 3, 3, 3));
+            }
+        }
+    }
+#endif
+    for (; i < sourceWidth; ++i, out += Factor) {
         const std::uint32_t v = source[i];
         for (int k = 0; k < Factor; ++k) out[k] = v;
     }

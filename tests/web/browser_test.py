@@ -558,8 +558,15 @@ CLOCK_AT_NOON = """
 """
 
 
+# The views the canvas is compared in: the browser's window as it opens
+# (1280 x 881, no whole factor across: every column blended), and a
+# 1280 x 1024 view, whose 1280 x 960 area takes mode 10 twice and mode 13
+# four times across (every column a copy of its pixel).
+COMPARED_VIEWS = [None, {"width": 1280, "height": 1024, "deviceScaleFactor": 1, "mobile": False}]
+
+
 def same_frames(args, work):
-    for name, groups, put in COMPARED_SCREENS:
+    for (name, groups, put), view in [(s, v) for v in COMPARED_VIEWS for s in COMPARED_SCREENS]:
         keys = [k for g in groups for k in g]
         desktop_ppm = os.path.join(work, "desktop.ppm")
         played = subprocess.run([args.frames, "play", desktop_ppm, *keys], capture_output=True,
@@ -571,6 +578,8 @@ def same_frames(args, work):
         page = Page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args.frames, work,
                     before_load=[CLOCK_AT_NOON, PUT_RECORDER])
         try:
+            if view is not None:
+                page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", view)
             page.settle()
             for group in groups:
                 page.press(*group)
@@ -596,8 +605,7 @@ def same_frames(args, work):
                           f"the desktop build's in {differing} bytes")
         print(f"{name}: {shown.width} x {shown.height}, identical to the desktop build's frame")
         # The picture the player sees: the frame enlarged by the page's build
-        # of the window's scaler, the same to the pixel as the desktop's
-        # (a view of no whole factor, where every column and row is blended).
+        # of the window's scaler, the same to the pixel as the desktop's.
         page_ppm, window_ppm = os.path.join(work, "canvas.ppm"), os.path.join(work, "window.ppm")
         with open(page_ppm, "wb") as f:
             f.write(shown.ppm())
