@@ -395,6 +395,43 @@ def idle(url, work):
         page.close()
 
 
+def report_presents(kind, measured):
+    """The figures of one kind of present over the rounds of keyed_round."""
+    def of(page, figure):
+        return [r[page][figure] for r in measured]
+
+    def ratios(values, floors):
+        return spread([v / f for v, f in zip(values, floors)], " x")
+
+    area, rows = measured[0]["area"], sorted(r["rows"] for r in measured)
+    presents = of("game", "present")
+    floor_area = [r["floor_area"] for r in measured]
+    floor_band = [r["floor_band"] for r in measured]
+    print(f"present of {kind['name']} into a {VIEW['width']} x {VIEW['height']} view, "
+          f"page's thread: {spread(presents, ' ms')}, putting {rows[0]} to {rows[-1]} rows "
+          f"of the area")
+    print(f"  against putImageData of the whole 4:3 area {area[2]} x {area[3]} (batches of "
+          f"{PUT_BATCH}, one canvas) {spread(floor_area, ' ms', 3)}: "
+          f"ratio {ratios(presents, floor_area)}")
+    print(f"  against putImageData of a band of the same size, {area[2]} x {rows[-1]}, into "
+          f"that canvas (batches as long in bytes) {spread(floor_band, ' ms', 4)}: "
+          f"ratio {ratios(presents, floor_band)}")
+    print(f"  against the bare pages' own putImageData into their visible canvas, per key: "
+          f"full view {spread(of('full', 'present'), ' ms', 3)} "
+          f"(ratio {ratios(presents, of('full', 'present'))}); "
+          f"the band {spread(of('band', 'present'), ' ms', 3)} "
+          f"(ratio {ratios(presents, of('band', 'present'))})")
+    cpu = of("game", "cpu")
+    print(f"  whole browser's CPU per present: {spread(cpu, ' ms')}; bare page putting a new "
+          f"full-view picture per key {spread(of('full', 'cpu'), ' ms')}: "
+          f"ratio {ratios(cpu, of('full', 'cpu'))}; bare page putting a new band of the same "
+          f"size per key {spread(of('band', 'cpu'), ' ms')}: "
+          f"ratio {ratios(cpu, of('band', 'cpu'))}")
+    print(f"  page's thread busy per present (TaskDuration): {spread(of('game', 'task'), ' ms')}; "
+          f"bare pages {spread(of('full', 'task'), ' ms')} (full view), "
+          f"{spread(of('band', 'task'), ' ms')} (band)")
+
+
 def spread(values, unit="", digits=2):
     values = sorted(values)
     f = f"{{:.{digits}f}}"
@@ -445,41 +482,7 @@ def main():
     print(f"load to the first map frame: {spread(loads, ' ms', 1)}; bare page with the same "
           f"full-view canvas {spread(bare_loads, ' ms', 1)}; ratio {spread(load_ratios, ' x')}")
     for kind, measured in [(STEPS, rounds["steps"]), (WHOLE, rounds["whole"])]:
-        def of(*path):
-            values = []
-            for r in measured:
-                for step in path:
-                    r = r[step]
-                values.append(r)
-            return values
-
-        def ratio(a, b):
-            return [x[a[0]][a[1]] / (x[b[0]][b[1]] if len(b) == 2 else x[b[0]])
-                    for x in measured]
-        area, rows = measured[0]["area"], sorted(of("rows"))
-        presents = of("game", "present")
-        print(f"present of {kind['name']} into a {VIEW['width']} x {VIEW['height']} view, "
-              f"page's thread: {spread(presents, ' ms')}, putting {rows[0]} to {rows[-1]} rows "
-              f"of the area")
-        print(f"  against putImageData of the whole 4:3 area {area[2]} x {area[3]} (batches of "
-              f"{PUT_BATCH}, one canvas) {spread(of('floor_area'), ' ms', 3)}: "
-              f"ratio {spread([p / f for p, f in zip(presents, of('floor_area'))], ' x')}")
-        print(f"  against putImageData of a band of the same size, {area[2]} x {rows[-1]}, into "
-              f"that canvas (batches as long in bytes) {spread(of('floor_band'), ' ms', 4)}: "
-              f"ratio {spread([p / f for p, f in zip(presents, of('floor_band'))], ' x')}")
-        print(f"  against the bare pages' own putImageData into their visible canvas, per key: "
-              f"full view {spread(of('full', 'present'), ' ms', 3)} "
-              f"(ratio {spread(ratio(('game', 'present'), ('full', 'present')), ' x')}); "
-              f"the band {spread(of('band', 'present'), ' ms', 3)} "
-              f"(ratio {spread(ratio(('game', 'present'), ('band', 'present')), ' x')})")
-        print(f"  whole browser's CPU per present: {spread(of('game', 'cpu'), ' ms')}; bare page "
-              f"putting a new full-view picture per key {spread(of('full', 'cpu'), ' ms')}: "
-              f"ratio {spread(ratio(('game', 'cpu'), ('full', 'cpu')), ' x')}; bare page "
-              f"putting a new band of the same size per key {spread(of('band', 'cpu'), ' ms')}: "
-              f"ratio {spread(ratio(('game', 'cpu'), ('band', 'cpu')), ' x')}")
-        print(f"  page's thread busy per present (TaskDuration): {spread(of('game', 'task'), ' ms')};"
-              f" bare pages {spread(of('full', 'task'), ' ms')} (full view), "
-              f"{spread(of('band', 'task'), ' ms')} (band)")
+        report_presents(kind, measured)
 
     cpu, task, (shown, sleeps, asked, ran) = idle(url, work)
     bare_cpu, bare_task, (_, _, bare_asked, bare_ran) = idle(bare, work)
