@@ -62,7 +62,8 @@ PixelRows takeRecords(const Records& r) {
     int last = r.rows - 1;
     while (last > first && sameRecord(r, last)) --last;
     const auto from = static_cast<std::size_t>(first) * static_cast<std::size_t>(r.bytes);
-    const auto count = static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(r.bytes);
+    const auto count =
+        static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(r.bytes);
     for (int k = 0; k < r.arrays; ++k) std::memcpy(r.shown[k] + from, r.now[k] + from, count);
     return {first * r.pixelRows, (last + 1) * r.pixelRows};
 }
@@ -83,15 +84,26 @@ PixelRows ShownDisplay::takeChangedRows(const DisplayState& display) {
     }
     switch (display.mode) {
         case 13:
-            return takeRecords({{shown.video.data()}, {display.video.data()}, 1, geometry.width,
-                                geometry.height, 1});
+            return takeRecords({{shown.video.data()},
+                                {display.video.data()},
+                                1,
+                                geometry.width,
+                                geometry.height,
+                                1});
         case 10:
-            return takeRecords({{shown.levels.data()}, {display.levels.data()}, 1, geometry.width,
-                                geometry.height, 1});
+            return takeRecords({{shown.levels.data()},
+                                {display.levels.data()},
+                                1,
+                                geometry.width,
+                                geometry.height,
+                                1});
         default:
             return takeRecords({{shown.cellChars.data(), shown.cellAttributes.data()},
-                                {display.cellChars.data(), display.cellAttributes.data()}, 2,
-                                geometry.columns(), geometry.rows(), geometry.cellHeight});
+                                {display.cellChars.data(), display.cellAttributes.data()},
+                                2,
+                                geometry.columns(),
+                                geometry.rows(),
+                                geometry.cellHeight});
     }
 }
 
