@@ -596,6 +596,7 @@ def same_frames(args, work):
         try:
             if view is not None:
                 page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", view)
+                page.await_fitted()
             page.settle()
             for group in groups:
                 page.press(*group)
