@@ -4,11 +4,14 @@
 // the layout around the picture. Nothing here runs while the game waits for a
 // key: no timer, no animation callback, only the event listeners (a held key
 // on the screen repeats by a timer while it is held).
-"use strict";
+
+// The page's script and the game's share one element, and emscripten's part
+// is not written for strict mode: each part of this file is strict on its own.
 
 // Base64 to bytes: the browser's own decoder where it has one, which is many
 // times faster than a loop over atob's string.
 function bytesOfBase64(text) {
+  "use strict";
   if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
   const binary = atob(text);
   const bytes = new Uint8Array(binary.length);
@@ -16,15 +19,33 @@ function bytesOfBase64(text) {
   return bytes;
 }
 
-// The game's WebAssembly, which stands in the page as base64, is compiled off
-// the page's thread from here on, while the browser parses the game's script;
-// that script then only instantiates it (emscripten's Module.instantiateWasm).
+// The game's WebAssembly, which stands in the page as base64, is compiled and
+// instantiated at once, and the game's script that follows in the same
+// element starts the game in the same task: the first picture is put before
+// the browser draws the page once without it or goes back to its event loop
+// (the browser compiles each function at its first call, so compiling the
+// module is little more than reading it). A browser that compiles a module
+// of this size only off the page's thread (RangeError) gets it
+// asynchronously. The game's script asks for it through emscripten's
+// Module.instantiateWasm.
 var Module = (() => {
+  "use strict";
   const element = document.getElementById("game-code");
-  const compiled = WebAssembly.compile(bytesOfBase64(element.textContent));
+  const bytes = bytesOfBase64(element.textContent);
   element.remove();
+  let module = null, compiled = null;
+  try {
+    module = new WebAssembly.Module(bytes);
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    compiled = WebAssembly.compile(bytes);
+  }
   return {
     instantiateWasm(imports, receiveInstance) {
+      if (module !== null) {
+        receiveInstance(new WebAssembly.Instance(module, imports), module);
+        return {};
+      }
       compiled
         .then((module) => WebAssembly.instantiate(module, imports)
           .then((instance) => receiveInstance(instance, module)))
@@ -35,6 +56,7 @@ var Module = (() => {
 })();
 
 const DuskPage = (() => {
+  "use strict";
   const keyQueueCapacity = 64;  // the game's own buffer holds 16; the rest is dropped there
   const screen = document.getElementById("screen");
   const endLine = document.getElementById("ended");

@@ -6,8 +6,8 @@ decoded with the same glyphs the game draws with.
 
     browser_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
-CASE is one of play_from_file, play_from_server, checked_waits, same_frames,
-missing_picture, bad_input, quit_to_credits. Exit code 0 passed, 1 failed, 77 skipped (Chromium is not
+CASE is one of play_from_file, play_from_server, checked_waits, compiled_asynchronously,
+same_frames, missing_picture, bad_input, quit_to_credits. Exit code 0 passed, 1 failed, 77 skipped (Chromium is not
 installed)."""
 import argparse
 import base64
@@ -572,6 +572,23 @@ def same_frames(args, work):
               "picture to the pixel")
 
 
+def compiled_asynchronously(args, work):
+    """A browser that compiles a module of the game's size only off the
+    page's thread (its WebAssembly.Module throws a RangeError, as older
+    ones did above 4 KB) still starts the game, compiled asynchronously."""
+    refuse = ("WebAssembly.Module = function () {"
+              " throw new RangeError('WebAssembly.Module is disallowed on the main thread'); };")
+
+    def body(page, expected_dir):
+        game = Game(page, expected_dir)
+        game.expect_screen("new_game_map.txt")
+        game.map_key("ArrowRight")
+        game.expect_screen("after_right_arrow.txt")
+
+    run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body,
+             before_load=refuse)
+
+
 def missing_picture(args, work):
     url = "file://" + os.path.join(args.web_build, "test-pages", "without-magic-gfx.html")
 
@@ -719,8 +736,8 @@ def quit_to_credits(args, work):
     run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body)
 
 
-def run_page(url, args, work, body):
-    page = Page(url, args.frames, work)
+def run_page(url, args, work, body, before_load=None):
+    page = Page(url, args.frames, work, before_load=before_load)
     try:
         try:
             body(page, args.expected)
@@ -735,8 +752,9 @@ def run_page(url, args, work, body):
         page.close()
 
 
-CASES = {f.__name__: f for f in [play_from_file, play_from_server, checked_waits, same_frames,
-                                  missing_picture, bad_input, quit_to_credits]}
+CASES = {f.__name__: f for f in [play_from_file, play_from_server, checked_waits,
+                                  compiled_asynchronously, same_frames, missing_picture, bad_input,
+                                  quit_to_credits]}
 
 
 def set_browser(chromium, chromedriver):
