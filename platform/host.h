@@ -40,6 +40,10 @@ struct DisplayView {
 
     // Writes the width x height pixels, 0x00RRGGBB, rows `pitch` bytes apart.
     void writePixels(std::uint32_t* pixels, int pitch) const;
+    // Only the rows `first` up to (not including) `end` of the same pixels:
+    // `pixels` is still the first row's memory, and the other rows keep what
+    // they hold.
+    void writeRows(std::uint32_t* pixels, int pitch, int first, int end) const;
     // The same into a frame of its own, sized to the picture.
     void writeTo(RgbFrame& frame) const;
 };

@@ -48,37 +48,40 @@ Palette32 mode13Colours(const DisplayState& d) {
     return p;
 }
 
-// ---- The plain loops ----
+// ---- The plain loops, over the rows `first` up to `end` ----
 
-void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
+void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
     const Palette32 p = mode13Colours(d);
-    for (int y = 0; y < mode13.height; ++y) {
+    for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.video.data() + y * mode13.width;
         for (int x = 0; x < mode13.width; ++x) out[x] = p.colours[in[x]];
     }
 }
 
-void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
+void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
     // A table over every byte value keeps the loop a plain lookup, as in mode 13.
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = mode10LevelColour(i & 3);
-    for (int y = 0; y < mode10Height; ++y) {
+    for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.levels.data() + y * mode10Width;
         for (int x = 0; x < mode10Width; ++x) out[x] = colours[in[x]];
     }
 }
 
-void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch) {
-    for (int row = 0; row < textRows; ++row) {
+void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
+    for (int row = first / cellHeight; row * cellHeight < end; ++row) {
+        // The cell row's pixel rows that lie from `first` up to `end`.
+        const int top = std::max(first - row * cellHeight, 0);
+        const int bottom = std::min(end - row * cellHeight, cellHeight);
         for (int col = 0; col < textColumns; ++col) {
             const auto cell = static_cast<std::size_t>(row * textColumns + col);
             const int attribute = d.cellAttributes[cell];
             const std::uint32_t fg = textAttributeColour(attribute & 15);
             const std::uint32_t bg = textAttributeColour((attribute >> 4) & 7);
             const std::uint16_t* glyph = glyphs::vga9x16(d.cellChars[cell]);
-            for (int y = 0; y < cellHeight; ++y) {
+            for (int y = top; y < bottom; ++y) {
                 std::uint32_t* pixel = rowAt(pixels, pitch, row * cellHeight + y) + col * cellWidth;
                 const unsigned bits = glyph[y];
                 for (int x = 0; x < cellWidth; ++x) pixel[x] = (bits & (0x100u >> x)) ? fg : bg;
@@ -106,7 +109,8 @@ DUSK_MODE13_TARGET inline __m512i planeOf(const __m512i* table, __m512i index, _
 // are then interleaved into 0x00RRGGBB. The indices are first reordered so
 // that the interleave, which works within 16-byte lanes, leaves every group
 // of 16 pixels in its place.
-DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels, int pitch) {
+DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels, int pitch,
+                                   int first, int end) {
     const Palette32 p = mode13Colours(d);
     alignas(64) std::uint8_t planes[3][256];
     for (int i = 0; i < 256; ++i) {
@@ -126,7 +130,7 @@ DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels,
                 order[16 * lane + 4 * j + t] = static_cast<std::uint8_t>(16 * j + 4 * lane + t);
     const __m512i reorder = _mm512_load_si512(order);
     const __m512i zero = _mm512_setzero_si512();
-    for (int y = 0; y < mode13.height; ++y) {
+    for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.video.data() + y * mode13.width;
         for (int x = 0; x < mode13.width; x += 64) {
@@ -151,11 +155,11 @@ DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels,
 // 8 pixels at a time: the levels widened to 32 bits pick their grey with one
 // permute from a table of eight (the levels' two bits, repeated).
 __attribute__((target("avx2"))) void mode10Wide(const DisplayState& d, std::uint32_t* pixels,
-                                                int pitch) {
+                                                int pitch, int first, int end) {
     alignas(32) std::uint32_t eight[8];
     for (int i = 0; i < 8; ++i) eight[i] = mode10LevelColour(i & 3);
     const __m256i colours = _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
-    for (int y = 0; y < mode10Height; ++y) {
+    for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.levels.data() + y * mode10Width;
         for (int x = 0; x < mode10Width; x += 8) {
@@ -172,7 +176,7 @@ __attribute__((target("avx2"))) void mode10Wide(const DisplayState& d, std::uint
 // picks the foreground or the background colour. A cell is written whole
 // before the next, its 16 rows down the picture.
 __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint32_t* pixels,
-                                               int pitch) {
+                                               int pitch, int first, int end) {
     // Pixel x of a cell shows bit 8 - x; shifted by 23 + x it is the sign bit.
     const __m256i firstEight = _mm256_setr_epi32(23, 24, 25, 26, 27, 28, 29, 30);
     const __m256i lastEight = _mm256_setr_epi32(24, 25, 26, 27, 28, 29, 30, 31);
@@ -181,8 +185,11 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
     for (int c = 0; c < 256; ++c) glyphOf[c] = glyphs::vga9x16(static_cast<unsigned char>(c));
     std::uint32_t colourOf[16];
     for (int c = 0; c < 16; ++c) colourOf[c] = textAttributeColour(c);
-    for (int row = 0; row < textRows; ++row) {
-        std::uint32_t* top = rowAt(pixels, pitch, row * cellHeight);
+    for (int row = first / cellHeight; row * cellHeight < end; ++row) {
+        // The cell row's pixel rows that lie from `first` up to `end`.
+        const int upper = std::max(first - row * cellHeight, 0);
+        const int lower = std::min(end - row * cellHeight, cellHeight);
+        std::uint32_t* top = rowAt(pixels, pitch, row * cellHeight + upper);
         for (int col = 0; col < textColumns; ++col) {
             const auto cell = static_cast<std::size_t>(row * textColumns + col);
             const int attribute = d.cellAttributes[cell];
@@ -192,7 +199,7 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
                 _mm256_set1_epi32(static_cast<int>(colourOf[(attribute >> 4) & 7])));
             const std::uint16_t* glyph = glyphOf[d.cellChars[cell]];
             std::uint32_t* pixel = top + col * cellWidth;
-            for (int y = 0; y < cellHeight; ++y) {
+            for (int y = upper; y < lower; ++y) {
                 // The row in both halves of every lane: the upper copy is
                 // shifted out of the lane, the lower one gives the sign bits.
                 const __m256i bits = _mm256_set1_epi16(static_cast<short>(glyph[y]));
@@ -218,19 +225,27 @@ FrameSize frameSize(int mode) {
 
 void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
                   Conversion conversion) {
+    convertRows(display, pixels, pitch, 0, frameSize(display.mode).height, conversion);
+}
+
+void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, int first, int end,
+                 Conversion conversion) {
+    first = std::max(first, 0);
+    end = std::min(end, frameSize(display.mode).height);
+    if (first >= end) return;
 #if defined(DUSK_X86)
     if (conversion == Conversion::fastest) {
         const CpuFeatures& support = cpuFeatures();
         // Where the processor lacks what a mode's wide loop needs, the plain one below runs.
         switch (display.mode) {
             case 13:
-                if (support.avx512Vbmi) return mode13Wide(display, pixels, pitch);
+                if (support.avx512Vbmi) return mode13Wide(display, pixels, pitch, first, end);
                 break;
             case 10:
-                if (support.avx2) return mode10Wide(display, pixels, pitch);
+                if (support.avx2) return mode10Wide(display, pixels, pitch, first, end);
                 break;
             default:
-                if (support.avx2) return mode0Wide(display, pixels, pitch);
+                if (support.avx2) return mode0Wide(display, pixels, pitch, first, end);
                 break;
         }
     }
@@ -238,9 +253,9 @@ void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
     (void)conversion;
 #endif
     switch (display.mode) {
-        case 13: return mode13Plain(display, pixels, pitch);
-        case 10: return mode10Plain(display, pixels, pitch);
-        default: return mode0Plain(display, pixels, pitch);
+        case 13: return mode13Plain(display, pixels, pitch, first, end);
+        case 10: return mode10Plain(display, pixels, pitch, first, end);
+        default: return mode0Plain(display, pixels, pitch, first, end);
     }
 }
 
@@ -256,6 +271,10 @@ void renderFrame(const DisplayState& display, RgbFrame& out, Conversion conversi
 
 void DisplayView::writePixels(std::uint32_t* pixels, int pitch) const {
     convertFrame(*display, pixels, pitch);
+}
+
+void DisplayView::writeRows(std::uint32_t* pixels, int pitch, int first, int end) const {
+    convertRows(*display, pixels, pitch, first, end);
 }
 
 void DisplayView::writeTo(RgbFrame& frame) const {

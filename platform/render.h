@@ -25,6 +25,12 @@ enum class Conversion { fastest, plain };
 void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
                   Conversion conversion = Conversion::fastest);
 
+// Only the rows `first` up to (not including) `end` of the same picture;
+// `pixels` is the picture's first row, and the other rows are left as they
+// are. For a host that writes only what changed.
+void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, int first, int end,
+                 Conversion conversion = Conversion::fastest);
+
 // The picture as the host is handed it.
 DisplayView displayView(const DisplayState& display);
 

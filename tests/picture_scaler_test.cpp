@@ -10,7 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
+
+#include "platform/modes.h"
 
 namespace platform {
 namespace {
@@ -198,6 +201,135 @@ TEST(Scaling, OnlyTheBarsAreClearedAndOnlyWhenAsked) {
             ASSERT_EQ(window[static_cast<std::size_t>(y) * 1920 + x],
                       fresh[static_cast<std::size_t>(y) * 1920 + x])
                 << "the area is the new picture whole, x " << x << " y " << y;
+}
+
+// ---- Only the rows a change reaches ----
+
+struct BandCase {
+    const char* name;
+    int frameWidth, frameHeight;
+    int windowWidth, windowHeight;
+};
+
+// Each mode's size, in windows whose area takes whole factors across (the
+// columns plain copies: 320 in 1280, 640 in 1280, 320 in 2560) and others
+// (720 in 1280 and in 1920, 640 in 1366, a tiny window), all with smoothed rows.
+const BandCase bandCases[] = {
+    {"mode13_in_1280x960", mode13.width, mode13.height, 1280, 960},
+    {"mode10_in_1280x1024", mode10.width, mode10.height, 1280, 1024},
+    {"text_in_1280x960", textMode.width, textMode.height, 1280, 960},
+    {"mode10_in_1366x768", mode10.width, mode10.height, 1366, 768},
+    {"mode13_in_2560x1920", mode13.width, mode13.height, 2560, 1920},
+    {"text_in_1920x1440", textMode.width, textMode.height, 1920, 1440},
+    {"mode13_in_640x480", mode13.width, mode13.height, 640, 480},
+    {"mode10_in_7x5", mode10.width, mode10.height, 7, 5},
+};
+
+// Source rows first to last (both included), as a frame of `height` rows
+// changes: at the top, at the bottom, in the middle, one row, all, none, and
+// bands that reach past the frame's edges.
+struct Band {
+    const char* name;
+    int first, last;
+};
+std::vector<Band> bandsOf(int height) {
+    return {{"top rows", 0, 13},
+            {"bottom rows", height - 14, height - 1},
+            {"middle rows", height / 2 - 7, height / 2 + 6},
+            {"the first row", 0, 0},
+            {"the last row", height - 1, height - 1},
+            {"one middle row", height / 3, height / 3},
+            {"two rows", height / 3, height / 3 + 1},
+            {"all rows", 0, height - 1},
+            {"no row", 9, 8},
+            {"past the top", -5, 2},
+            {"past the bottom", height - 2, height + 10}};
+}
+
+TEST(ScalingRows, TheChangedRowsOverTheLastEnlargementGiveTheWholeNewOne) {
+    for (const BandCase& c : bandCases) {
+        const int stride = c.windowWidth + 3;  // rows further apart than the window is wide
+        const std::size_t size = static_cast<std::size_t>(stride) * c.windowHeight;
+        const PixelRect area =
+            layoutFrame(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight).area;
+        const auto before = noiseFrame(c.frameWidth, c.frameHeight, 21);
+        const auto other = noiseFrame(c.frameWidth, c.frameHeight, 22);
+        for (const bool plain : {false, true}) {
+            for (const Band& band : bandsOf(c.frameHeight)) {
+                SCOPED_TRACE(std::string(c.name) + ", " + band.name + (plain ? ", plain" : ""));
+                auto after = before;
+                for (int row = std::max(band.first, 0);
+                     row <= std::min(band.last, c.frameHeight - 1); ++row)
+                    std::copy_n(other.begin() + row * c.frameWidth, c.frameWidth,
+                                after.begin() + row * c.frameWidth);
+
+                std::vector<std::uint32_t> shown(size, untouched);
+                const PixelTarget target{shown.data(), stride * 4, c.windowWidth, c.windowHeight};
+                WindowScaler scaler(plain);
+                scaler.scale(before.data(), c.frameWidth, c.frameHeight, target, true);
+                const auto previous = shown;
+                const RowSpan span = scaler.scaleRows(after.data(), c.frameWidth, c.frameHeight,
+                                                      target, band.first, band.last);
+
+                std::vector<std::uint32_t> whole(size, untouched);
+                WindowScaler(plain).scale(after.data(), c.frameWidth, c.frameHeight,
+                                          {whole.data(), stride * 4, c.windowWidth, c.windowHeight},
+                                          true);
+                ASSERT_EQ(shown, whole) << "not the new frame's enlargement";
+
+                // What lies outside the span is what was there: a page that
+                // puts only the span shows the new frame whole.
+                ASSERT_GE(span.first, area.y);
+                ASSERT_LE(span.first + span.count, area.y + area.height);
+                for (int y = 0; y < c.windowHeight; ++y) {
+                    if (y >= span.first && y < span.first + span.count) continue;
+                    const auto row = static_cast<std::ptrdiff_t>(y) * stride;
+                    ASSERT_TRUE(std::equal(shown.begin() + row, shown.begin() + row + stride,
+                                           previous.begin() + row))
+                        << "row " << y << " changed outside the span " << span.first << "+"
+                        << span.count;
+                }
+
+                // And the span is no more than the band's rows reach: their
+                // share of the area, and a blended row at either end.
+                const int rows = std::max(
+                    0, std::min(band.last, c.frameHeight - 1) - std::max(band.first, 0) + 1);
+                const int reach = (rows * area.height + c.frameHeight - 1) / c.frameHeight + 2;
+                EXPECT_LE(span.count, std::min(reach, area.height));
+                if (rows == 0) {
+                    EXPECT_EQ(span.count, 0);
+                }
+                if (rows == c.frameHeight) {
+                    EXPECT_EQ(span.count, area.height);
+                }
+            }
+        }
+    }
+}
+
+TEST(ScalingRows, NewSizesWriteTheWholeArea) {
+    // The scaler last drew the map; a battle's frame (another size) comes
+    // with one changed row: none of the target was drawn at these sizes.
+    const auto map = noiseFrame(mode10.width, mode10.height, 1);
+    const auto battle = noiseFrame(mode13.width, mode13.height, 2);
+    std::vector<std::uint32_t> shown(1280 * 1024, untouched);
+    const PixelTarget target{shown.data(), 1280 * 4, 1280, 1024};
+    WindowScaler scaler;
+    scaler.scale(map.data(), mode10.width, mode10.height, target, true);
+    const RowSpan span = scaler.scaleRows(battle.data(), mode13.width, mode13.height, target, 5, 5);
+    EXPECT_EQ(span.first, 32);
+    EXPECT_EQ(span.count, 960);
+    std::vector<std::uint32_t> whole(shown.size(), untouched);
+    WindowScaler().scale(battle.data(), mode13.width, mode13.height,
+                         {whole.data(), 1280 * 4, 1280, 1024}, true);
+    EXPECT_EQ(shown, whole);
+
+    // A window of another size is new sizes too.
+    std::vector<std::uint32_t> larger(1920 * 1440, 0);
+    const RowSpan again = scaler.scaleRows(battle.data(), mode13.width, mode13.height,
+                                           {larger.data(), 1920 * 4, 1920, 1440}, 5, 5);
+    EXPECT_EQ(again.first, 0);
+    EXPECT_EQ(again.count, 1440);
 }
 
 }  // namespace

@@ -7,13 +7,18 @@ page, then its floor, then the page again...), as min / median / max:
 - load: from navigation to the first map frame in the visible canvas,
   against a bare page with the same full-view canvas putting its first
   full-view picture (both timed by the same hook on the canvas);
-- the present of a map redrawn by a key, in a 1280 x 1024 view (the page
-  and its floor open at once, their keys in turns of five): the page's
-  thread per present (the host's conversion and the canvas calls until the
-  canvas has its pixels), against a putImageData of the same size into a
-  canvas kept from one sample to the next, timed in batches; and the whole
-  browser's CPU per present (every process and thread of it), against a bare
-  full-view page that puts one new full-view picture per key;
+- the present of a frame that a key changes, in a 1280 x 1024 view, two
+  ways: a step of the hero on the map (right and left in turn: one text row
+  changes, and the page puts only the canvas rows it reaches), and the help
+  page and back (F1 and a key in turn: every row changes, and the mode). The
+  page and its floors open at once, their keys in turns of five. The page's
+  thread per present (the host's conversion, comparison and scaling, and the
+  canvas calls until the canvas has its pixels), against a putImageData of
+  the whole 4:3 area, and one of a band the size of what the page put, into
+  a canvas of the area's size kept from one sample to the next, timed in
+  batches; and the whole browser's CPU per present (every process and thread
+  of it), against a bare full-view page that puts one new full-view picture
+  per key, and a bare page that puts a new band of the same size per key;
 - CPU of the page's renderer process, and the browser's own busy time, while
   the game waits at the map for 10 s, against a bare page on the same path;
   and the wake-ups in that time: frames shown, waits begun, timers and
@@ -24,8 +29,9 @@ page, then its floor, then the page again...), as min / median / max:
 
 --load-only measures the load alone (quicker, so more runs fit: 20 by
 default), and --against adds another page's load to each turn, for a page
-before and after a change in the same run. (Defaults: 5 runs, the first four processors this process may use, the page
-WEB_BUILD_DIR/dusk-keepers.html, WEB_BUILD_DIR build-web). Chromium and everything
+before and after a change in the same run. (Defaults: 5 runs, the first four
+processors this process may use, the page WEB_BUILD_DIR/dusk-keepers.html,
+WEB_BUILD_DIR build-web). Chromium and everything
 it starts run on the --cpus processors only, so that the other work of a
 shared machine disturbs the page and its floor alike. Run with Debian's
 python3 (it has Debian's Selenium)."""
@@ -42,15 +48,16 @@ sys.path.insert(0, os.path.join(REPO, "tests", "web"))
 import browser_test  # noqa: E402  (the page driver of the browser tests)
 
 IDLE_SECONDS = 10
-# Map keys per load that move nothing and roll no battle: a new game's first
-# battle comes at the 36th roll.
+# Map keys per load: each rolls once for an enemy (F1 too, after the help
+# page), and a new game's first battle comes at the 36th roll.
 KEYS_PER_LOAD = 30
 KEYS_PER_TURN = 5
 VIEW = {"width": 1280, "height": 1024, "deviceScaleFactor": 1, "mobile": False}
 PUT_BATCH = 20
 
 # The floor of the page: the same full-view canvas, and on every key a new
-# full-view picture (two pictures made beforehand, in turn) put into it.
+# full-view picture (two pictures made beforehand, in turn) put into it; or,
+# after useBand(width, height, y), a new band of that size at row y.
 BARE_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title>
 <link rel="icon" href="data:,"><style>
 html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
@@ -83,9 +90,23 @@ function fit() {
 }
 fit();
 window.addEventListener("resize", fit);
+let band = null;
+window.useBand = (width, height, y) => {
+  const make = (grey) => {
+    const image = new ImageData(width, height);
+    new Uint32Array(image.data.buffer).fill(0xFF000000 | grey * 0x10101);
+    return image;
+  };
+  band = { y, pictures: [make(0xA0), make(0x60)] };
+};
 window.addEventListener("keydown", (event) => {
   event.preventDefault();
-  show(pictures[state.presents & 1]);
+  if (band === null) {
+    show(pictures[state.presents & 1]);
+  } else {
+    context.putImageData(band.pictures[state.presents & 1], 0, band.y);
+    state.presents += 1;
+  }
 }, true);
 </script></body></html>
 """
@@ -94,13 +115,14 @@ window.addEventListener("keydown", (event) => {
 # picture drawn into the visible canvas (`firstPictureAt`, from navigation),
 # and times every present: from the first canvas call after the host's
 # conversion until a one-pixel read of the visible canvas has made the
-# browser finish drawing. `presentDone()` resolves after the next present.
+# browser finish drawing. `presentDone()` resolves after the next present;
+# `putRows` and `putTops` hold the rows each present put and where.
 PRESENT_TIMER = """
 (() => {
   const proto = CanvasRenderingContext2D.prototype;
   const put = proto.putImageData, draw = proto.drawImage, read = proto.getImageData;
-  const t = window.duskTiming = { firstPictureAt: null, presents: [], started: null,
-                                  waiters: [], put, read };
+  const t = window.duskTiming = { firstPictureAt: null, presents: [], putRows: [],
+                                  putTops: [], started: null, waiters: [], put, read };
   window.presentDone = () => new Promise((resolve) => t.waiters.push(resolve));
   function wrap(original) {
     return function (...args) {
@@ -112,6 +134,8 @@ PRESENT_TIMER = """
         if (t.firstPictureAt === null) t.firstPictureAt = end;
         const s = window.duskKeepers;
         t.presents.push(end - t.started + ((s && s.lastConversionMs) || 0));
+        t.putRows.push(args.length >= 7 ? args[6] : args[0].height);
+        t.putTops.push(args.length >= 7 ? args[2] + args[4] : args[2]);
         t.started = null;
         for (const w of t.waiters.splice(0)) w();
       }
@@ -123,12 +147,13 @@ PRESENT_TIMER = """
 })();
 """
 
-# A putImageData of `width` x `height` into a canvas kept from one sample to
-# the next, PUT_BATCH in a row per sample, each read back as the present is.
+# A putImageData of `width` x `height` into a canvas of the 4:3 area's size
+# (`areaWidth` x `areaHeight`) kept from one sample to the next, `batch` in a
+# row per sample, each read back as the present is.
 PUT_FLOOR = """
-const [width, height, batch, samples] = arguments;
+const [areaWidth, areaHeight, width, height, batch, samples] = arguments;
 const canvas = document.createElement("canvas");
-canvas.width = width; canvas.height = height;
+canvas.width = areaWidth; canvas.height = areaHeight;
 const context = canvas.getContext("2d", { alpha: false });
 const image = new ImageData(width, height);
 new Uint32Array(image.data.buffer).fill(0xFF808080);
@@ -147,18 +172,19 @@ return times;
 """
 
 
-# `count` map keys (an up arrow into the wall: the map is drawn again, the
-# hero stays), each sent once the picture of the one before has been drawn
-# and two animation frames have passed, so that every picture is a frame of
-# its own. Sent from the page's own script, so that the driver's own work
-# does not swamp what is measured.
+# `count` keys, the i-th of them keys[(offset + i) % keys.length], each sent
+# once the picture of the one before has been drawn and two animation frames
+# have passed, so that every picture is a frame of its own. Sent from the
+# page's own script, so that the driver's own work does not swamp what is
+# measured.
 KEYS = """
-const [count, done] = arguments;
+const [count, keys, offset, done] = arguments;
 const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 (async () => {
   for (let i = 0; i < count; ++i) {
     const shown = window.presentDone();
-    window.dispatchEvent(new KeyboardEvent("keydown", { key: "ArrowUp", code: "ArrowUp" }));
+    const key = keys[(offset + i) % keys.length];
+    window.dispatchEvent(new KeyboardEvent("keydown", { key }));
     await shown;
     await frame();
     await frame();
@@ -231,12 +257,14 @@ def load_ms(url, work):
 
 
 class KeyedPage:
-    """A page at the map in a view of VIEW, ready for stretches of keys; the
+    """A page at the map in a view of VIEW, ready for stretches of `keys` (in
+    turn, from one stretch to the next; a bare page takes any key alike); the
     whole browser's CPU, the page thread's busy time and the presents are
     summed over every stretch."""
 
-    def __init__(self, url, work):
+    def __init__(self, url, work, keys=("x",)):
         self.url = url
+        self.key_values = list(keys)
         self.page = open_page(url, work)
         try:
             driver = self.page.driver
@@ -245,7 +273,8 @@ class KeyedPage:
             self.page.settle()
             driver.execute_cdp_cmd("Performance.enable", {})
             self.pids = browser_threads(driver.service.process.pid)
-            driver.execute_script("window.duskTiming.presents.length = 0")
+            driver.execute_script("window.duskTiming.presents.length = 0;"
+                                  "window.duskTiming.putRows.length = 0")
         except BaseException:
             self.page.close()
             raise
@@ -256,7 +285,7 @@ class KeyedPage:
         driver = self.page.driver
         shown0 = self.page.state()["presents"]
         cpu0, task0 = cpu_seconds(self.pids), task_seconds(driver)
-        driver.execute_async_script(KEYS, keys)
+        driver.execute_async_script(KEYS, keys, self.key_values, self.keys)
         cpu1, task1 = cpu_seconds(self.pids), task_seconds(driver)
         shown = self.page.state()["presents"] - shown0
         if shown != keys:
@@ -265,10 +294,17 @@ class KeyedPage:
         self.task += task1 - task0
         self.keys += keys
 
+    def put_rows(self):
+        """The rows that each present so far put into the visible canvas."""
+        return self.page.driver.execute_script("return window.duskTiming.putRows")
+
     def figures(self):
         """Per present, in ms: the whole browser's CPU, the page thread's busy
         time, the present's own time on that thread (mean)."""
         times = self.page.driver.execute_script("return window.duskTiming.presents")
+        if len(times) != self.keys:
+            raise SystemExit(f"{self.url}: {len(times)} puts for {self.keys} keys: "
+                             "a key left the picture as it was")
         return (self.cpu / self.keys * 1000, self.task / self.keys * 1000,
                 statistics.mean(times))
 
@@ -276,9 +312,69 @@ class KeyedPage:
         self.page.close()
 
 
-def put_floor(page, width, height):
-    times = page.driver.execute_script(PUT_FLOOR, width, height, PUT_BATCH, 5)
+def put_floor(page, area, width, height):
+    """A band's batches are longer by as many times as the area is higher
+    than the band: each sample then puts the bytes of PUT_BATCH whole areas,
+    well above the coarse clock of the page."""
+    batch = PUT_BATCH * max(1, round(area[3] / height))
+    times = page.driver.execute_script(PUT_FLOOR, area[2], area[3], width, height, batch, 5)
     return statistics.median(times)
+
+
+# The two presents measured: keys in turn that change the picture, and
+# whether a band of rows is all that changes.
+STEPS = {"name": "a step on the map (right and left in turn)",
+         "keys": ["ArrowRight", "ArrowLeft"], "band": True}
+WHOLE = {"name": "the help page and back (F1 and x in turn: every row changes, and the mode)",
+         "keys": ["F1", "x"], "band": False}
+
+
+def keyed_round(url, bare, work, kind):
+    """KEYS_PER_LOAD of the kind's keys in a new game, beside a bare page that
+    puts a new full-view picture per key and one that puts a new band of the
+    size and place of what the game put, the three pages' keys in turns of
+    KEYS_PER_TURN, so that the machine's changing load falls on all alike.
+    Figures per present, in ms."""
+    pages = []
+    try:
+        game = KeyedPage(url, work, kind["keys"])
+        pages.append(game)
+        full = KeyedPage(bare, work)
+        pages.append(full)
+        band = KeyedPage(bare, work)
+        pages.append(band)
+        area = game.page.driver.execute_script(
+            "const c = document.getElementById('screen');"
+            "const h = Math.min(c.height, Math.floor(c.width * 3 / 4));"
+            "const w = Math.min(c.width, Math.floor((h * 4 + 1) / 3));"
+            "return [(c.width - w) >> 1, (c.height - h) >> 1, w, h]")
+        for turn in range(KEYS_PER_LOAD // KEYS_PER_TURN):
+            game.stretch(KEYS_PER_TURN)
+            if turn == 0:
+                top = game.page.driver.execute_script("return window.duskTiming.putTops[0]")
+                rows = statistics.median_high(game.put_rows())
+                band.page.driver.execute_script("useBand(...arguments)", area[2], rows, top)
+            full.stretch(KEYS_PER_TURN)
+            band.stretch(KEYS_PER_TURN)
+        # A page may put a band where the frame changes in a few rows (a page
+        # before that put the whole area for every frame is measured alike);
+        # where every row changes, it must put them all.
+        put_rows = game.put_rows()
+        if not kind["band"] and not all(r == area[3] for r in put_rows):
+            raise SystemExit(f"{kind['name']}: the page put {put_rows} rows, not the whole area")
+        mode_width = game.page.driver.execute_script("return window.duskKeepers.frame.width")
+        if mode_width not in (640, 720):
+            raise SystemExit(f"{kind['name']}: a battle began within {game.keys} keys")
+        figures = {"area": area, "rows": rows,
+                   "floor_area": put_floor(game.page, area, area[2], area[3]),
+                   "floor_band": put_floor(game.page, area, area[2], rows)}
+        for name, page in [("game", game), ("full", full), ("band", band)]:
+            cpu, task, present = page.figures()
+            figures[name] = {"cpu": cpu, "task": task, "present": present}
+        return figures
+    finally:
+        for page in pages:
+            page.close()
 
 
 def idle(url, work):
@@ -301,6 +397,43 @@ def idle(url, work):
                 [b - a for a, b in zip(counts0, counts1)])
     finally:
         page.close()
+
+
+def report_presents(kind, measured):
+    """The figures of one kind of present over the rounds of keyed_round."""
+    def of(page, figure):
+        return [r[page][figure] for r in measured]
+
+    def ratios(values, floors):
+        return spread([v / f for v, f in zip(values, floors)], " x")
+
+    area, rows = measured[0]["area"], sorted(r["rows"] for r in measured)
+    presents = of("game", "present")
+    floor_area = [r["floor_area"] for r in measured]
+    floor_band = [r["floor_band"] for r in measured]
+    print(f"present of {kind['name']} into a {VIEW['width']} x {VIEW['height']} view, "
+          f"page's thread: {spread(presents, ' ms')}, putting {rows[0]} to {rows[-1]} rows "
+          f"of the area")
+    print(f"  against putImageData of the whole 4:3 area {area[2]} x {area[3]} (batches of "
+          f"{PUT_BATCH}, one canvas) {spread(floor_area, ' ms', 3)}: "
+          f"ratio {ratios(presents, floor_area)}")
+    print(f"  against putImageData of a band of the same size, {area[2]} x {rows[-1]}, into "
+          f"that canvas (batches as long in bytes) {spread(floor_band, ' ms', 4)}: "
+          f"ratio {ratios(presents, floor_band)}")
+    print(f"  against the bare pages' own putImageData into their visible canvas, per key: "
+          f"full view {spread(of('full', 'present'), ' ms', 3)} "
+          f"(ratio {ratios(presents, of('full', 'present'))}); "
+          f"the band {spread(of('band', 'present'), ' ms', 3)} "
+          f"(ratio {ratios(presents, of('band', 'present'))})")
+    cpu = of("game", "cpu")
+    print(f"  whole browser's CPU per present: {spread(cpu, ' ms')}; bare page putting a new "
+          f"full-view picture per key {spread(of('full', 'cpu'), ' ms')}: "
+          f"ratio {ratios(cpu, of('full', 'cpu'))}; bare page putting a new band of the same "
+          f"size per key {spread(of('band', 'cpu'), ' ms')}: "
+          f"ratio {ratios(cpu, of('band', 'cpu'))}")
+    print(f"  page's thread busy per present (TaskDuration): {spread(of('game', 'task'), ' ms')}; "
+          f"bare pages {spread(of('full', 'task'), ' ms')} (full view), "
+          f"{spread(of('band', 'task'), ' ms')} (band)")
 
 
 def spread(values, unit="", digits=2):
@@ -377,56 +510,17 @@ def main():
         return
 
     loads, bare_loads, load_ratios = [], [], []
-    presents, floors, present_ratios = [], [], []
-    cpus_game, cpus_bare, cpu_ratios = [], [], []
-    bare_puts, put_ratios = [], []
-    tasks_game, tasks_bare = [], []
+    rounds = {"steps": [], "whole": []}
     for _ in range(runs):
         game_ms, bare_ms = load_ms(url, work), load_ms(bare, work)
         loads.append(game_ms), bare_loads.append(bare_ms), load_ratios.append(game_ms / bare_ms)
-
-        # Both pages open at once, their keys in turns of a few, so that the
-        # machine's changing load falls on both alike.
-        game, floored = KeyedPage(url, work), None
-        try:
-            floored = KeyedPage(bare, work)
-            for _ in range(KEYS_PER_LOAD // KEYS_PER_TURN):
-                game.stretch(KEYS_PER_TURN)
-                floored.stretch(KEYS_PER_TURN)
-            area = game.page.driver.execute_script(
-                "const c = document.getElementById('screen');"
-                "const h = Math.min(c.height, Math.floor(c.width * 3 / 4));"
-                "return [Math.min(c.width, Math.floor((h * 4 + 1) / 3)), h]")
-            floor = put_floor(game.page, *area)
-            game_cpu, game_task, game_present = game.figures()
-            bare_cpu, bare_task, bare_put = floored.figures()
-        finally:
-            game.close()
-            if floored is not None:
-                floored.close()
-        game = {"cpu": game_cpu, "task": game_task, "present": game_present}
-        floored = {"cpu": bare_cpu, "task": bare_task, "present": bare_put}
-        presents.append(game["present"]), floors.append(floor)
-        present_ratios.append(game["present"] / floor)
-        bare_puts.append(floored["present"])
-        put_ratios.append(game["present"] / floored["present"])
-        cpus_game.append(game["cpu"]), cpus_bare.append(floored["cpu"])
-        cpu_ratios.append(game["cpu"] / floored["cpu"])
-        tasks_game.append(game["task"]), tasks_bare.append(floored["task"])
+        rounds["steps"].append(keyed_round(url, bare, work, STEPS))
+        rounds["whole"].append(keyed_round(url, bare, work, WHOLE))
 
     print(f"load to the first map frame: {spread(loads, ' ms', 1)}; bare page with the same "
           f"full-view canvas {spread(bare_loads, ' ms', 1)}; ratio {spread(load_ratios, ' x')}")
-    print(f"present of the map into a {VIEW['width']} x {VIEW['height']} view, page's thread: "
-          f"{spread(presents, ' ms')}; putImageData of the 4:3 area {area[0]} x {area[1]} "
-          f"(batches of {PUT_BATCH}, one canvas) {spread(floors, ' ms', 3)}; "
-          f"ratio {spread(present_ratios, ' x')}")
-    print(f"the bare page's own putImageData of its full-view picture into its visible canvas, "
-          f"per key: {spread(bare_puts, ' ms')}; the page's present over it "
-          f"{spread(put_ratios, ' x')}")
-    print(f"whole browser's CPU per present: {spread(cpus_game, ' ms')}; bare full-view page, "
-          f"per key and picture {spread(cpus_bare, ' ms')}; ratio {spread(cpu_ratios, ' x')}")
-    print(f"page's thread busy per present (TaskDuration): {spread(tasks_game, ' ms')}; "
-          f"bare page {spread(tasks_bare, ' ms')}")
+    for kind, measured in [(STEPS, rounds["steps"]), (WHOLE, rounds["whole"])]:
+        report_presents(kind, measured)
 
     cpu, task, (shown, sleeps, asked, ran) = idle(url, work)
     bare_cpu, bare_task, (_, _, bare_asked, bare_ran) = idle(bare, work)

@@ -167,7 +167,26 @@ __attribute__((target("avx2"))) int widenRowWide(const std::uint32_t* source, st
 // fall inside a block.
 template <int Factor>
 void repeatRow(const std::uint32_t* source, int sourceWidth, std::uint32_t* out) {
-    for (int i = 0; i < sourceWidth; ++i, out += Factor) {
+    int i = 0;
+#if defined(__wasm_simd128__)
+    // Four source pixels at a time in WebAssembly, whose plain loop stores
+    // one pixel an instruction: each pixel spread over its block by shuffles.
+    if constexpr (Factor == 2 || Factor == 4) {
+        for (; i + 4 <= sourceWidth; i += 4, out += 4 * Factor) {
+            const v128_t v = wasm_v128_load(source + i);
+            if constexpr (Factor == 2) {
+                wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 1, 1));
+                wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 2, 2, 3, 3));
+            } else {
+                wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 0, 0));
+                wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 1, 1, 1, 1));
+                wasm_v128_store(out + 8, wasm_i32x4_shuffle(v, v, 2, 2, 2, 2));
+                wasm_v128_store(out + 12, wasm_i32x4_shuffle(v, v, 3, 3, 3, 3));
+            }
+        }
+    }
+#endif
+    for (; i < sourceWidth; ++i, out += Factor) {
         const std::uint32_t v = source[i];
         for (int k = 0; k < Factor; ++k) out[k] = v;
     }
@@ -349,58 +368,59 @@ const std::uint32_t* WindowScaler::widenedRow(const std::uint32_t* frame, int fr
     return cache[slot].data();
 }
 
-void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHeight,
-                         const PixelTarget& target, bool clearBars) {
-    if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return;
+bool WindowScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& target) {
     const int key[4] = {frameWidth, frameHeight, target.width, target.height};
-    if (!std::equal(key, key + 4, tapsFor)) {
-        std::copy(key, key + 4, tapsFor);
-        layout = layoutFrame(target.width, target.height, frameWidth, frameHeight);
-        std::vector<Tap> columns;
-        buildTaps(columns, frameWidth, layout.scaleX, layout.area.width);
-        columnFirst.resize(columns.size());
-        columnSecond.resize(columns.size());
-        columnWeight.resize(columns.size());
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            columnFirst[i] = columns[i].first;
-            columnSecond[i] = columns[i].second;
-            columnWeight[i] = columns[i].weight;
-        }
-#if defined(__wasm_simd128__)
-        columnBlendSecond.resize(columns.size());
-        columnWeightBytes.resize(columns.size());
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            const bool copy = columns[i].weight == 0;
-            columnBlendSecond[i] = copy ? columns[i].first : columns[i].second;
-            columnWeightBytes[i] =
-                (copy ? 128u : static_cast<std::uint32_t>(columns[i].weight)) * 0x01010101u;
-        }
-#endif
-        // The enlargement fits the area's width exactly: every column a plain copy.
-        columnsAreBlocks = layout.scaledWidth == layout.area.width;
-        buildTaps(rows, frameHeight, layout.scaleY, layout.area.height);
+    if (std::equal(key, key + 4, tapsFor)) return false;
+    std::copy(key, key + 4, tapsFor);
+    layout = layoutFrame(target.width, target.height, frameWidth, frameHeight);
+    std::vector<Tap> columns;
+    buildTaps(columns, frameWidth, layout.scaleX, layout.area.width);
+    columnFirst.resize(columns.size());
+    columnSecond.resize(columns.size());
+    columnWeight.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        columnFirst[i] = columns[i].first;
+        columnSecond[i] = columns[i].second;
+        columnWeight[i] = columns[i].weight;
     }
-    cachedRow[0] = cachedRow[1] = -1;  // a new frame: nothing widened yet
+#if defined(__wasm_simd128__)
+    columnBlendSecond.resize(columns.size());
+    columnWeightBytes.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const bool copy = columns[i].weight == 0;
+        columnBlendSecond[i] = copy ? columns[i].first : columns[i].second;
+        columnWeightBytes[i] =
+            (copy ? 128u : static_cast<std::uint32_t>(columns[i].weight)) * 0x01010101u;
+    }
+#endif
+    // The enlargement fits the area's width exactly: every column a plain copy.
+    columnsAreBlocks = layout.scaledWidth == layout.area.width;
+    buildTaps(rows, frameHeight, layout.scaleY, layout.area.height);
+    return true;
+}
 
+void WindowScaler::writeRows(const std::uint32_t* frame, int frameWidth, const PixelTarget& target,
+                             int first, int end) {
+    cachedRow[0] = cachedRow[1] = -1;  // a new frame: nothing widened yet
     const PixelRect& a = layout.area;
     if (streaming) blended.resize(static_cast<std::size_t>(a.width));
-    for (int y = 0; y < a.height; ++y) {
+    for (int y = first; y < end; ++y) {
         const Tap& tap = rows[static_cast<std::size_t>(y)];
         std::uint32_t* out = rowOf(target, a.y + y) + a.x;
-        const std::uint32_t* first = widenedRow(frame, frameWidth, tap.first, -1);
+        const std::uint32_t* top = widenedRow(frame, frameWidth, tap.first, -1);
         if (tap.weight == 0) {
             if (streaming)
-                streamRow(first, out, a.width);
+                streamRow(top, out, a.width);
             else
-                copyRow(first, out, a.width);
+                copyRow(top, out, a.width);
         } else {
-            const std::uint32_t* second = widenedRow(frame, frameWidth, tap.second, tap.first);
+            const std::uint32_t* bottom = widenedRow(frame, frameWidth, tap.second, tap.first);
             const auto weight = static_cast<std::uint32_t>(tap.weight);
             if (streaming) {
-                blendRows(first, second, blended.data(), a.width, weight, !plain);
+                blendRows(top, bottom, blended.data(), a.width, weight, !plain);
                 streamRow(blended.data(), out, a.width);
             } else {
-                blendRows(first, second, out, a.width, weight, !plain);
+                blendRows(top, bottom, out, a.width, weight, !plain);
             }
         }
     }
@@ -408,12 +428,46 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
     // The streamed rows are in memory before the window system is told of them.
     _mm_sfence();
 #endif
+}
+
+void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHeight,
+                         const PixelTarget& target, bool clearBars) {
+    if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return;
+    fitTaps(frameWidth, frameHeight, target);
+    const PixelRect& a = layout.area;
+    writeRows(frame, frameWidth, target, 0, a.height);
     if (clearBars) {
         fill(target, 0, 0, target.width, a.y);                                          // above
         fill(target, 0, a.y + a.height, target.width, target.height - a.y - a.height);  // below
         fill(target, 0, a.y, a.x, a.height);                                            // left
         fill(target, a.x + a.width, a.y, target.width - a.x - a.width, a.height);       // right
     }
+}
+
+RowSpan WindowScaler::scaleRows(const std::uint32_t* frame, int frameWidth, int frameHeight,
+                                const PixelTarget& target, int firstRow, int lastRow) {
+    if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return {};
+    const PixelRect& a = layout.area;
+    if (fitTaps(frameWidth, frameHeight, target)) {
+        // Sizes of their own: the target holds nothing of these taps yet.
+        writeRows(frame, frameWidth, target, 0, a.height);
+        return {a.y, a.height};
+    }
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, frameHeight - 1);
+    // A window row samples the source rows tap.first to tap.second (the
+    // same row where nothing is blended); the rows whose pair meets the band
+    // follow one another, as the taps go down the picture.
+    const auto meetsBand = [&](const Tap& tap) {
+        return tap.first <= lastRow && tap.second >= firstRow;
+    };
+    const auto top = std::find_if(rows.begin(), rows.end(), meetsBand);
+    if (firstRow > lastRow || top == rows.end()) return {a.y, 0};
+    const auto bottom = std::find_if(rows.rbegin(), rows.rend(), meetsBand).base();
+    const int first = static_cast<int>(top - rows.begin());
+    const int end = static_cast<int>(bottom - rows.begin());
+    writeRows(frame, frameWidth, target, first, end);
+    return {a.y + first, end - first};
 }
 
 }  // namespace platform

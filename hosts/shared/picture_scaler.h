@@ -23,6 +23,12 @@ struct PixelTarget {
     int height = 0;
 };
 
+// Rows of a target, `count` of them from row `first`.
+struct RowSpan {
+    int first = 0;
+    int count = 0;
+};
+
 class WindowScaler {
 public:
     // `plain`: never the wider registers that are asked for at run time
@@ -35,6 +41,15 @@ public:
     void scale(const std::uint32_t* frame, int frameWidth, int frameHeight,
                const PixelTarget& target, bool clearBars);
 
+    // Writes only the rows of the 4:3 area that sample the frame's rows
+    // `firstRow` to `lastRow` (both included), and returns the target rows
+    // written. `target` must hold the enlargement, at these sizes, of a frame
+    // that differs from this one in those rows only: it then holds this
+    // frame's, to the pixel. When the sizes are not those of the scaler's
+    // last call the whole area is written; the bars are never touched.
+    RowSpan scaleRows(const std::uint32_t* frame, int frameWidth, int frameHeight,
+                      const PixelTarget& target, int firstRow, int lastRow);
+
 private:
     // Where one window pixel samples the enlargement along one axis: source
     // pixels `first` and `second`, `weight` 0..256 of the second.
@@ -44,6 +59,12 @@ private:
         int weight = 0;
     };
     static void buildTaps(std::vector<Tap>& taps, int source, int factor, int room);
+    // The taps for these sizes, made again when they are not the last call's;
+    // whether they were.
+    bool fitTaps(int frameWidth, int frameHeight, const PixelTarget& target);
+    // The area's rows `first` up to (not including) `end`.
+    void writeRows(const std::uint32_t* frame, int frameWidth, const PixelTarget& target, int first,
+                   int end);
     void widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const;
     const std::uint32_t* widenedRow(const std::uint32_t* frame, int frameWidth, int sourceRow,
                                     int keepRow);

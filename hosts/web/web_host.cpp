@@ -21,6 +21,7 @@
 #include "hosts/shared/picture_scaler.h"
 #include "hosts/web/web_keys.h"
 #include "platform/core.h"
+#include "platform/shown_display.h"
 
 namespace {
 
@@ -69,16 +70,19 @@ EM_ASYNC_JS(void, duskSleep, (double ms, int forKey), { await DuskPage.sleep(ms,
 // canvas changed size, the tab came back or the canvas lost its pixels.
 EM_JS(int, duskTakeRedraw, (), { return DuskPage.takeRedraw(); });
 
-// The 4:3 area's pixels, already in the canvas's byte order, put into the
-// visible canvas at (x, y) in one call. For a new frame (not the same one
-// drawn again) `frame` is that frame at the mode's own size in the same
-// order, which the page keeps for its tests to read, and `convertedMs` how
-// long it took to become the area's bytes, for the page's measurements.
+// The 4:3 area's pixels, already in the canvas's byte order, for the visible
+// canvas at (x, y): of them the `bandRows` rows from `bandTop` are put, in one
+// call (none when nothing changed). For a new frame (not the same one drawn
+// again) `frame` is that frame at the mode's own size in the same order,
+// which the page keeps for its tests to read, and `convertedMs` how long it
+// took to become the area's bytes, for the page's measurements.
 EM_JS(void, duskPutArea, (const std::uint8_t* area, int x, int y, int width, int height,
-                          const std::uint8_t* frame, int frameWidth, int frameHeight,
-                          double convertedMs), {
-    const bytes = new Uint8ClampedArray(HEAPU8.buffer, area, width * height * 4);
-    DuskPage.putArea(new ImageData(bytes, width, height), x, y, frame === 0 ? null : {
+                          int bandTop, int bandRows, const std::uint8_t* frame, int frameWidth,
+                          int frameHeight, double convertedMs), {
+    const image = bandRows > 0
+        ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, area, width * height * 4), width, height)
+        : null;
+    DuskPage.putArea(image, x, y, bandTop, bandRows, frame === 0 ? null : {
         width: frameWidth, height: frameHeight, convertedMs,
         rgba: () => HEAPU8.slice(frame, frame + frameWidth * frameHeight * 4) });
 });
@@ -124,8 +128,14 @@ private:
 struct PageHost final : Host {
     int frameWidth = 0;
     int frameHeight = 0;
-    PixelBuffer frame;  // the last frame in the canvas's byte order
-    PixelBuffer area;   // its enlargement, the canvas's 4:3 area
+    PixelBuffer frame;   // the last frame in the canvas's byte order
+    PixelBuffer area;    // its enlargement, the canvas's 4:3 area
+    ShownDisplay shown;  // the display that `frame` shows
+    // Where `area` was last put whole and what it enlarges since: a band of
+    // changed rows is enough only while the canvas holds it there.
+    PixelRect drawnAt;
+    int drawnWidth = 0;
+    int drawnHeight = 0;
     WindowScaler scaler;
     int shownMode = -1;  // what the page was last told the game reads
     bool shownReadingNumber = false;
@@ -150,16 +160,28 @@ struct PageHost final : Host {
         }
     }
 
+    // Most frames differ from the last in a few rows (a step on the map, a
+    // menu line, a number): only those rows are turned into pixels, only the
+    // window rows they reach are scaled and put, and a frame equal to the
+    // last is neither. The display's memory tells which rows changed.
     void present(const DisplayView& view) override {
         if (view.width <= 0 || view.height <= 0) return;
         const double started = emscripten_get_now();
+        const PixelRows changed = shown.takeChangedRows(*view.display);
+        // The storage is kept once it is large enough: no allocation per
+        // present. A new size is a new mode, whose rows have all changed.
+        frame.fit(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
         frameWidth = view.width;
         frameHeight = view.height;
-        // The storage is kept once it is large enough: no allocation per present.
-        frame.fit(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
-        view.writePixels(frame.data(), frameWidth * static_cast<int>(sizeof(std::uint32_t)));
-        toCanvasOrder(frame.data(), frame.size());
-        draw(started);
+        if (!changed.empty()) {
+            view.writeRows(frame.data(), view.width * static_cast<int>(sizeof(std::uint32_t)),
+                           changed.first, changed.end);
+            toCanvasOrder(frame.data() + static_cast<std::ptrdiff_t>(changed.first) * view.width,
+                          static_cast<std::size_t>(changed.end - changed.first) *
+                              static_cast<std::size_t>(view.width));
+        }
+        // A redraw asked for meanwhile is answered by this frame, put whole.
+        draw(started, duskTakeRedraw() != 0 ? allRows() : changed);
     }
 
     // Tells the page what the game reads, when that has changed: once per
@@ -172,25 +194,43 @@ struct PageHost final : Host {
         duskShowReading(shownMode, shownReadingNumber ? 1 : 0);
     }
 
+    PixelRows allRows() const { return {0, frameHeight}; }
+
     void answerRedraw() {
-        if (duskTakeRedraw() != 0) draw(-1.0);
+        if (duskTakeRedraw() != 0) draw(-1.0, allRows());
     }
 
     // The frame enlarged into the 4:3 area of the canvas as it is now, by the
     // window's own scaler, and put there; the bars stay black from when the
     // canvas last changed size. `started`: when the new frame's conversion
-    // began, or below 0 for the last frame drawn again.
-    void draw(double started) {
+    // began, or below 0 for the last frame drawn again. Only the window rows
+    // that sample the `changed` source rows are scaled and put while the
+    // canvas shows the frame before at the same place; otherwise all.
+    void draw(double started, PixelRows changed) {
         if (frameWidth <= 0) return;
         const PixelRect at = displayArea(duskOutputWidth(), duskOutputHeight());
         if (at.width <= 0 || at.height <= 0) return;
-        area.fit(static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height));
-        // An area exactly 4:3 is its own display area: the scaler fills it all.
-        scaler.scale(frame.data(), frameWidth, frameHeight,
-                     {area.data(), at.width * 4, at.width, at.height}, false);
+        const PixelTarget target{
+            area.fit(static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height)),
+            at.width * 4, at.width, at.height};
+        const bool current =
+            at == drawnAt && frameWidth == drawnWidth && frameHeight == drawnHeight;
+        RowSpan band{0, at.height};
+        if (!current) {
+            // An area exactly 4:3 is its own display area: the scaler fills it all.
+            scaler.scale(frame.data(), frameWidth, frameHeight, target, false);
+            drawnAt = at;
+            drawnWidth = frameWidth;
+            drawnHeight = frameHeight;
+        } else if (changed.empty()) {
+            band = {0, 0};
+        } else {
+            band = scaler.scaleRows(frame.data(), frameWidth, frameHeight, target, changed.first,
+                                    changed.end - 1);
+        }
         const bool fresh = started >= 0.0;
         duskPutArea(reinterpret_cast<const std::uint8_t*>(area.data()), at.x, at.y, at.width,
-                    at.height,
+                    at.height, band.first, band.count,
                     fresh ? reinterpret_cast<const std::uint8_t*>(frame.data()) : nullptr,
                     frameWidth, frameHeight, fresh ? emscripten_get_now() - started : 0.0);
     }

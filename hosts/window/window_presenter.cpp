@@ -49,10 +49,12 @@ void FramePresenter::show(const DisplayView& view) {
     frameWidth = view.width;
     frameHeight = view.height;
     if (renderer == nullptr) {
-        surfaceCurrent = false;
+        // Only the rows that changed are written: the rest of the frame is
+        // the picture before (a new mode changes every row).
+        const PixelRows changed = shownDisplay.takeChangedRows(*view.display);
         frame.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
-        view.writePixels(frame.data(), frameWidth * 4);
-        redrawSurface();
+        view.writeRows(frame.data(), frameWidth * 4, changed.first, changed.end);
+        redrawSurface(changed);
         return;
     }
     if (ensureFrameTexture(frameWidth, frameHeight)) {
@@ -83,7 +85,7 @@ void FramePresenter::rebuild() {
 
 // ---- Surface path ----
 
-void FramePresenter::redrawSurface() {
+void FramePresenter::redrawSurface(PixelRows changed) {
     if (frame.empty()) return;  // nothing to show before the first picture
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
@@ -95,9 +97,20 @@ void FramePresenter::redrawSurface() {
                        visible.height};
     const BarsCleared now{target.pixels, target.width, target.height,
                           target.pitch,  frameWidth,   frameHeight};
-    // Uncovered, with the same picture in the same surface: it is all there.
+    // The same surface, laid out as before, holds the picture before: only
+    // the changed rows are enlarged and shown; when none changed (the same
+    // picture, or it was uncovered) it is all there.
     if (direct && surfaceCurrent && now == barsCleared) {
-        SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+        if (changed.empty()) {
+            SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+            return;
+        }
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        const RowSpan band = scaler.scaleRows(frame.data(), frameWidth, frameHeight, target,
+                                              changed.first, changed.end - 1);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        const SDL_Rect rows{0, band.first, visible.width, band.count};
+        SDL_UpdateWindowSurfaceRects(window, &rows, 1);
         return;
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;

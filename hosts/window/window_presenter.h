@@ -7,7 +7,8 @@
 //    which only smooths the last fraction;
 //  - surface: the picture is written into a frame of the mode's size and the
 //    game's own scaler (hosts/shared/picture_scaler.h) enlarges it the same way in one pass
-//    straight into the window's surface.
+//    straight into the window's surface; while the surface holds the picture
+//    before, only the rows that changed are written, enlarged and shown.
 // Either way only the bars beside the 4:3 area are cleared, never the area.
 #pragma once
 
@@ -20,6 +21,7 @@
 #include "hosts/shared/picture_scaler.h"
 #include "hosts/window/window_present_path.h"
 #include "platform/host.h"
+#include "platform/shown_display.h"
 
 namespace platform {
 
@@ -60,7 +62,9 @@ private:
     // coordinates; the whole output unless the drawable is smaller.
     PixelRect visibleOutput(int outputWidth, int outputHeight) const;
 
-    void redrawSurface();
+    // `changed`: the frame's rows that differ from what the surface holds,
+    // when it holds the picture before; none when it is the same picture.
+    void redrawSurface(PixelRows changed = {});
     void redrawTexture();
     void destroyTextures();
     bool ensureFrameTexture(int width, int height);
@@ -79,6 +83,7 @@ private:
 
     // Surface path: the picture in pixels of its mode, and the scaler.
     std::vector<std::uint32_t> frame;
+    ShownDisplay shownDisplay;           // the display that `frame` shows
     std::vector<std::uint32_t> staging;  // only for a surface not in 0x00RRGGBB
     WindowScaler scaler;
     struct BarsCleared {

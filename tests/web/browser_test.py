@@ -99,6 +99,22 @@ CALLBACK_COUNTER = """
   }
 })();
 """
+# Put into the pages whose puts a test looks at: counts the putImageData
+# calls into the visible canvas and keeps the rows the last one put.
+PUT_RECORDER = """
+(() => {
+  const puts = window.duskPuts = {count: 0, lastRows: 0};
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+    if (this.canvas.id === "screen") {
+      puts.count += 1;
+      puts.lastRows = rest.length >= 6 ? rest[5] : image.height;
+    }
+    return put.call(this, image, ...rest);
+  };
+})();
+"""
+READ_PUTS = "return window.duskPuts ? [window.duskPuts.count, window.duskPuts.lastRows] : null"
 READ_CALLBACKS = """
 return {asked: window.duskCallbacks.scheduled, ran: window.duskCallbacks.ran,
         sleeps: window.duskKeepers ? window.duskKeepers.sleeps : 0};
@@ -137,8 +153,9 @@ class Page:
     """One Chromium with the page loaded; keys in, frames and text out."""
 
     def __init__(self, url, frames_tool, work, before_load=None, device=None):
-        """`device`: the DevTools protocol's device metrics to load the page
-        under (a phone or a tablet), with touch; None for the desktop."""
+        """`before_load`: a script, or a list of them, run in the page before
+        its own. `device`: the DevTools protocol's device metrics to load the
+        page under (a phone or a tablet), with touch; None for the desktop."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -155,7 +172,9 @@ class Page:
             options.add_argument("--no-sandbox")  # Chromium refuses to run as root without it
         self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
         self.driver.set_script_timeout(30)
-        for script in [CALLBACK_COUNTER] + ([before_load] if before_load else []):
+        if isinstance(before_load, str):
+            before_load = [before_load]
+        for script in [CALLBACK_COUNTER] + (before_load or []):
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                         {"source": script})
         if device is not None:
@@ -211,6 +230,11 @@ class Page:
         """Timers and animation frames asked for, callbacks of them run and
         waits the host began, so far."""
         return self.driver.execute_script(READ_CALLBACKS)
+
+    def puts(self):
+        """The putImageData calls into the visible canvas so far and the rows
+        the last one put (with PUT_RECORDER loaded)."""
+        return self.driver.execute_script(READ_PUTS)
 
     def frame(self):
         got = self.driver.execute_script(READ_FRAME)
@@ -352,6 +376,15 @@ return {width: c.width, height: c.height, litBars, unevenPairs, colours: colours
 """
 
 
+def area_of(width, height):
+    """The 4:3 area of a canvas, as x, y, width, height (the hosts' layout)."""
+    if width * 3 >= height * 4:
+        area_width, area_height = min(width, max(1, (height * 4 + 1) // 3)), height
+    else:
+        area_width, area_height = width, min(height, max(1, (width * 3 + 2) // 4))
+    return (width - area_width) // 2, (height - area_height) // 2, area_width, area_height
+
+
 def check_scaling(page):
     """The map (640 x 350) in a 1280 x 1024 view: the area is 1280 x 960 from
     row 32; 2 x 2 whole, then 960 / 700 smoothed down only."""
@@ -398,11 +431,19 @@ def play(page, expected_dir):
           "a click on the picture does not give it the keyboard focus")
     check_scaling(page)
 
-    # A step right, then a bump into the wall above: the hero stays put.
+    # A step right, then a bump into the wall above: the hero stays put. The
+    # step changes one text row, and only the canvas rows it reaches are put;
+    # the bump's frame is the one before, presented but put not at all.
     game.map_key("ArrowRight")
     game.expect_screen("after_right_arrow.txt")
+    puts, rows = page.puts()
+    check(0 < rows < 100, f"the step put {rows} rows of the canvas, not only the changed band")
+    presents = page.state()["presents"]
     game.map_key("ArrowUp")
     game.expect_screen("after_right_arrow.txt")
+    check(page.state()["presents"] == presents + 1 and page.puts()[0] == puts,
+          f"the bump's unchanged frame was put again ({page.puts()[0] - puts} puts) or not "
+          "presented")
 
     game.into_the_first_battle()
     rows = page.text()
@@ -496,11 +537,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 # The keys of each compared screen, pressed in the page and given to the
 # desktop build; each group is typed whole once the game waits.
+# The last of them is `whole` when the canvas got the frame in one put of the
+# whole area, a band when only the rows that changed were put over the frame
+# before: the canvas must be the new frame's enlargement all the same.
 COMPARED_SCREENS = [
-    ("the start map (mode 10)", []),
-    ("the help page (mode 0)", [["F1"]]),
+    ("the start map (mode 10)", [], "whole"),
+    ("the help page (mode 0)", [["F1"]], "whole"),
+    ("the map after a step right (mode 10)", [["ArrowRight"]], "band"),
+    ("the map after a step right and back (mode 10)", [["ArrowRight"], ["ArrowLeft"]], "band"),
     ("the magic menu of the first battle (mode 13)",
-     [["x"] * 16, ["x"] * 16, ["x"] * 4, ["ArrowUp"]]),
+     [["x"] * 16, ["x"] * 16, ["x"] * 4, ["ArrowUp"]], "band"),
 ]
 
 
@@ -521,8 +567,15 @@ CLOCK_AT_NOON = """
 """
 
 
+# The views the canvas is compared in: the browser's window as it opens
+# (1280 x 881, no whole factor across: every column blended), and a
+# 1280 x 1024 view, whose 1280 x 960 area takes mode 10 twice and mode 13
+# four times across (every column a copy of its pixel).
+COMPARED_VIEWS = [None, {"width": 1280, "height": 1024, "deviceScaleFactor": 1, "mobile": False}]
+
+
 def same_frames(args, work):
-    for name, groups in COMPARED_SCREENS:
+    for (name, groups, put), view in [(s, v) for v in COMPARED_VIEWS for s in COMPARED_SCREENS]:
         keys = [k for g in groups for k in g]
         desktop_ppm = os.path.join(work, "desktop.ppm")
         played = subprocess.run([args.frames, "play", desktop_ppm, *keys], capture_output=True,
@@ -532,17 +585,24 @@ def same_frames(args, work):
         with open(desktop_ppm, "rb") as f:
             desktop = f.read()
         page = Page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args.frames, work,
-                    before_load=CLOCK_AT_NOON)
+                    before_load=[CLOCK_AT_NOON, PUT_RECORDER])
         try:
+            if view is not None:
+                page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", view)
             page.settle()
             for group in groups:
                 page.press(*group)
                 page.settle()
             shown = page.frame()
             canvas = page.canvas()
+            _, rows = page.puts()
         finally:
             page.close()
         check(shown is not None, f"{name}: the page shows no frame")
+        area_rows = area_of(canvas.width, canvas.height)[3]
+        check(0 < rows <= area_rows and (rows == area_rows) == (put == "whole"),
+              f"{name}: the last present put {rows} of the area's {area_rows} rows, "
+              f"expected {put}")
         if shown.ppm() != desktop:
             with open(os.path.join(work, "page.ppm"), "wb") as f:
                 f.write(shown.ppm())
@@ -554,8 +614,7 @@ def same_frames(args, work):
                           f"the desktop build's in {differing} bytes")
         print(f"{name}: {shown.width} x {shown.height}, identical to the desktop build's frame")
         # The picture the player sees: the frame enlarged by the page's build
-        # of the window's scaler, the same to the pixel as the desktop's
-        # (a view of no whole factor, where every column and row is blended).
+        # of the window's scaler, the same to the pixel as the desktop's.
         page_ppm, window_ppm = os.path.join(work, "canvas.ppm"), os.path.join(work, "window.ppm")
         with open(page_ppm, "wb") as f:
             f.write(shown.ppm())
@@ -569,7 +628,7 @@ def same_frames(args, work):
             raise Failure(f"{name}: the page's canvas ({canvas.width} x {canvas.height}) differs "
                           f"from the desktop window's picture in {differing} bytes")
         print(f"{name}: the canvas, {canvas.width} x {canvas.height}, is the desktop window's "
-              "picture to the pixel")
+              f"picture to the pixel ({put}: the last present put {rows} rows)")
 
 
 def compiled_asynchronously(args, work):
@@ -737,7 +796,10 @@ def quit_to_credits(args, work):
 
 
 def run_page(url, args, work, body, before_load=None):
-    page = Page(url, args.frames, work, before_load=before_load)
+    """`before_load`: a script run in the page before its own, beside the
+    recorder of its puts."""
+    page = Page(url, args.frames, work,
+                before_load=[PUT_RECORDER] + ([before_load] if before_load else []))
     try:
         try:
             body(page, args.expected)

@@ -1,0 +1,110 @@
+#include "platform/shown_display.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
+#include "platform/modes.h"
+
+namespace platform {
+
+namespace {
+
+static_assert(sizeof(Rgb6) == 3, "the palette is compared as its bytes");
+
+// Whether `count` bytes are the same: sixteen at a time in WebAssembly, where
+// memcmp goes a byte at a time.
+bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) {
+#if defined(__wasm_simd128__)
+    std::size_t i = 0;
+    v128_t differ = wasm_i32x4_splat(0);
+    for (; i + 16 <= count; i += 16)
+        differ = wasm_v128_or(differ, wasm_v128_xor(wasm_v128_load(a + i), wasm_v128_load(b + i)));
+    if (wasm_v128_any_true(differ)) return false;
+    for (; i < count; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+#else
+    return std::memcmp(a, b, count) == 0;
+#endif
+}
+
+// The memory of one mode: `rows` records of `bytes` each, in one or two
+// arrays (a text row's characters and its colours), each record
+// `pixelRows` rows of the picture high.
+struct Records {
+    std::uint8_t* shown[2];
+    const std::uint8_t* now[2];
+    int arrays;
+    int bytes;
+    int rows;
+    int pixelRows;
+};
+
+bool sameRecord(const Records& r, int row) {
+    const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(r.bytes);
+    for (int k = 0; k < r.arrays; ++k)
+        if (!sameBytes(r.shown[k] + at, r.now[k] + at, static_cast<std::size_t>(r.bytes)))
+            return false;
+    return true;
+}
+
+// The records that differ, first to last, copied into the shown memory.
+PixelRows takeRecords(const Records& r) {
+    int first = 0;
+    while (first < r.rows && sameRecord(r, first)) ++first;
+    if (first == r.rows) return {};
+    int last = r.rows - 1;
+    while (last > first && sameRecord(r, last)) --last;
+    const auto from = static_cast<std::size_t>(first) * static_cast<std::size_t>(r.bytes);
+    const auto count =
+        static_cast<std::size_t>(last - first + 1) * static_cast<std::size_t>(r.bytes);
+    for (int k = 0; k < r.arrays; ++k) std::memcpy(r.shown[k] + from, r.now[k] + from, count);
+    return {first * r.pixelRows, (last + 1) * r.pixelRows};
+}
+
+}  // namespace
+
+PixelRows ShownDisplay::takeChangedRows(const DisplayState& display) {
+    const ModeGeometry& geometry = modeGeometry(display.mode);
+    // A new palette changes every pixel of mode 13 that uses it.
+    if (!remembered || display.mode != shown.mode ||
+        (display.mode == 13 &&
+         !sameBytes(reinterpret_cast<const std::uint8_t*>(display.palette.data()),
+                    reinterpret_cast<const std::uint8_t*>(shown.palette.data()),
+                    sizeof(display.palette)))) {
+        shown = display;
+        remembered = true;
+        return {0, geometry.height};
+    }
+    switch (display.mode) {
+        case 13:
+            return takeRecords({{shown.video.data()},
+                                {display.video.data()},
+                                1,
+                                geometry.width,
+                                geometry.height,
+                                1});
+        case 10:
+            return takeRecords({{shown.levels.data()},
+                                {display.levels.data()},
+                                1,
+                                geometry.width,
+                                geometry.height,
+                                1});
+        default:
+            return takeRecords({{shown.cellChars.data(), shown.cellAttributes.data()},
+                                {display.cellChars.data(), display.cellAttributes.data()},
+                                2,
+                                geometry.columns(),
+                                geometry.rows(),
+                                geometry.cellHeight});
+    }
+}
+
+}  // namespace platform

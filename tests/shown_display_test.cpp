@@ -1,0 +1,155 @@
+// The rows of a new picture that differ from the one a host last showed,
+// found in the display's memory: every changed pixel lies in them, and the
+// picture before with only those rows written anew is the new picture.
+#include "platform/shown_display.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/modes.h"
+#include "platform/render.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<DisplayState> noiseDisplay(int mode) {
+    auto d = std::make_unique<DisplayState>();
+    d->mode = mode;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    for (auto& b : d->video) b = next();
+    for (auto& b : d->levels) b = next() & 3;
+    for (auto& b : d->cellChars) b = next();
+    for (auto& b : d->cellAttributes) b = next();
+    for (auto& c : d->palette)
+        c = {static_cast<std::uint8_t>(next() & 63), static_cast<std::uint8_t>(next() & 63),
+             static_cast<std::uint8_t>(next() & 63)};
+    return d;
+}
+
+std::vector<std::uint32_t> pictureOf(const DisplayState& d) {
+    const ModeGeometry& g = modeGeometry(d.mode);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(g.pixels()));
+    convertFrame(d, pixels.data(), g.width * 4, Conversion::plain);
+    return pixels;
+}
+
+// One changed byte: in which record row (a pixel row, or a text row of
+// cells), at which column, and for mode 0 whether the colour changes
+// rather than the character.
+struct Change {
+    int row, column;
+    bool colour = false;
+};
+struct ChangeCase {
+    const char* name;
+    int mode;
+    std::vector<Change> changes;
+};
+
+void apply(DisplayState& d, const Change& c) {
+    const ModeGeometry& g = modeGeometry(d.mode);
+    const auto cell = static_cast<std::size_t>(c.row * g.columns() + c.column);
+    const auto pixel = static_cast<std::size_t>(c.row * g.width + c.column);
+    switch (d.mode) {
+        case 13: d.video[pixel] ^= 0x5A; break;
+        case 10: d.levels[pixel] ^= 1; break;
+        default: (c.colour ? d.cellAttributes : d.cellChars)[cell] ^= 0x21; break;
+    }
+}
+
+TEST(ShownDisplay, FindsTheRowsThatChangedAndOnlyThose) {
+    const int mapBottom = mode10.height - 1, battleBottom = mode13.height - 1;
+    const ChangeCase cases[] = {
+        {"mode 10, the top row", 10, {{0, 0}}},
+        {"mode 10, the bottom row's last pixel", 10, {{mapBottom, mode10.width - 1}}},
+        {"mode 10, one middle row", 10, {{175, 321}}},
+        {"mode 10, rows far apart", 10, {{20, 5}, {300, 600}}},
+        {"mode 13, the top row", 13, {{0, 319}}},
+        {"mode 13, the bottom row", 13, {{battleBottom, 0}}},
+        {"mode 13, a band", 13, {{90, 10}, {99, 300}}},
+        {"mode 0, a character in the first text row", 0, {{0, 40}}},
+        {"mode 0, a colour in the last text row", 0, {{24, 79, true}}},
+        {"mode 0, two text rows", 0, {{3, 0}, {7, 1, true}}},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ModeGeometry& g = modeGeometry(c.mode);
+        const int pixelRows = c.mode == 0 ? g.cellHeight : 1;
+        auto display = noiseDisplay(c.mode);
+        ShownDisplay shown;
+        EXPECT_EQ(shown.takeChangedRows(*display), (PixelRows{0, g.height})) << "at first, all";
+        EXPECT_TRUE(shown.takeChangedRows(*display).empty()) << "the same display again";
+
+        auto picture = pictureOf(*display);
+        int top = g.height, bottom = 0;
+        for (const Change& change : c.changes) {
+            apply(*display, change);
+            top = std::min(top, change.row * pixelRows);
+            bottom = std::max(bottom, (change.row + 1) * pixelRows);
+        }
+        const PixelRows rows = shown.takeChangedRows(*display);
+        EXPECT_EQ(rows, (PixelRows{top, bottom}));
+        // The picture before with those rows written again is the new one.
+        convertRows(*display, picture.data(), g.width * 4, rows.first, rows.end);
+        EXPECT_EQ(picture, pictureOf(*display));
+        EXPECT_TRUE(shown.takeChangedRows(*display).empty()) << "remembered";
+    }
+}
+
+TEST(ShownDisplay, ANewModeOrPaletteChangesEveryRow) {
+    auto display = noiseDisplay(10);
+    ShownDisplay shown;
+    shown.takeChangedRows(*display);
+    display->mode = 13;
+    EXPECT_EQ(shown.takeChangedRows(*display), (PixelRows{0, mode13.height}));
+    EXPECT_TRUE(shown.takeChangedRows(*display).empty());
+    // One colour of the palette, used by any pixel or none: mode 13's
+    // picture is drawn through it whole.
+    display->palette[200].green ^= 1;
+    EXPECT_EQ(shown.takeChangedRows(*display), (PixelRows{0, mode13.height}));
+    display->mode = 0;
+    EXPECT_EQ(shown.takeChangedRows(*display), (PixelRows{0, textMode.height}));
+    // Mode 10 and the text mode draw no palette: changing it changes nothing.
+    display->palette[3].red ^= 1;
+    EXPECT_TRUE(shown.takeChangedRows(*display).empty());
+}
+
+TEST(ConvertRows, WritesOnlyItsRowsAndThemAsTheWholePicture) {
+    for (const int mode : {0, 10, 13}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        const auto display = noiseDisplay(mode);
+        const ModeGeometry& g = modeGeometry(mode);
+        const auto whole = pictureOf(*display);
+        // Bands that start and end inside a text row, and past the picture,
+        // by the widest loops this processor has and by the plain ones.
+        const PixelRows bands[] = {
+            {0, 1}, {5, 37}, {g.height - 3, g.height}, {-4, 2}, {g.height - 1, g.height + 9}};
+        for (const PixelRows band : bands) {
+            for (const Conversion conversion : {Conversion::fastest, Conversion::plain}) {
+                std::vector<std::uint32_t> pixels(whole.size(), 0xDEADBEEF);
+                convertRows(*display, pixels.data(), g.width * 4, band.first, band.end, conversion);
+                for (int y = 0; y < g.height; ++y) {
+                    const bool inside = y >= band.first && y < band.end;
+                    for (int x = 0; x < g.width; ++x) {
+                        const auto i = static_cast<std::size_t>(y * g.width + x);
+                        ASSERT_EQ(pixels[i], inside ? whole[i] : 0xDEADBEEF)
+                            << "x " << x << " y " << y << ", rows " << band.first << " to "
+                            << band.end << ", plain " << (conversion == Conversion::plain);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace platform
