@@ -1,17 +1,26 @@
-// dusk-bare-window idle|present: the least a window of the game's size costs
+// dusk-bare-window idle|present|band SHARE: the least a window of the game's size costs
 // on the path the game's window takes on a machine whose OpenGL is a software
 // rasterizer: the window surface, drawn by the processor. tools/measure_window
 // sets each of the game's figures beside it, in the same run.
 //   idle     clears the window once, then waits in the event queue;
-//   present  clears and presents the whole window 60 times a second.
+//   present  clears and presents the whole window 60 times a second;
+//   band     clears and presents only the top SHARE (0 to 1) of the window's
+//            rows 60 times a second: the floor of a game that shows only the
+//            rows a picture changed, as many rows a present as the game.
 // Either ends at a key or when the window is closed. The window carries the
 // game's title, so the tools that look for the game's window find it too.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const bool presenting = argc > 1 && std::strcmp(argv[1], "present") == 0;  // else idle
+    const bool band = argc > 2 && std::strcmp(argv[1], "band") == 0;
+    const bool presenting =
+        band || (argc > 1 && std::strcmp(argv[1], "present") == 0);  // else idle
+    const double share = band ? std::clamp(std::atof(argv[2]), 0.0, 1.0) : 1.0;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("Dusk.Keepers", SDL_WINDOWPOS_CENTERED,
@@ -21,8 +30,14 @@ int main(int argc, char** argv) {
     auto present = [&] {
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         if (surface == nullptr) return;
-        SDL_FillRect(surface, nullptr, shade);
-        SDL_UpdateWindowSurface(window);
+        if (!band) {
+            SDL_FillRect(surface, nullptr, shade);
+            SDL_UpdateWindowSurface(window);
+            return;
+        }
+        const SDL_Rect rows{0, 0, surface->w, static_cast<int>(std::lround(share * surface->h))};
+        SDL_FillRect(surface, &rows, shade);
+        SDL_UpdateWindowSurfaceRects(window, &rows, 1);
     };
     present();
     const Uint64 period = SDL_GetPerformanceFrequency() / 60;

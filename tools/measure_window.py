@@ -90,9 +90,14 @@ def status_field(pid, name):
 
 
 def presents(counter):
+    return counts(counter)[0]
+
+
+def counts(counter):
+    """The presents counted so far, and the window rows they showed."""
     with open(counter, "rb") as f:
-        data = f.read(8)
-    return struct.unpack("<Q", data)[0] if len(data) == 8 else 0
+        data = f.read(16)
+    return struct.unpack("<QQ", data) if len(data) == 16 else (0, 0)
 
 
 def measure_idle(pid, x_pid, seconds=IDLE_SECONDS):
@@ -110,12 +115,13 @@ def measure_idle(pid, x_pid, seconds=IDLE_SECONDS):
 def measure_presents(pid, x_pid, counter, seconds=PRESENT_SECONDS):
     """CPU of the program and the X server per present, and presents a
     second, over `seconds` of steady presenting."""
-    before = cpu_ns(pid), cpu_ns(x_pid), presents(counter), time.monotonic()
+    before = cpu_ns(pid), cpu_ns(x_pid), *counts(counter), time.monotonic()
     time.sleep(seconds)
-    after = cpu_ns(pid), cpu_ns(x_pid), presents(counter), time.monotonic()
-    ns, x_ns, count, took = (b - a for a, b in zip(before, after))
+    after = cpu_ns(pid), cpu_ns(x_pid), *counts(counter), time.monotonic()
+    ns, x_ns, count, rows, took = (b - a for a, b in zip(before, after))
     return {"ms": ns / 1e6, "x_ms": x_ns / 1e6, "presents": count, "seconds": took,
             "per_second": count / took,
+            "rows_per_present": rows / count if count else 0.0,
             "ms_per_present": (ns + x_ns) / 1e6 / count if count else float("inf")}
 
 
@@ -204,7 +210,9 @@ def credits_roll(game, x_pid):
 
 def present_rounds(session, x_pid, bare_program, scene_program):
     """Interleaved rounds: the bare window through every size, then the
-    flames through the same sizes."""
+    flames through the same sizes, then at each size a bare window that
+    shows as many rows a present as the flames just did (the game shows only
+    the rows a picture changed)."""
     rounds = []
     for _ in range(ROUNDS):
         this = {}
@@ -216,6 +224,14 @@ def present_rounds(session, x_pid, bare_program, scene_program):
                 time.sleep(SETTLE_SECONDS)
                 this.setdefault(f"{width}x{height}", {})[name] = measure_presents(
                     counted.pid, x_pid, counted.counter)
+            counted.stop()
+        for width, height in SIZES:
+            at = this[f"{width}x{height}"]
+            share = at["flames"]["rows_per_present"] / height
+            counted = Counted(session, bare_program, "band", f"{share:.4f}")
+            counted.resize(width, height)
+            time.sleep(SETTLE_SECONDS)
+            at["band"] = measure_presents(counted.pid, x_pid, counted.counter)
             counted.stop()
         rounds.append(this)
     return rounds
@@ -274,8 +290,13 @@ def summary(r):
     sizes = {}
     for size in r["presenting"][0]:
         per = [(round_[size]["flames"], round_[size]["bare"]) for round_ in r["presenting"]]
+        bands = [(round_[size]["flames"], round_[size]["band"]) for round_ in r["presenting"]]
         sizes[size] = {
             "ratio": spread([f["ms_per_present"] / b["ms_per_present"] for f, b in per]),
+            "band_ratio": spread([f["ms_per_present"] / b["ms_per_present"] for f, b in bands]),
+            "band_ms": spread([b["ms_per_present"] for _, b in bands]),
+            "flames_rows": spread([f["rows_per_present"] for f, _ in per]),
+            "band_rows": spread([b["rows_per_present"] for _, b in bands]),
             "flames_ms": spread([f["ms_per_present"] for f, _ in per]),
             "bare_ms": spread([b["ms_per_present"] for _, b in per]),
             "flames_per_second": spread([f["per_second"] for f, _ in per]),
@@ -316,6 +337,9 @@ def report(r):
               f" a second; bare {three(s['bare_ms'])} ms at "
               f"{three(s['bare_per_second'], '{:.1f}')} a second; "
               f"ratio {three(s['ratio'])}x; flames {s['flames_percent']['median']:.1f} % of a core")
+        print(f"  {'':>9}  rows shown a present: flames {three(s['flames_rows'], '{:.0f}')}; "
+              f"bare window showing as many rows {three(s['band_ms'])} ms "
+              f"({three(s['band_rows'], '{:.0f}')} rows); ratio {three(s['band_ratio'])}x")
 
 
 def main():

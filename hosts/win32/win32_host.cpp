@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/core.h"
 #include "platform/program_end.h"
+#include "platform/shown_display.h"
 
 namespace platform::win32 {
 
@@ -75,8 +76,9 @@ struct Win32Session::Window final : Host {
     bool barsCleared = false;  // the bars beside the 4:3 area are black in this DIB
     bool dibCurrent = false;   // the DIB holds the last picture as it is laid out now
 
-    // The last picture in pixels of its mode.
+    // The last picture in pixels of its mode, and the display it shows.
     std::vector<std::uint32_t> frame;
+    ShownDisplay shownDisplay;
     int frameWidth = 0;
     int frameHeight = 0;
     WindowScaler scaler;
@@ -226,16 +228,38 @@ struct Win32Session::Window final : Host {
         }
     }
 
+    // Of a picture that changes only some rows of the last (a step on the
+    // map, the flames above the ground), only those rows are written, and
+    // only the window rows they reach are enlarged and blitted; a picture
+    // like the last one is not drawn at all.
     void present(const DisplayView& view) override {
         if (view.display == nullptr || view.width <= 0 || view.height <= 0) return;
+        const bool sameSize = view.width == frameWidth && view.height == frameHeight;
         frameWidth = view.width;
         frameHeight = view.height;
+        // The rest of the frame is the picture before (a new mode changes every row).
+        const PixelRows changed = shownDisplay.takeChangedRows(*view.display);
         frame.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
-        view.writePixels(frame.data(), frameWidth * 4);
-        dibCurrent = false;
+        view.writeRows(frame.data(), frameWidth * 4, changed.first, changed.end);
+        // The DIB holds the picture before, laid out as now.
+        const bool band = sameSize && dibCurrent && ensureDib() && dibCurrent;
+        if (band && changed.empty()) return;
         const HDC dc = GetDC(window);
-        if (dc == nullptr) return;
-        showIn(dc);
+        if (dc == nullptr) {
+            dibCurrent = false;
+            return;
+        }
+        if (band) {
+            const PixelTarget target{dibPixels, dibWidth * 4, dibWidth, dibHeight};
+            const RowSpan rows = scaler.scaleRows(frame.data(), frameWidth, frameHeight, target,
+                                                  changed.first, changed.end - 1);
+            GdiFlush();
+            if (rows.count > 0)
+                BitBlt(dc, 0, rows.first, dibWidth, rows.count, memoryDc, 0, rows.first, SRCCOPY);
+        } else {
+            dibCurrent = false;
+            showIn(dc);
+        }
         ReleaseDC(window, dc);
     }
 

@@ -271,6 +271,21 @@ class Page:
             time.sleep(0.1)
         raise Failure(f"the page did not come to rest within {timeout} s (state {self.state()})")
 
+    def await_fitted(self, timeout=30):
+        """Waits until the canvas has taken the view's size (after the view
+        changed) and the page is at rest again, so that the redraw that
+        follows is over before the next key: a busy machine may deliver the
+        resize late."""
+        deadline = time.monotonic() + timeout
+        fitted = ("const c = document.getElementById('screen'), r = window.devicePixelRatio || 1;"
+                  "return c.width === Math.max(1, Math.round(innerWidth * r)) &&"
+                  " c.height === Math.max(1, Math.round(innerHeight * r))")
+        while not self.driver.execute_script(fitted):
+            if time.monotonic() > deadline:
+                raise Failure(f"the canvas did not take the view's size within {timeout} s")
+            time.sleep(0.05)
+        self.settle()
+
     def await_text(self, what, test, timeout=30):
         deadline = time.monotonic() + timeout
         rows = []
@@ -396,6 +411,7 @@ def check_scaling(page):
         look = page.driver.execute_script(CANVAS_LOOK, 32, 960)
     finally:
         page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        page.await_fitted()
     print("canvas look:", look)
     check(look["width"] == 1280 and look["height"] == 1024, f"the canvas is not the view: {look}")
     check(look["litBars"] == 0, f"the bars above and below the picture are not black: {look}")
