@@ -24,10 +24,14 @@ page, then its floor, then the page again...), as min / median / max:
   and the wake-ups in that time: frames shown, waits begun, timers and
   animation frames asked for and run.
 
-    tools/measure_web.py [--runs N] [--cpus 0-3] [--page PAGE.html] [WEB_BUILD_DIR]
+    tools/measure_web.py [--runs N] [--cpus 0-3] [--page PAGE.html] [--load-only]
+                         [--against PAGE.html] [WEB_BUILD_DIR]
 
-(defaults: 5 runs, the first four processors this process may use, the page
-WEB_BUILD_DIR/dusk-keepers.html, WEB_BUILD_DIR build-web). Chromium and everything
+--load-only measures the load alone (quicker, so more runs fit: 20 by
+default), and --against adds another page's load to each turn, for a page
+before and after a change in the same run. (Defaults: 5 runs, the first four
+processors this process may use, the page WEB_BUILD_DIR/dusk-keepers.html,
+WEB_BUILD_DIR build-web). Chromium and everything
 it starts run on the --cpus processors only, so that the other work of a
 shared machine disturbs the page and its floor alike. Run with Debian's
 python3 (it has Debian's Selenium)."""
@@ -447,13 +451,38 @@ def cpu_list(text):
     return cpus
 
 
+def measure_loads(pages, runs, work):
+    """The load of each page of `pages` (label, url; the bare page first),
+    interleaved, `runs` times; each ratio against the bare page of its turn."""
+    loads = {label: [] for label, _ in pages}
+    ratios = {label: [] for label, _ in pages[1:]}
+    for _ in range(runs):
+        floor = None
+        for label, url in pages:
+            ms = load_ms(url, work)
+            loads[label].append(ms)
+            if floor is None:
+                floor = ms
+            else:
+                ratios[label].append(ms / floor)
+    bare_label = pages[0][0]
+    for label, _ in pages[1:]:
+        print(f"load to the first map frame, {label}: {spread(loads[label], ' ms', 1)}; "
+              f"ratio to the {bare_label} {spread(ratios[label], ' x')}")
+    print(f"{bare_label}: {spread(loads[bare_label], ' ms', 1)}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("web_build", nargs="?", default=os.path.join(REPO, "build-web"))
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=None)
     parser.add_argument("--cpus", help="processors for Chromium, as 0-3 or 0,2,4,6")
     parser.add_argument("--page", help="another page to measure in place of the built one")
+    parser.add_argument("--load-only", action="store_true", help="measure the load alone")
+    parser.add_argument("--against", help="with --load-only: a second page, loaded in turn")
     args = parser.parse_args()
+    if args.against and not args.load_only:
+        parser.error("--against goes with --load-only")
     page_path = os.path.abspath(args.page or os.path.join(args.web_build, "dusk-keepers.html"))
     allowed = sorted(os.sched_getaffinity(0))
     cpus = cpu_list(args.cpus) if args.cpus else set(allowed[:4])
@@ -463,7 +492,8 @@ def main():
     with open(bare_path, "w") as f:
         f.write(BARE_PAGE)
     url, bare = "file://" + page_path, "file://" + bare_path
-    print(f"{page_path}, {args.runs} runs on processors {sorted(cpus)}")
+    runs = args.runs or (20 if args.load_only else 5)
+    print(f"{page_path}, {runs} runs on processors {sorted(cpus)}")
 
     with open(page_path, "rb") as f:
         data = f.read()
@@ -471,9 +501,17 @@ def main():
     print(f"page size: {len(data)} bytes ({len(data) / 1024:.0f} KiB), "
           f"gzipped {packed} bytes ({packed / 1024:.0f} KiB)")
 
+    if args.load_only:
+        pages = [("bare page with the same full-view canvas", bare), ("the page", url)]
+        if args.against:
+            pages.append((os.path.basename(args.against),
+                          "file://" + os.path.abspath(args.against)))
+        measure_loads(pages, runs, work)
+        return
+
     loads, bare_loads, load_ratios = [], [], []
     rounds = {"steps": [], "whole": []}
-    for _ in range(args.runs):
+    for _ in range(runs):
         game_ms, bare_ms = load_ms(url, work), load_ms(bare, work)
         loads.append(game_ms), bare_loads.append(bare_ms), load_ratios.append(game_ms / bare_ms)
         rounds["steps"].append(keyed_round(url, bare, work, STEPS))

@@ -7,8 +7,10 @@ base64-encoded) and the page's icon put in.
 
 A picture file is named in the page by its file name, which is the name the
 game opens it by. The WebAssembly stands in an element of its own before the
-scripts, so that the page's script starts compiling it while the browser
-still parses the game's script. The icon is the hero's Ω in the game's own
+script, and the page's script and the game's share one element, so that the
+game starts and puts its first picture within the one task that runs them
+(two elements would let the browser draw the page once between them). The
+icon is the hero's Ω in the game's own
 8 x 8 glyph, read from the generated glyph tables."""
 import base64
 import os

@@ -4,11 +4,14 @@
 // the layout around the picture. Nothing here runs while the game waits for a
 // key: no timer, no animation callback, only the event listeners (a held key
 // on the screen repeats by a timer while it is held).
-"use strict";
+
+// The page's script and the game's share one element, and emscripten's part
+// is not written for strict mode: each part of this file is strict on its own.
 
 // Base64 to bytes: the browser's own decoder where it has one, which is many
 // times faster than a loop over atob's string.
 function bytesOfBase64(text) {
+  "use strict";
   if (typeof Uint8Array.fromBase64 === "function") return Uint8Array.fromBase64(text);
   const binary = atob(text);
   const bytes = new Uint8Array(binary.length);
@@ -16,15 +19,33 @@ function bytesOfBase64(text) {
   return bytes;
 }
 
-// The game's WebAssembly, which stands in the page as base64, is compiled off
-// the page's thread from here on, while the browser parses the game's script;
-// that script then only instantiates it (emscripten's Module.instantiateWasm).
+// The game's WebAssembly, which stands in the page as base64, is compiled and
+// instantiated at once, and the game's script that follows in the same
+// element starts the game in the same task: the first picture is put before
+// the browser draws the page once without it or goes back to its event loop
+// (the browser compiles each function at its first call, so compiling the
+// module is little more than reading it). A browser that compiles a module
+// of this size only off the page's thread (RangeError) gets it
+// asynchronously. The game's script asks for it through emscripten's
+// Module.instantiateWasm.
 var Module = (() => {
+  "use strict";
   const element = document.getElementById("game-code");
-  const compiled = WebAssembly.compile(bytesOfBase64(element.textContent));
+  const bytes = bytesOfBase64(element.textContent);
   element.remove();
+  let module = null, compiled = null;
+  try {
+    module = new WebAssembly.Module(bytes);
+  } catch (error) {
+    if (!(error instanceof RangeError)) throw error;
+    compiled = WebAssembly.compile(bytes);
+  }
   return {
     instantiateWasm(imports, receiveInstance) {
+      if (module !== null) {
+        receiveInstance(new WebAssembly.Instance(module, imports), module);
+        return {};
+      }
       compiled
         .then((module) => WebAssembly.instantiate(module, imports)
           .then((instance) => receiveInstance(instance, module)))
@@ -35,6 +56,7 @@ var Module = (() => {
 })();
 
 const DuskPage = (() => {
+  "use strict";
   const keyQueueCapacity = 64;  // the game's own buffer holds 16; the rest is dropped there
   const screen = document.getElementById("screen");
   const endLine = document.getElementById("ended");
@@ -42,6 +64,7 @@ const DuskPage = (() => {
   const context = screen.getContext("2d", { alpha: false });
 
   const keys = [];
+  let pictureTexts = null;  // each picture file's base64, by name, from the first look
   const pictureBytes = new Map();  // the picture files decoded so far, by name
   let redraw = false;  // the canvas changed size or lost its pixels: the picture is put again
   let wake = null;  // ends the sleep in progress
@@ -56,6 +79,16 @@ const DuskPage = (() => {
                   frame: { width: 0, height: 0, rgba: () => new Uint8Array(0) },
                   keysTaken: 0, inputAt: null, presentedAt: null };
   window.duskKeepers = state;
+
+  // The base64 of the page's picture file `name`, or null when it has none.
+  function pictureText(name) {
+    if (pictureTexts === null) {
+      pictureTexts = new Map();
+      for (const e of document.querySelectorAll("script[type='application/x-dusk-picture']"))
+        pictureTexts.set(e.dataset.name, e.textContent.trim());
+    }
+    return pictureTexts.has(name) ? pictureTexts.get(name) : null;
+  }
 
   function wakeUp() {
     if (wake !== null) wake();
@@ -174,6 +207,7 @@ const DuskPage = (() => {
     touchShown = true;
     again.textContent = "Tap to play again";
     document.addEventListener("contextmenu", (event) => event.preventDefault());
+    listenToKeysOnTheScreen();
   }
 
   function release(pointerId) {
@@ -199,17 +233,21 @@ const DuskPage = (() => {
     holds.set(event.pointerId, hold);
   }
 
-  for (const button of controls.querySelectorAll("button")) {
-    button.addEventListener("pointerdown", (event) => {
-      // No focus taken from the canvas, no mouse events after the touch.
-      event.preventDefault();
-      release(event.pointerId);
-      // Held, the button keeps the pointer even if the finger slides off it.
-      if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
-      press(button, event);
-    });
-    for (const name of ["pointerup", "pointercancel", "lostpointercapture"])
-      button.addEventListener(name, (event) => release(event.pointerId));
+  // The buttons listen from when they are first shown: hidden, none of them
+  // can be pressed, and a page without touch never sets them up.
+  function listenToKeysOnTheScreen() {
+    for (const button of controls.querySelectorAll("button")) {
+      button.addEventListener("pointerdown", (event) => {
+        // No focus taken from the canvas, no mouse events after the touch.
+        event.preventDefault();
+        release(event.pointerId);
+        // Held, the button keeps the pointer even if the finger slides off it.
+        if (button.setPointerCapture) button.setPointerCapture(event.pointerId);
+        press(button, event);
+      });
+      for (const name of ["pointerup", "pointercancel", "lostpointercapture"])
+        button.addEventListener(name, (event) => release(event.pointerId));
+    }
   }
 
   // The first touch anywhere shows the keys; at the end line a tap is the
@@ -252,8 +290,11 @@ const DuskPage = (() => {
   document.addEventListener("fullscreenchange", fitCanvas);
   screen.addEventListener("dblclick", toggleFullScreen);
   screen.addEventListener("mousedown", () => screen.focus());
+  // The canvas takes the keyboard's focus once the first picture is in (see
+  // putArea), or at the page's load if that comes first: focusing lays the
+  // page out, work the first picture does not wait for. Keys reach the game
+  // from the window's listener with or without it.
   window.addEventListener("load", () => screen.focus());
-  screen.focus();
   if (touchDevice) showTouchControls();
   fitCanvas();
   redraw = false;
@@ -323,6 +364,7 @@ const DuskPage = (() => {
       state.presents += 1;
       if (state.firstFrameAt === null) {
         state.firstFrameAt = performance.now();
+        screen.focus();
         measureRefreshRate();
       }
     },
@@ -347,13 +389,21 @@ const DuskPage = (() => {
     showReading(mode, readingNumber) {
       controls.dataset.reading = readingOf(mode, readingNumber);
     },
+    // The size of the page's picture file `name` in bytes, or -1 when it has
+    // none, worked out from its base64 without decoding it: start-up asks
+    // for every file's, and reads none of them.
+    pictureSize(name) {
+      const text = pictureText(name);
+      if (text === null) return -1;
+      const padding = text.endsWith("==") ? 2 : text.endsWith("=") ? 1 : 0;
+      return (text.length / 4) * 3 - padding;
+    },
     // The bytes of the page's picture file `name`, or null when it has none;
-    // each is decoded the first time the game opens it.
+    // each is decoded the first time the game reads it.
     picture(name) {
       if (!pictureBytes.has(name)) {
-        const element = [...document.querySelectorAll("script[type='application/x-dusk-picture']")]
-          .find((e) => e.dataset.name === name);
-        pictureBytes.set(name, element ? bytesOfBase64(element.textContent.trim()) : null);
+        const text = pictureText(name);
+        pictureBytes.set(name, text === null ? null : bytesOfBase64(text));
       }
       return pictureBytes.get(name);
     },

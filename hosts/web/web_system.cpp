@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/operating_system.h"
@@ -16,10 +17,7 @@
 // clang-format off
 
 // The size of the page's picture file `name`, or -1 when the page has none.
-EM_JS(int, duskPictureSize, (const char* name), {
-    const bytes = DuskPage.picture(UTF8ToString(name));
-    return bytes === null ? -1 : bytes.length;
-});
+EM_JS(int, duskPictureSize, (const char* name), { return DuskPage.pictureSize(UTF8ToString(name)); });
 
 // The bytes of the page's picture file `name` into `into`.
 EM_JS(void, duskReadPicture, (const char* name, std::uint8_t* into), {
@@ -32,10 +30,15 @@ namespace platform {
 
 namespace {
 
-// The open picture files' bytes and how far each has been read; a handle is
-// an index here. The game has one open at a time.
+// The open picture files, and how far each has been read; a handle is an
+// index here. The game has one open at a time. The bytes are fetched from the
+// page at the first read: start-up opens every file only to see that it is
+// there.
 struct OpenPicture {
+    std::string name;
+    std::size_t size = 0;
     std::vector<std::uint8_t> bytes;
+    bool fetched = false;
     std::size_t read = 0;
     bool used = false;
 };
@@ -65,8 +68,8 @@ PictureFile::Opened PictureFile::open(std::string_view fileName) {
     if (slot == openPictures.size()) openPictures.emplace_back();
     OpenPicture& picture = openPictures[slot];
     picture.used = true;
-    picture.bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0) duskReadPicture(name.c_str(), picture.bytes.data());
+    picture.name = std::move(name);
+    picture.size = static_cast<std::size_t>(size);
     handle = static_cast<std::intptr_t>(slot);
     return {};
 }
@@ -74,6 +77,11 @@ PictureFile::Opened PictureFile::open(std::string_view fileName) {
 std::size_t PictureFile::readFully(std::uint8_t* into, std::size_t count) {
     if (handle < 0) return 0;
     OpenPicture& picture = openPictures[static_cast<std::size_t>(handle)];
+    if (!picture.fetched) {
+        picture.bytes.resize(picture.size);
+        if (picture.size > 0) duskReadPicture(picture.name.c_str(), picture.bytes.data());
+        picture.fetched = true;
+    }
     const std::size_t left = picture.bytes.size() - picture.read;
     const std::size_t done = count < left ? count : left;
     std::copy_n(picture.bytes.data() + picture.read, done, into);

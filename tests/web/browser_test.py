@@ -6,8 +6,8 @@ decoded with the same glyphs the game draws with.
 
     browser_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
-CASE is one of play_from_file, play_from_server, same_frames, missing_picture,
-bad_input, quit_to_credits. Exit code 0 passed, 1 failed, 77 skipped (Chromium is not
+CASE is one of play_from_file, play_from_server, checked_waits, compiled_asynchronously,
+same_frames, missing_picture, bad_input, quit_to_credits. Exit code 0 passed, 1 failed, 77 skipped (Chromium is not
 installed)."""
 import argparse
 import base64
@@ -517,6 +517,15 @@ def play_from_file(args, work):
     run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, play)
 
 
+def checked_waits(args, work):
+    """The same play on the page whose game checks its waits: a wait that
+    would pass through a function built without ASYNCIFY's unwinding code
+    (the build's list of functions that never wait) stops that page with an
+    error, where the real page would go on with a corrupted stack."""
+    run_page("file://" + os.path.join(args.web_build, "test-pages", "checked-waits.html"), args,
+             work, play)
+
+
 def play_from_server(args, work):
     handler = functools.partial(QuietHandler, directory=args.web_build)
     with socketserver.TCPServer(("127.0.0.1", 0), handler) as server:
@@ -637,6 +646,23 @@ def same_frames(args, work):
                           f"from the desktop window's picture in {differing} bytes")
         print(f"{name}: the canvas, {canvas.width} x {canvas.height}, is the desktop window's "
               f"picture to the pixel ({put}: the last present put {rows} rows)")
+
+
+def compiled_asynchronously(args, work):
+    """A browser that compiles a module of the game's size only off the
+    page's thread (its WebAssembly.Module throws a RangeError, as older
+    ones did above 4 KB) still starts the game, compiled asynchronously."""
+    refuse = ("WebAssembly.Module = function () {"
+              " throw new RangeError('WebAssembly.Module is disallowed on the main thread'); };")
+
+    def body(page, expected_dir):
+        game = Game(page, expected_dir)
+        game.expect_screen("new_game_map.txt")
+        game.map_key("ArrowRight")
+        game.expect_screen("after_right_arrow.txt")
+
+    run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body,
+             before_load=refuse)
 
 
 def missing_picture(args, work):
@@ -786,18 +812,28 @@ def quit_to_credits(args, work):
     run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body)
 
 
-def run_page(url, args, work, body):
-    page = Page(url, args.frames, work, before_load=PUT_RECORDER)
+def run_page(url, args, work, body, before_load=None):
+    """`before_load`: a script run in the page before its own, beside the
+    recorder of its puts."""
+    page = Page(url, args.frames, work,
+                before_load=[PUT_RECORDER] + ([before_load] if before_load else []))
     try:
-        body(page, args.expected)
+        try:
+            body(page, args.expected)
+        except Failure as failure:
+            # What the page reported says why it stopped (a trap of the
+            # checked game, an uncaught error), beside what the test saw.
+            errors = [e for e in page.driver.get_log("browser") if e.get("level") == "SEVERE"]
+            raise Failure(f"{failure}\nthe page reported: {errors}" if errors else str(failure))
         errors = [e for e in page.driver.get_log("browser") if e.get("level") == "SEVERE"]
         check(not errors, f"the page reported errors: {errors}")
     finally:
         page.close()
 
 
-CASES = {f.__name__: f for f in [play_from_file, play_from_server, same_frames, missing_picture,
-                                  bad_input, quit_to_credits]}
+CASES = {f.__name__: f for f in [play_from_file, play_from_server, checked_waits,
+                                  compiled_asynchronously, same_frames, missing_picture, bad_input,
+                                  quit_to_credits]}
 
 
 def set_browser(chromium, chromedriver):
