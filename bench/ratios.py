@@ -67,6 +67,14 @@ def window_rows(path):
                      "time": f"{s['flames_ms']['median']:.2f} ms",
                      "floor": f"{s['bare_ms']['median']:.2f} ms bare window",
                      "ratio": ratio["median"], "goal": 1.2, "range": (ratio["min"], ratio["max"])})
+        band = s.get("band_ratio")
+        if band:  # the stricter floor: a bare window that shows as many rows a present
+            rows.append({"name": f"Window {size}: the same, as many rows",
+                         "time": f"{s['flames_ms']['median']:.2f} ms",
+                         "floor": f"{s['band_ms']['median']:.2f} ms bare window, "
+                                  f"{s['band_rows']['median']:.0f} rows",
+                         "ratio": band["median"], "goal": None,
+                         "range": (band["min"], band["max"])})
         notes.append(f"Window {size}: CPU per present {ratio['min']:.2f} / {ratio['median']:.2f} / "
                      f"{ratio['max']:.2f}x a bare window's (min / median / max of "
                      f"{len(w['presenting'])} rounds); the flames present "
