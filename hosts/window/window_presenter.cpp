@@ -54,7 +54,7 @@ void FramePresenter::show(const DisplayView& view) {
         const PixelRows changed = shownDisplay.takeChangedRows(*view.display);
         frame.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
         view.writeRows(frame.data(), frameWidth * 4, changed.first, changed.end);
-        redrawSurface(changed);
+        redrawSurface(changed, true);
         return;
     }
     if (ensureFrameTexture(frameWidth, frameHeight)) {
@@ -85,7 +85,7 @@ void FramePresenter::rebuild() {
 
 // ---- Surface path ----
 
-void FramePresenter::redrawSurface(PixelRows changed) {
+void FramePresenter::redrawSurface(PixelRows changed, bool newPicture) {
     if (frame.empty()) return;  // nothing to show before the first picture
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
@@ -98,11 +98,12 @@ void FramePresenter::redrawSurface(PixelRows changed) {
     const BarsCleared now{target.pixels, target.width, target.height,
                           target.pitch,  frameWidth,   frameHeight};
     // The same surface, laid out as before, holds the picture before: only
-    // the changed rows are enlarged and shown; when none changed (the same
-    // picture, or it was uncovered) it is all there.
+    // the changed rows are enlarged and shown; when none changed it is all
+    // there, and only a window that was uncovered needs it shown again (a
+    // new picture like the last one is shown already).
     if (direct && surfaceCurrent && now == barsCleared) {
         if (changed.empty()) {
-            SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+            if (!newPicture) SDL_UpdateWindowSurfaceRects(window, &shown, 1);
             return;
         }
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;

@@ -64,7 +64,9 @@ private:
 
     // `changed`: the frame's rows that differ from what the surface holds,
     // when it holds the picture before; none when it is the same picture.
-    void redrawSurface(PixelRows changed = {});
+    // `newPicture`: a picture just taken, not the last one shown again after
+    // the window was uncovered or resized.
+    void redrawSurface(PixelRows changed = {}, bool newPicture = false);
     void redrawTexture();
     void destroyTextures();
     bool ensureFrameTexture(int width, int height);
