@@ -1,11 +1,10 @@
-// The operating system's part of the platform core on Linux: POSIX files and
-// standard error.
+// The operating system's part of the platform core on Linux: POSIX files (its
+// error lines are in standard_error.cpp, which the page shares).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -54,15 +53,6 @@ std::string pictureFolder() {
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
-}
-
-std::string_view missingPicturesAdvice() {
-    return "start the game in the folder that holds its picture files";
-}
-
-void writeErrorText(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
 }
 
 }  // namespace platform

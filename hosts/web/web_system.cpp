@@ -1,12 +1,12 @@
 // The operating system's part of the platform core in the web page, in place
 // of platform/posix_system.cpp: the picture files are the ones the page
 // carries, read straight from it when the game opens them, so the page needs
-// no file system of its own; error lines go to the browser's console.
+// no file system of its own. Error lines go to standard error, the browser's
+// console (platform/standard_error.cpp, shared with Linux).
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,15 +91,6 @@ std::size_t PictureFile::readFully(std::uint8_t* into, std::size_t count) {
 
 std::string pictureFolder() {
     return folder;
-}
-
-std::string_view missingPicturesAdvice() {
-    return "start the game in the folder that holds its picture files";
-}
-
-void writeErrorText(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
 }
 
 }  // namespace platform
