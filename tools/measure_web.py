@@ -270,7 +270,7 @@ class KeyedPage:
             driver = self.page.driver
             driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", VIEW)
             self.page.await_start_up()
-            self.page.settle()
+            self.page.await_fitted()
             driver.execute_cdp_cmd("Performance.enable", {})
             self.pids = browser_threads(driver.service.process.pid)
             driver.execute_script("window.duskTiming.presents.length = 0;"

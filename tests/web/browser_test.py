@@ -407,7 +407,7 @@ def check_scaling(page):
                                 {"width": 1280, "height": 1024, "deviceScaleFactor": 1,
                                  "mobile": False})
     try:
-        page.settle()
+        page.await_fitted()
         look = page.driver.execute_script(CANVAS_LOOK, 32, 960)
     finally:
         page.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
