@@ -6,7 +6,9 @@ page, then its floor, then the page again...), as min / median / max:
 - the page's size, and gzipped;
 - load: from navigation to the first map frame in the visible canvas,
   against a bare page with the same full-view canvas putting its first
-  full-view picture (both timed by the same hook on the canvas);
+  full-view picture (both timed by the same hook on the canvas), and where
+  each page's load goes: when its script starts, its WebAssembly's compile
+  and instance, the first frame's conversion and scaling, and the put;
 - the present of a frame that a key changes, in a 1280 x 1024 view, two
   ways: a step of the hero on the map (right and left in turn: one text row
   changes, and the page puts only the canvas rows it reaches), and the help
@@ -113,16 +115,49 @@ window.addEventListener("keydown", (event) => {
 
 # Put into both pages before their own scripts. Stamps the end of the first
 # picture drawn into the visible canvas (`firstPictureAt`, from navigation),
-# and times every present: from the first canvas call after the host's
-# conversion until a one-pixel read of the visible canvas has made the
-# browser finish drawing. `presentDone()` resolves after the next present;
-# `putRows` and `putTops` hold the rows each present put and where.
+# and on the way there (`stages`, from navigation): the first look for an
+# element by its id, which is the first thing either page's script does
+# (`script`); the WebAssembly compiled (`compiled`) and instantiated
+# (`instantiated`), whichever way the page asks for them; and of the first
+# present, the host's conversion and scaling (`converting`, a duration) and
+# when its canvas call began (`putting`). It also times every present: from
+# the first canvas call after the host's conversion until a one-pixel read of
+# the visible canvas has made the browser finish drawing. `presentDone()`
+# resolves after the next present; `putRows` and `putTops` hold the rows each
+# present put and where.
 PRESENT_TIMER = """
 (() => {
   const proto = CanvasRenderingContext2D.prototype;
   const put = proto.putImageData, draw = proto.drawImage, read = proto.getImageData;
   const t = window.duskTiming = { firstPictureAt: null, presents: [], putRows: [],
-                                  putTops: [], started: null, waiters: [], put, read };
+                                  putTops: [], started: null, waiters: [], put, read,
+                                  stages: {} };
+  const stage = (name) => { if (!(name in t.stages)) t.stages[name] = performance.now(); };
+  const byId = Document.prototype.getElementById;
+  Document.prototype.getElementById = function (...args) {
+    stage("script");
+    return byId.apply(this, args);
+  };
+  const W = WebAssembly, NativeModule = W.Module, NativeInstance = W.Instance;
+  const compile = W.compile, instantiate = W.instantiate;
+  W.Module = function Module(...args) {
+    const made = new NativeModule(...args);
+    stage("compiled");
+    return made;
+  };
+  W.Module.prototype = NativeModule.prototype;
+  Object.setPrototypeOf(W.Module, NativeModule);
+  W.Instance = function Instance(...args) {
+    const made = new NativeInstance(...args);
+    stage("instantiated");
+    return made;
+  };
+  W.Instance.prototype = NativeInstance.prototype;
+  W.compile = (...args) => compile.apply(W, args).then((m) => { stage("compiled"); return m; });
+  W.instantiate = (...args) => instantiate.apply(W, args).then((r) => {
+    stage("instantiated");
+    return r;
+  });
   window.presentDone = () => new Promise((resolve) => t.waiters.push(resolve));
   function wrap(original) {
     return function (...args) {
@@ -131,8 +166,12 @@ PRESENT_TIMER = """
       if (this.canvas.id === "screen") {
         read.call(this, 0, 0, 1, 1);
         const end = performance.now();
-        if (t.firstPictureAt === null) t.firstPictureAt = end;
         const s = window.duskKeepers;
+        if (t.firstPictureAt === null) {
+          t.firstPictureAt = end;
+          t.stages.putting = t.started;
+          t.stages.converting = (s && s.lastConversionMs) || 0;
+        }
         t.presents.push(end - t.started + ((s && s.lastConversionMs) || 0));
         t.putRows.push(args.length >= 7 ? args[6] : args[0].height);
         t.putTops.push(args.length >= 7 ? args[2] + args[4] : args[2]);
@@ -237,18 +276,25 @@ def task_seconds(driver):
     return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
 
 
-def open_page(url, work):
-    return browser_test.Page(url, None, work, before_load=PRESENT_TIMER)
+def open_page(url, work, before_load=()):
+    return browser_test.Page(url, None, work, before_load=[PRESENT_TIMER, *before_load])
 
 
-def load_ms(url, work):
-    """From navigation to the first picture in the visible canvas."""
-    page = open_page(url, work)
+def load_ms(url, work, stages=None, before_load=()):
+    """From navigation to the first picture in the visible canvas; with
+    `stages`, a dict of lists, the stages on the way there appended to it.
+    `before_load`: scripts run in the page after the timer, before its own."""
+    page = open_page(url, work, before_load)
     try:
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             at = page.driver.execute_script("return window.duskTiming.firstPictureAt")
             if at is not None:
+                if stages is not None:
+                    marks = page.driver.execute_script("return window.duskTiming.stages")
+                    for name, value in marks.items():
+                        stages.setdefault(name, []).append(value)
+                    stages.setdefault("picture", []).append(at)
                 return at
             time.sleep(0.01)
         raise SystemExit(f"no picture from {url} within 30 s")
@@ -456,10 +502,11 @@ def measure_loads(pages, runs, work):
     interleaved, `runs` times; each ratio against the bare page of its turn."""
     loads = {label: [] for label, _ in pages}
     ratios = {label: [] for label, _ in pages[1:]}
+    stages = {label: {} for label, _ in pages}
     for _ in range(runs):
         floor = None
         for label, url in pages:
-            ms = load_ms(url, work)
+            ms = load_ms(url, work, stages[label])
             loads[label].append(ms)
             if floor is None:
                 floor = ms
@@ -470,6 +517,32 @@ def measure_loads(pages, runs, work):
         print(f"load to the first map frame, {label}: {spread(loads[label], ' ms', 1)}; "
               f"ratio to the {bare_label} {spread(ratios[label], ' x')}")
     print(f"{bare_label}: {spread(loads[bare_label], ' ms', 1)}")
+    report_load_stages(pages, stages)
+
+
+def report_load_stages(pages, stages):
+    """Where each page's load goes, from the stages that load_ms gathered:
+    medians in ms, from navigation or from the stage before."""
+    def median(marks, name):
+        return statistics.median(marks[name]) if name in marks else None
+
+    for label, _ in pages:
+        marks = stages[label]
+        script, picture = median(marks, "script"), median(marks, "picture")
+        if script is None or picture is None:
+            continue
+        line = f"  where the load goes, {label} (medians): its script starts at {script:.1f} ms"
+        compiled, instantiated = median(marks, "compiled"), median(marks, "instantiated")
+        putting, converting = median(marks, "putting"), median(marks, "converting")
+        if compiled is not None and instantiated is not None:
+            line += (f", its WebAssembly is compiled {compiled - script:.1f} ms later and "
+                     f"instantiated {instantiated - compiled:.1f} ms after that; from the "
+                     f"instance to the first present's canvas call {putting - instantiated:.1f} "
+                     f"ms, of which the first frame's conversion and scaling {converting:.1f} ms")
+        else:
+            line += f", and makes its first picture in {putting - script:.1f} ms"
+        line += f"; the put until the canvas has its pixels {picture - putting:.1f} ms"
+        print(line)
 
 
 def main():
@@ -511,14 +584,17 @@ def main():
 
     loads, bare_loads, load_ratios = [], [], []
     rounds = {"steps": [], "whole": []}
+    stages = {"the page": {}, "bare page": {}}
     for _ in range(runs):
-        game_ms, bare_ms = load_ms(url, work), load_ms(bare, work)
+        game_ms = load_ms(url, work, stages["the page"])
+        bare_ms = load_ms(bare, work, stages["bare page"])
         loads.append(game_ms), bare_loads.append(bare_ms), load_ratios.append(game_ms / bare_ms)
         rounds["steps"].append(keyed_round(url, bare, work, STEPS))
         rounds["whole"].append(keyed_round(url, bare, work, WHOLE))
 
     print(f"load to the first map frame: {spread(loads, ' ms', 1)}; bare page with the same "
           f"full-view canvas {spread(bare_loads, ' ms', 1)}; ratio {spread(load_ratios, ' x')}")
+    report_load_stages([("bare page", bare), ("the page", url)], stages)
     for kind, measured in [(STEPS, rounds["steps"]), (WHOLE, rounds["whole"])]:
         report_presents(kind, measured)
 

@@ -648,12 +648,18 @@ def same_frames(args, work):
               f"picture to the pixel ({put}: the last present put {rows} rows)")
 
 
+# Run before the page's own script: a browser whose WebAssembly.Module throws
+# a RangeError for a module of the game's size, as older ones did above 4 KB
+# on the page's thread.
+REFUSE_SYNCHRONOUS_COMPILE = (
+    "WebAssembly.Module = function () {"
+    " throw new RangeError('WebAssembly.Module is disallowed on the main thread'); };")
+
+
 def compiled_asynchronously(args, work):
     """A browser that compiles a module of the game's size only off the
-    page's thread (its WebAssembly.Module throws a RangeError, as older
-    ones did above 4 KB) still starts the game, compiled asynchronously."""
-    refuse = ("WebAssembly.Module = function () {"
-              " throw new RangeError('WebAssembly.Module is disallowed on the main thread'); };")
+    page's thread still starts the game, compiled asynchronously."""
+    refuse = REFUSE_SYNCHRONOUS_COMPILE
 
     def body(page, expected_dir):
         game = Game(page, expected_dir)
@@ -812,6 +818,36 @@ def quit_to_credits(args, work):
     run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body)
 
 
+def measured_load_stages(args, work):
+    """The load's measurement (tools/measure_web.py) finds every stage of the
+    page's load, in the order the load takes them, whichever way the page
+    compiles its WebAssembly, and those of its floor, the bare page."""
+    tools = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools")
+    sys.path.insert(0, tools)
+    import measure_web
+    measure_web.browser_test.set_browser(CHROMIUM, CHROMEDRIVER)  # its own copy of this file
+
+    bare = os.path.join(work, "bare.html")
+    with open(bare, "w") as f:
+        f.write(measure_web.BARE_PAGE)
+    game = "file://" + os.path.join(args.web_build, "dusk-keepers.html")
+    game_order = ["script", "compiled", "instantiated", "putting", "picture"]
+    for what, url, before_load, order in [
+            ("the page", game, (), game_order),
+            ("the page compiled asynchronously", game, (REFUSE_SYNCHRONOUS_COMPILE,), game_order),
+            ("the bare page", "file://" + bare, (), ["script", "putting", "picture"])]:
+        stages = {}
+        measure_web.load_ms(url, work, stages, before_load)
+        times = [stages.get(name, [None])[0] for name in order]
+        check(None not in times, f"{what}: stages missing from {stages}")
+        check(times == sorted(times) and times[0] > 0,
+              f"{what}: the stages {order} out of order: {times}")
+        converting = stages["converting"][0]
+        check((converting > 0) == ("compiled" in order),
+              f"{what}: the first frame's conversion took {converting} ms")
+        check(stages["picture"][0] - stages["putting"][0] > 0, f"{what}: no put timed")
+
+
 def run_page(url, args, work, body, before_load=None):
     """`before_load`: a script run in the page before its own, beside the
     recorder of its puts."""
@@ -833,7 +869,7 @@ def run_page(url, args, work, body, before_load=None):
 
 CASES = {f.__name__: f for f in [play_from_file, play_from_server, checked_waits,
                                   compiled_asynchronously, same_frames, missing_picture, bad_input,
-                                  quit_to_credits]}
+                                  quit_to_credits, measured_load_stages]}
 
 
 def set_browser(chromium, chromedriver):
