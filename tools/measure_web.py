@@ -117,7 +117,7 @@ window.addEventListener("keydown", (event) => {
 # picture drawn into the visible canvas (`firstPictureAt`, from navigation),
 # and on the way there (`stages`, from navigation): the first look for an
 # element by its id, which is the first thing either page's script does
-# (`script`); the WebAssembly compiled (`compiled`) and instantiated
+# (`script`); the WebAssembly decoded and compiled (`compiled`) and instantiated
 # (`instantiated`), whichever way the page asks for them; and of the first
 # present, the host's conversion and scaling (`converting`, a duration) and
 # when its canvas call began (`putting`). It also times every present: from
@@ -155,7 +155,12 @@ PRESENT_TIMER = """
   W.Instance.prototype = NativeInstance.prototype;
   W.compile = (...args) => compile.apply(W, args).then((m) => { stage("compiled"); return m; });
   W.instantiate = (...args) => instantiate.apply(W, args).then((r) => {
-    stage("instantiated");
+    if (r instanceof NativeInstance) {
+      stage("instantiated");
+    } else {  // from bytes: the module and its instance at once
+      stage("compiled");
+      stage("instantiated");
+    }
     return r;
   });
   window.presentDone = () => new Promise((resolve) => t.waiters.push(resolve));
@@ -320,7 +325,8 @@ class KeyedPage:
             driver.execute_cdp_cmd("Performance.enable", {})
             self.pids = browser_threads(driver.service.process.pid)
             driver.execute_script("window.duskTiming.presents.length = 0;"
-                                  "window.duskTiming.putRows.length = 0")
+                                  "window.duskTiming.putRows.length = 0;"
+                                  "window.duskTiming.putTops.length = 0")
         except BaseException:
             self.page.close()
             raise
@@ -535,8 +541,8 @@ def report_load_stages(pages, stages):
         compiled, instantiated = median(marks, "compiled"), median(marks, "instantiated")
         putting, converting = median(marks, "putting"), median(marks, "converting")
         if compiled is not None and instantiated is not None:
-            line += (f", its WebAssembly is compiled {compiled - script:.1f} ms later and "
-                     f"instantiated {instantiated - compiled:.1f} ms after that; from the "
+            line += (f", its WebAssembly is decoded and compiled {compiled - script:.1f} ms "
+                     f"later and instantiated {instantiated - compiled:.1f} ms after that; from the "
                      f"instance to the first present's canvas call {putting - instantiated:.1f} "
                      f"ms, of which the first frame's conversion and scaling {converting:.1f} ms")
         else:

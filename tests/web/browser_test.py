@@ -7,12 +7,14 @@ decoded with the same glyphs the game draws with.
     browser_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
 CASE is one of play_from_file, play_from_server, checked_waits, compiled_asynchronously,
-same_frames, missing_picture, bad_input, quit_to_credits. Exit code 0 passed, 1 failed, 77 skipped (Chromium is not
-installed)."""
+same_frames, missing_picture, bad_input, quit_to_credits, measured_load_stages. Exit code 0
+passed, 1 failed, 77 skipped (Chromium is not installed)."""
 import argparse
 import base64
+import contextlib
 import functools
 import http.server
+import io
 import os
 import shutil
 import socketserver
@@ -591,7 +593,9 @@ COMPARED_VIEWS = [None, {"width": 1280, "height": 1024, "deviceScaleFactor": 1, 
 
 
 def same_frames(args, work):
-    for (name, groups, put), view in [(s, v) for v in COMPARED_VIEWS for s in COMPARED_SCREENS]:
+    for (screen, groups, put), view in [(s, v) for v in COMPARED_VIEWS for s in COMPARED_SCREENS]:
+        name = f"{screen}, in the view as the browser opens" if view is None else \
+            f"{screen}, in a {view['width']} x {view['height']} view"
         keys = [k for g in groups for k in g]
         desktop_ppm = os.path.join(work, "desktop.ppm")
         played = subprocess.run([args.frames, "play", desktop_ppm, *keys], capture_output=True,
@@ -832,6 +836,7 @@ def measured_load_stages(args, work):
         f.write(measure_web.BARE_PAGE)
     game = "file://" + os.path.join(args.web_build, "dusk-keepers.html")
     game_order = ["script", "compiled", "instantiated", "putting", "picture"]
+    measured = []
     for what, url, before_load, order in [
             ("the page", game, (), game_order),
             ("the page compiled asynchronously", game, (REFUSE_SYNCHRONOUS_COMPILE,), game_order),
@@ -846,6 +851,16 @@ def measured_load_stages(args, work):
         check((converting > 0) == ("compiled" in order),
               f"{what}: the first frame's conversion took {converting} ms")
         check(stages["picture"][0] - stages["putting"][0] > 0, f"{what}: no put timed")
+        measured.append((what, url, stages))
+    # The report of them: a line for each page.
+    out = io.StringIO()
+    with contextlib.redirect_stdout(out):
+        measure_web.report_load_stages([(what, url) for what, url, _ in measured],
+                                       {what: stages for what, _, stages in measured})
+    lines = out.getvalue().splitlines()
+    check(len(lines) == len(measured) and all(what in line for (what, _, _), line
+                                              in zip(measured, lines)),
+          f"the report of the stages: {lines}")
 
 
 def run_page(url, args, work, body, before_load=None):
