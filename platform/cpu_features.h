@@ -7,6 +7,7 @@ namespace platform {
 
 struct CpuFeatures {
     bool avx2 = false;
+    bool popcnt = false;  // a count of set bits in one instruction
     // AVX-512 with byte and word operations and byte permutes (F, BW, VBMI).
     bool avx512Vbmi = false;
 };

@@ -233,7 +233,7 @@ bool flameKernelAvailable(FlameKernel kernel) {
 #endif
         case FlameKernel::numbersSixteenAtATime:
 #if defined(__x86_64__) || defined(__i386__)
-            return cpuFeatures().avx2;
+            return cpuFeatures().avx2 && cpuFeatures().popcnt;  // as that loop is built for
 #else
             return false;
 #endif

@@ -203,11 +203,12 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
                 // The row in both halves of every lane: the upper copy is
                 // shifted out of the lane, the lower one gives the sign bits.
                 const __m256i bits = _mm256_set1_epi16(static_cast<short>(glyph[y]));
-                const __m256 first = _mm256_castsi256_ps(_mm256_sllv_epi32(bits, firstEight));
-                const __m256 last = _mm256_castsi256_ps(_mm256_sllv_epi32(bits, lastEight));
-                _mm256_storeu_ps(reinterpret_cast<float*>(pixel), _mm256_blendv_ps(bg, fg, first));
+                const __m256 leftInk = _mm256_castsi256_ps(_mm256_sllv_epi32(bits, firstEight));
+                const __m256 rightInk = _mm256_castsi256_ps(_mm256_sllv_epi32(bits, lastEight));
+                _mm256_storeu_ps(reinterpret_cast<float*>(pixel),
+                                 _mm256_blendv_ps(bg, fg, leftInk));
                 _mm256_storeu_ps(reinterpret_cast<float*>(pixel + 1),
-                                 _mm256_blendv_ps(bg, fg, last));
+                                 _mm256_blendv_ps(bg, fg, rightInk));
                 pixel = rowAt(pixel, pitch, 1);
             }
         }

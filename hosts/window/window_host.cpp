@@ -52,10 +52,6 @@ std::string lastReason() {
     return reason;
 }
 
-bool isSet(const char* value) {
-    return value != nullptr && value[0] != '\0';
-}
-
 // Whether a Wayland compositor's socket can be named at all: through an
 // inherited socket, an absolute WAYLAND_DISPLAY, or the runtime directory
 // where the socket lives.

@@ -2,11 +2,11 @@
 
 namespace platform {
 
-namespace {
-
 bool isSet(const char* value) {
     return value != nullptr && value[0] != '\0';
 }
+
+namespace {
 
 std::string setting(const char* name, const char* value) {
     return isSet(value) ? std::string(name) + "=" + value : std::string(name) + " is not set";

@@ -12,6 +12,9 @@ namespace platform {
 // "<what>: the window library gave no reason when <tried>".
 std::string failureLine(std::string_view what, std::string_view reason, std::string_view tried);
 
+// Whether an environment value is there and not empty.
+bool isSet(const char* value);
+
 // What the player's session offers to show a window: the values of DISPLAY,
 // WAYLAND_DISPLAY and SDL_VIDEODRIVER (nullptr when not set).
 struct DisplaySettings {

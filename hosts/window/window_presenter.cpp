@@ -87,8 +87,13 @@ void FramePresenter::rebuild() {
 
 void FramePresenter::redrawSurface(PixelRows changed, bool newPicture) {
     if (frame.empty()) return;  // nothing to show before the first picture
+    // A picture that cannot be written now is shown whole the next time: the
+    // rows it changed would otherwise never reach the window.
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (surface == nullptr) return;
+    if (surface == nullptr) {
+        forgetSurface();
+        return;
+    }
     const PixelRect visible = visibleOutput(surface->w, surface->h);
     const SDL_Rect shown{0, 0, visible.width, visible.height};
     const bool direct = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
@@ -106,7 +111,10 @@ void FramePresenter::redrawSurface(PixelRows changed, bool newPicture) {
             if (!newPicture) SDL_UpdateWindowSurfaceRects(window, &shown, 1);
             return;
         }
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+            forgetSurface();
+            return;
+        }
         const RowSpan band = scaler.scaleRows(frame.data(), frameWidth, frameHeight, target,
                                               changed.first, changed.end - 1);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -114,7 +122,10 @@ void FramePresenter::redrawSurface(PixelRows changed, bool newPicture) {
         SDL_UpdateWindowSurfaceRects(window, &rows, 1);
         return;
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
+        forgetSurface();
+        return;
+    }
     if (!direct) {
         staging.resize(static_cast<std::size_t>(visible.width) *
                        static_cast<std::size_t>(visible.height));

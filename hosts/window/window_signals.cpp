@@ -78,7 +78,8 @@ StopSignals::StopSignals(Uint32 wakeEventType) {
             SDL_PushEvent(&wake);
         }
     });
-    makeDeadlineTimer();
+    // One timer for the process: a later window session keeps it.
+    if (!deadlineTimerMade) makeDeadlineTimer();
     for (int number : stopSignals) setHandler(number, onStopSignal);
 }
 
