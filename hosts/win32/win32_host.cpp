@@ -20,7 +20,6 @@
 #include "hosts/win32/win32_system.h"
 #include "platform/clock.h"
 #include "platform/core.h"
-#include "platform/program_end.h"
 #include "platform/shown_display.h"
 
 namespace platform::win32 {
@@ -86,6 +85,10 @@ struct Win32Session::Window final : Host {
     KeyTranslator keys;
     std::vector<HostEvent> pending;  // keys of the messages handled so far
     bool quitSeen = false;
+    // The monitor's refresh rate, asked of Windows once and again only after
+    // the display's settings or the window's monitor may have changed: the
+    // flames' pacing asks for it several times a present. 0: not known.
+    double knownRefreshRate = 0.0;
 
     bool fullScreen = false;
     WINDOWPLACEMENT windowedPlacement{};
@@ -193,6 +196,11 @@ struct Win32Session::Window final : Host {
     }
 
     double refreshRate() override {
+        if (knownRefreshRate <= 0.0) knownRefreshRate = monitorRefreshRate();
+        return knownRefreshRate;
+    }
+
+    double monitorRefreshRate() const {
         MONITORINFOEXW monitor{};
         monitor.cbSize = sizeof monitor;
         DEVMODEW mode{};
@@ -400,6 +408,8 @@ struct Win32Session::Window final : Host {
     }
 
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_DISPLAYCHANGE || message == WM_MOVE || message == WM_DPICHANGED)
+            knownRefreshRate = 0.0;
         switch (message) {
             case WM_CLOSE: quitSeen = true; return 0;
             // Logging off or shutting down ends the game as closing it does;
