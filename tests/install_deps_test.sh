@@ -153,7 +153,7 @@ for other in play web windows package; do
   [ -z "$absent" ] || { echo "FAILED: test lacks $other's $(echo $absent)"; failures=$((failures + 1)); }
 done
 absent=$(comm -23 <(printf '%s\n' libgtest-dev libbenchmark-dev xvfb xdotool openbox clang \
-  chromium chromium-driver python3-selenium desktop-file-utils appstream wine wine64 | sort) <(sort <<<"$test_asks"))
+  chromium chromium-driver python3-selenium desktop-file-utils appstream wine wine64 weston | sort) <(sort <<<"$test_asks"))
 [ -z "$absent" ] || { echo "FAILED: test lacks $(echo $absent)"; failures=$((failures + 1)); }
 [ $failures = "$before" ] && echo "ok: test asks for everything, each package once"
 

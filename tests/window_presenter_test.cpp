@@ -1,7 +1,7 @@
 // The window's surface path over frames that change in a few rows: only those
 // rows are written and enlarged, and the surface then shows the new frame as
 // a whole enlargement would, to the pixel. Played on the window library's
-// offscreen driver, whose surface is plain memory.
+// dummy driver, whose surface is plain memory.
 #include "hosts/window/window_presenter.h"
 
 #include <SDL.h>

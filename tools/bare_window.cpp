@@ -13,10 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "band") == 0 && argc < 3) {
+        std::fputs("dusk-bare-window: band needs the SHARE of the rows (0 to 1)\n", stderr);
+        return 2;  // not the idle window: a floor of the wrong kind would be measured
+    }
     const bool band = argc > 2 && std::strcmp(argv[1], "band") == 0;
     const bool presenting =
         band || (argc > 1 && std::strcmp(argv[1], "present") == 0);  // else idle

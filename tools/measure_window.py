@@ -18,7 +18,8 @@ SDL window on the same path, in one run:
 - the CPU of the credits roll, from its key to its last present.
 
 CPU is the time the kernel counts on a processor for every thread of the
-program and of the X server (schedstat, in nanoseconds). Presents are counted
+program and of the X server (schedstat, in nanoseconds); while idle, in the
+clock ticks of /proc/PID/stat, beside the wake-ups. Presents are counted
 from outside both programs by build/dusk-present-counter.so, the same way for
 both, over exactly the stretch measured. The figures are printed and written
 as JSON to BUILD_DIR/window.json.
@@ -250,7 +251,7 @@ def run(build):
     results = {}
     with Session(game_program, screen_tool, expected_dir, screen_size=SCREEN) as session:
         session.display()
-        x_pid = session._display.process.pid
+        x_pid = session.display_process().pid
 
         game_times = first_frames(session, screen_tool, game_program,
                                   os.path.join(expected_dir, "new_game_map.txt"))

@@ -81,7 +81,7 @@ def idle_cpu(session, pid_of_window):
     """Processor seconds over SECONDS: the window's own process, and it with
     every process of the prefix and the X server."""
     time.sleep(1)
-    pids = processes_of_prefix(session.prefix) + [session._display.process.pid]
+    pids = processes_of_prefix(session.prefix) + [session.display_process().pid]
     before = cpu_seconds([pid_of_window]), cpu_seconds(pids)
     time.sleep(SECONDS)
     return {"own": cpu_seconds([pid_of_window]) - before[0], "all": cpu_seconds(pids) - before[1]}

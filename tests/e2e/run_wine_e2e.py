@@ -313,7 +313,7 @@ def idle_at_the_map(session):
     game = game_at_the_map(session)
     time.sleep(1)  # start-up's last work done
     others = [pid for pid in processes_of_prefix(session.prefix) if pid != game.pid]
-    others.append(session._display.process.pid)
+    others.append(session.display_process().pid)
     before = cpu_seconds([game.pid]), cpu_seconds(others)
     time.sleep(IDLE_SECONDS)
     spent, beside = cpu_seconds([game.pid]) - before[0], cpu_seconds(others) - before[1]
