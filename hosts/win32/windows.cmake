@@ -10,6 +10,9 @@ dusk_layer(dusk_win32_portable win32)
 
 set(WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows CACHE PATH
     "Where the Windows program is built (target windows)")
+# The zip for Windows players, named after the release; the tests take it.
+set(DUSK_WINDOWS_RELEASE dusk-keepers-${PROJECT_VERSION}-windows-x64)
+set(WINDOWS_ZIP ${WINDOWS_BUILD}/${DUSK_WINDOWS_RELEASE}.zip)
 set(DUSK_MINGW_TOOLCHAIN ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake)
 find_program(DUSK_MINGW_CXX x86_64-w64-mingw32-g++)
 if(DUSK_MINGW_CXX)
@@ -27,6 +30,7 @@ if(DUSK_WINDOWS)
                       -DCMAKE_TOOLCHAIN_FILE=${DUSK_MINGW_TOOLCHAIN}
                       -DDUSK_NATIVE_BUILD=${CMAKE_BINARY_DIR}
                       -DDUSK_RENDER_ICON=$<TARGET_FILE:render-icon>
+                      -DDUSK_VERSION=${PROJECT_VERSION} -DDUSK_RELEASE=${DUSK_WINDOWS_RELEASE}
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR>
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
