@@ -22,7 +22,7 @@
 
 get_filename_component(DUSK_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. REALPATH)
 
-# ---- The sources of each layer: one list for both builds ----
+# ---- The sources of each layer: one list for every build ----
 file(GLOB DUSK_PLATFORM_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/platform/*.cpp)
 set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp)
@@ -76,7 +76,7 @@ function(dusk_layer target root)
   target_include_directories(${target} PRIVATE ${DUSK_ROOT_${root}})
 endfunction()
 
-# dusk_add_core_layers(GLYPHS_DIR): the layers that both builds share, as
+# dusk_add_core_layers(GLYPHS_DIR): the layers that every build shares, as
 # static libraries: dusk_platform (its glyph tables read from GLYPHS_DIR),
 # dusk_host_shared, dusk_game and dusk_program. Each links the layers below it.
 function(dusk_add_core_layers glyphs_dir)
@@ -86,6 +86,9 @@ function(dusk_add_core_layers glyphs_dir)
 
   add_library(dusk_host_shared STATIC ${DUSK_HOST_SHARED_SOURCES})
   dusk_layer(dusk_host_shared host_shared)
+  # The scaler writes every pixel of the window or canvas: full speed in every build.
+  set_source_files_properties(${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp PROPERTIES
+                              COMPILE_OPTIONS -O3)
   target_link_libraries(dusk_host_shared PUBLIC dusk_platform)
 
   add_library(dusk_game STATIC ${DUSK_GAME_SOURCES})
