@@ -24,7 +24,8 @@ get_filename_component(DUSK_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. REALPATH)
 
 # ---- The sources of each layer: one list for every build ----
 file(GLOB DUSK_PLATFORM_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/platform/*.cpp)
-set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
+set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp)
 file(GLOB DUSK_GAME_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/game/*.cpp
      ${DUSK_SOURCE_ROOT}/explore/*.cpp ${DUSK_SOURCE_ROOT}/battle/*.cpp

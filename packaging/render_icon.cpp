@@ -1,5 +1,5 @@
 // Renders the game's icon into a PNG file: the same pixels the window shows
-// as its own icon (hosts/window/window_icon.h), the hero as the map shows him.
+// as its own icon (hosts/shared/hero_icon.h), the hero as the map shows him.
 //
 //   render-icon SIZE OUTPUT.png
 #include <png.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "hosts/window/window_icon.h"
+#include "hosts/shared/hero_icon.h"
 
 static_assert(static_cast<unsigned char>(game::playerGlyph) == platform::iconGlyph,
               "the icon shows the hero's glyph");

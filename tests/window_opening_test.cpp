@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/window/window_icon.h"
+#include "hosts/shared/hero_icon.h"
 #include "hosts/window/window_messages.h"
 #include "hosts/window/window_placement.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/shared/hero_icon.h"
 #include "hosts/shared/picture_layout.h"
-#include "hosts/window/window_icon.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_messages.h"
 #include "hosts/window/window_placement.h"

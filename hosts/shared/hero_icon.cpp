@@ -1,4 +1,4 @@
-#include "hosts/window/window_icon.h"
+#include "hosts/shared/hero_icon.h"
 
 #include <algorithm>
 
