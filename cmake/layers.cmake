@@ -24,6 +24,14 @@ get_filename_component(DUSK_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. REALPATH)
 
 # ---- The sources of each layer: one list for every build ----
 file(GLOB DUSK_PLATFORM_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/platform/*.cpp)
+# The platform's operating-system parts, which each program chooses and hands
+# to dusk_add_core_layers: Linux takes both; the page keeps the error lines and
+# reads its picture files its own way (hosts/web/web_system.cpp); Windows has
+# its own of both (hosts/win32/win32_system.cpp).
+set(DUSK_PLATFORM_POSIX_SOURCE ${DUSK_SOURCE_ROOT}/platform/posix_system.cpp)
+set(DUSK_PLATFORM_STANDARD_ERROR_SOURCE ${DUSK_SOURCE_ROOT}/platform/standard_error.cpp)
+list(REMOVE_ITEM DUSK_PLATFORM_SOURCES ${DUSK_PLATFORM_POSIX_SOURCE}
+     ${DUSK_PLATFORM_STANDARD_ERROR_SOURCE})
 set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp)
@@ -77,8 +85,9 @@ function(dusk_layer target root)
   target_include_directories(${target} PRIVATE ${DUSK_ROOT_${root}})
 endfunction()
 
-# dusk_add_core_layers(GLYPHS_DIR): the layers that every build shares, as
-# static libraries: dusk_platform (its glyph tables read from GLYPHS_DIR),
+# dusk_add_core_layers(GLYPHS_DIR [SOURCE...]): the layers that every build shares, as
+# static libraries: dusk_platform (its glyph tables read from GLYPHS_DIR, with
+# each SOURCE added: the operating-system parts the program takes),
 # dusk_host_shared, dusk_game and dusk_program. Each links the layers below it.
 function(dusk_add_core_layers glyphs_dir)
   add_library(dusk_platform STATIC ${DUSK_PLATFORM_SOURCES} ${ARGN})
