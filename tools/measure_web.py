@@ -395,11 +395,8 @@ def keyed_round(url, bare, work, kind):
         pages.append(full)
         band = KeyedPage(bare, work)
         pages.append(band)
-        area = game.page.driver.execute_script(
-            "const c = document.getElementById('screen');"
-            "const h = Math.min(c.height, Math.floor(c.width * 3 / 4));"
-            "const w = Math.min(c.width, Math.floor((h * 4 + 1) / 3));"
-            "return [(c.width - w) >> 1, (c.height - h) >> 1, w, h]")
+        area = browser_test.area_of(*game.page.driver.execute_script(
+            "const c = document.getElementById('screen'); return [c.width, c.height]"))
         for turn in range(KEYS_PER_LOAD // KEYS_PER_TURN):
             game.stretch(KEYS_PER_TURN)
             if turn == 0:
@@ -503,27 +500,44 @@ def cpu_list(text):
     return cpus
 
 
-def measure_loads(pages, runs, work):
-    """The load of each page of `pages` (label, url; the bare page first),
-    interleaved, `runs` times; each ratio against the bare page of its turn."""
-    loads = {label: [] for label, _ in pages}
-    ratios = {label: [] for label, _ in pages[1:]}
-    stages = {label: {} for label, _ in pages}
-    for _ in range(runs):
+class Loads:
+    """The loads of `pages` (label, url; the bare page first), taken in turns:
+    each page's times, its ratios to the bare page of the same turn, and the
+    stages of its loads."""
+
+    def __init__(self, pages):
+        self.pages = pages
+        self.times = {label: [] for label, _ in pages}
+        self.ratios = {label: [] for label, _ in pages[1:]}
+        self.stages = {label: {} for label, _ in pages}
+
+    def turn(self, work):
+        """One load of each page, the bare page first."""
         floor = None
-        for label, url in pages:
-            ms = load_ms(url, work, stages[label])
-            loads[label].append(ms)
+        for label, url in self.pages:
+            ms = load_ms(url, work, self.stages[label])
+            self.times[label].append(ms)
             if floor is None:
                 floor = ms
             else:
-                ratios[label].append(ms / floor)
-    bare_label = pages[0][0]
-    for label, _ in pages[1:]:
-        print(f"load to the first map frame, {label}: {spread(loads[label], ' ms', 1)}; "
-              f"ratio to the {bare_label} {spread(ratios[label], ' x')}")
-    print(f"{bare_label}: {spread(loads[bare_label], ' ms', 1)}")
-    report_load_stages(pages, stages)
+                self.ratios[label].append(ms / floor)
+
+    def report(self):
+        bare_label = self.pages[0][0]
+        for label, _ in self.pages[1:]:
+            print(f"load to the first map frame, {label}: {spread(self.times[label], ' ms', 1)}; "
+                  f"ratio to the {bare_label} {spread(self.ratios[label], ' x')}")
+        print(f"{bare_label}: {spread(self.times[bare_label], ' ms', 1)}")
+        report_load_stages(self.pages, self.stages)
+
+
+def measure_loads(pages, runs, work):
+    """The load of each page of `pages` (label, url; the bare page first),
+    interleaved, `runs` times; each ratio against the bare page of its turn."""
+    loads = Loads(pages)
+    for _ in range(runs):
+        loads.turn(work)
+    loads.report()
 
 
 def report_load_stages(pages, stages):
@@ -580,27 +594,22 @@ def main():
     print(f"page size: {len(data)} bytes ({len(data) / 1024:.0f} KiB), "
           f"gzipped {packed} bytes ({packed / 1024:.0f} KiB)")
 
+    pages = [("bare page with the same full-view canvas", bare), ("the page", url)]
     if args.load_only:
-        pages = [("bare page with the same full-view canvas", bare), ("the page", url)]
         if args.against:
             pages.append((os.path.basename(args.against),
                           "file://" + os.path.abspath(args.against)))
         measure_loads(pages, runs, work)
         return
 
-    loads, bare_loads, load_ratios = [], [], []
+    loads = Loads(pages)
     rounds = {"steps": [], "whole": []}
-    stages = {"the page": {}, "bare page": {}}
     for _ in range(runs):
-        game_ms = load_ms(url, work, stages["the page"])
-        bare_ms = load_ms(bare, work, stages["bare page"])
-        loads.append(game_ms), bare_loads.append(bare_ms), load_ratios.append(game_ms / bare_ms)
+        loads.turn(work)
         rounds["steps"].append(keyed_round(url, bare, work, STEPS))
         rounds["whole"].append(keyed_round(url, bare, work, WHOLE))
 
-    print(f"load to the first map frame: {spread(loads, ' ms', 1)}; bare page with the same "
-          f"full-view canvas {spread(bare_loads, ' ms', 1)}; ratio {spread(load_ratios, ' x')}")
-    report_load_stages([("bare page", bare), ("the page", url)], stages)
+    loads.report()
     for kind, measured in [(STEPS, rounds["steps"]), (WHOLE, rounds["whole"])]:
         report_presents(kind, measured)
 

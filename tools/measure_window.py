@@ -155,40 +155,37 @@ def start(session, program, *args):
     return Game(session, program, os.path.dirname(program), env, args)
 
 
-def press(session, pid, key):
-    """A key press to the window of process `pid` (one that the screen tool
-    started)."""
-    env = dict(os.environ, DISPLAY=session.display())
-    window = find_window(env, pid)
+def first_frame(screen_tool, program, expected, env, cwd, exit_within=10):
+    """Seconds from launching `program` (in `env`, from `cwd`) to its first map
+    frame (or, with "-", to its first present), as the screen tool times it;
+    then Escape to its window, and its end awaited for `exit_within` s."""
+    tool = subprocess.Popen([screen_tool, "start-up", expected, program], env=env,
+                            cwd=cwd, stdout=subprocess.PIPE, text=True)
+    fields = {}
+    for line in tool.stdout:
+        key, _, value = line.partition(" ")
+        fields[key] = value.strip()
+        if key == "map":
+            break
+    if float(fields.get("map", -1)) < 0:
+        end_process(tool, grace=5)
+        raise Failure(f"{os.path.basename(program)} showed no first frame")
+    window = find_window(env, int(fields["pid"]))
     if window:
-        subprocess.run(["xdotool", "key", "--window", window, key], env=env,
+        subprocess.run(["xdotool", "key", "--window", window, "Escape"], env=env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        tool.wait(exit_within)
+    except subprocess.TimeoutExpired:
+        end_process(tool, grace=5)
+    return float(fields["map"])
 
 
 def first_frames(session, screen_tool, program, expected):
-    """Seconds from launch to the first map frame (or, with "-", to the first
-    present), one start after another."""
+    """first_frame's seconds, one start after another."""
     env = dict(os.environ, DISPLAY=session.display())
-    times = []
-    for _ in range(RUNS):
-        tool = subprocess.Popen([screen_tool, "start-up", expected, program], env=env,
-                                cwd=os.path.dirname(program), stdout=subprocess.PIPE, text=True)
-        fields = {}
-        for line in tool.stdout:
-            key, _, value = line.partition(" ")
-            fields[key] = value.strip()
-            if key == "map":
-                break
-        if float(fields.get("map", -1)) < 0:
-            end_process(tool, grace=5)
-            raise Failure(f"{os.path.basename(program)} showed no first frame")
-        times.append(float(fields["map"]))
-        press(session, int(fields["pid"]), "Escape")
-        try:
-            tool.wait(10)
-        except subprocess.TimeoutExpired:
-            end_process(tool, grace=5)
-    return times
+    return [first_frame(screen_tool, program, expected, env, os.path.dirname(program))
+            for _ in range(RUNS)]
 
 
 def credits_roll(game, x_pid):

@@ -24,16 +24,16 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tests", "e2e"))
 sys.dont_write_bytecode = True
 
-from window_driver import Failure, Game, Skip, end_process, find_window  # noqa: E402
+from window_driver import Failure, Game, Skip  # noqa: E402
 from wine_driver import WineSession, make_prefix, wine_environment  # noqa: E402
+import measure_window  # noqa: E402  (beside this file: the Linux window's measuring)
 import run_e2e  # noqa: E402
-from run_wine_e2e import cpu_seconds, processes_of_prefix  # noqa: E402
+from run_wine_e2e import idle_cpu_seconds  # noqa: E402
 
 SECONDS = 10
 RUNS = 7
@@ -55,36 +55,15 @@ def first_frame(session, screen_tool, script, expected):
     paint that is not black)."""
     env = wine_environment(session.prefix)
     env["DISPLAY"] = session.display()
-    tool = subprocess.Popen([screen_tool, "start-up", expected, script], env=env,
-                            cwd=session.started_from, stdout=subprocess.PIPE, text=True)
-    fields = {}
-    for line in tool.stdout:
-        key, _, value = line.partition(" ")
-        fields[key] = value.strip()
-        if key == "map":
-            break
-    if float(fields.get("map", -1)) < 0:
-        end_process(tool, grace=5)
-        raise Failure(f"{os.path.basename(script)} showed no first frame")
-    window = find_window(env, int(fields["pid"]))
-    if window:
-        subprocess.run(["xdotool", "key", "--window", window, "Escape"], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        tool.wait(20)
-    except subprocess.TimeoutExpired:
-        end_process(tool, grace=5)
-    return float(fields["map"])
+    return measure_window.first_frame(screen_tool, script, expected, env, session.started_from,
+                                      exit_within=20)
 
 
 def idle_cpu(session, pid_of_window):
     """Processor seconds over SECONDS: the window's own process, and it with
     every process of the prefix and the X server."""
-    time.sleep(1)
-    pids = processes_of_prefix(session.prefix) + [session.display_process().pid]
-    before = cpu_seconds([pid_of_window]), cpu_seconds(pids)
-    time.sleep(SECONDS)
-    return {"own": cpu_seconds([pid_of_window]) - before[0], "all": cpu_seconds(pids) - before[1]}
+    own, beside, _ = idle_cpu_seconds(session, pid_of_window, SECONDS)
+    return {"own": own, "all": own + beside}
 
 
 def spread(values):

@@ -464,12 +464,10 @@ def four_by_three(width, height):
     return 0, (height - h) // 2, width, h
 
 
-def fills_the_window(shot, expected):
-    """The screen of `expected`, read in full, and drawn in the 4:3 area centred in the window
-    as it really is: its lit pixels start within the first cell of the area
-    and end within its last column, and nothing lies outside it."""
-    if not shot.shows(expected, 10):
-        return False
+def lit_in_4_3(shot, nothing_below=True):
+    """The lit pixels of `shot` span the 4:3 area centred in its window: they
+    start within the area's first cell (of 80 x 25) and end within its last
+    column; with `nothing_below`, none lies below the area either."""
     x, y, w, h = four_by_three(shot.area[2], shot.area[3])
     bounds = shot.lit_bounds()
     if bounds is None:
@@ -477,7 +475,13 @@ def fills_the_window(shot, expected):
     left, top, right, bottom = bounds
     cell_w, cell_h = w / 80, h / 25
     return (x <= left < x + cell_w and y <= top < y + cell_h and
-            x + w - cell_w < right <= x + w and bottom <= y + h)
+            x + w - cell_w < right <= x + w and (not nothing_below or bottom <= y + h))
+
+
+def fills_the_window(shot, expected):
+    """The screen of `expected`, read in full, and drawn in the 4:3 area centred in the window
+    as it really is, nothing outside it."""
+    return shot.shows(expected, 10) and lit_in_4_3(shot)
 
 
 def expect_filled(game, what, size=None):
@@ -600,13 +604,7 @@ def frame_extents(game, window):
 def picture_spans(shot):
     """The map's lit pixels reach from the first cell of the window's 4:3
     area to its last column: the picture fills the window."""
-    bounds = shot.lit_bounds()
-    x, y, w, h = four_by_three(shot.area[2], shot.area[3])
-    if bounds is None:
-        return False
-    left, top, right, _ = bounds
-    return (x <= left < x + w / 80 and y <= top < y + h / 25 and
-            x + w - w / 80 < right <= x + w)
+    return lit_in_4_3(shot, nothing_below=False)
 
 
 def fits_the_desktop(size):

@@ -22,8 +22,8 @@ import time
 
 sys.dont_write_bytecode = True  # no compiled copy of the driver left in the source tree
 import run_e2e  # noqa: E402
-from run_e2e import (check, expect_filled, four_by_three, full_screen_and_back,  # noqa: E402
-                     game_at_the_map, into_the_first_battle)
+from run_e2e import (check, expect_filled, full_screen_and_back, game_at_the_map,  # noqa: E402
+                     into_the_first_battle, lit_in_4_3, window_property)
 from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
 from window_driver import (FAILED, PASSED, SKIPPED, Skip, find_window,  # noqa: E402
                            require_tools, stop_signals_raise, verdict)
@@ -55,9 +55,7 @@ def alt_f4_ends(session):
 
 def window_icons(game, window):
     """{(width, height): [0xAARRGGBB...]} of the window's _NET_WM_ICON."""
-    shown = game.run_tool(["xprop", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c",
-                           "_NET_WM_ICON"], capture_output=True, text=True).stdout
-    numbers = [int(n) for n in shown.partition("=")[2].replace(",", " ").split()]
+    numbers = window_property(game, window, "_NET_WM_ICON")
     icons = {}
     while len(numbers) >= 2:
         width, height = numbers[:2]
@@ -175,15 +173,7 @@ def unreadable_picture_file(session):
 def lit_within_4_3(shot, size):
     """The window has `size`, and its lit pixels span the 4:3 area centred in
     it, from its first cell to its last column, and nothing lies outside."""
-    if tuple(shot.area[2:]) != size:
-        return False
-    x, y, w, h = four_by_three(*size)
-    bounds = shot.lit_bounds()
-    if bounds is None:
-        return False
-    left, top, right, bottom = bounds
-    return (x <= left < x + w / 80 and y <= top < y + h / 25 and
-            x + w - w / 80 < right <= x + w and bottom <= y + h)
+    return tuple(shot.area[2:]) == size and lit_in_4_3(shot)
 
 
 @scenario
@@ -308,17 +298,24 @@ GAME_CPU_LIMIT = 0.1
 ALL_CPU_LIMIT = 0.6
 
 
+def idle_cpu_seconds(session, pid, seconds):
+    """Processor seconds over `seconds`, after one more for the last work to
+    end: the process `pid`'s own, and those of the prefix's other processes
+    and the X server together; and how many those others are."""
+    time.sleep(1)
+    others = [other for other in processes_of_prefix(session.prefix) if other != pid]
+    others.append(session.display_process().pid)
+    before = cpu_seconds([pid]), cpu_seconds(others)
+    time.sleep(seconds)
+    return cpu_seconds([pid]) - before[0], cpu_seconds(others) - before[1], len(others)
+
+
 @scenario
 def idle_at_the_map(session):
     game = game_at_the_map(session)
-    time.sleep(1)  # start-up's last work done
-    others = [pid for pid in processes_of_prefix(session.prefix) if pid != game.pid]
-    others.append(session.display_process().pid)
-    before = cpu_seconds([game.pid]), cpu_seconds(others)
-    time.sleep(IDLE_SECONDS)
-    spent, beside = cpu_seconds([game.pid]) - before[0], cpu_seconds(others) - before[1]
+    spent, beside, processes = idle_cpu_seconds(session, game.pid, IDLE_SECONDS)
     print(f"CPU at the map over {IDLE_SECONDS} s: the game {spent:.2f} s; Wine's server and "
-          f"helpers and the X server ({len(others)} processes) {beside:.2f} s")
+          f"helpers and the X server ({processes} processes) {beside:.2f} s")
     check(spent <= GAME_CPU_LIMIT,
           f"the game at its idle map took {spent:.2f} s of processor time in {IDLE_SECONDS} s")
     check(spent + beside <= ALL_CPU_LIMIT,
