@@ -15,6 +15,18 @@ constexpr int darkening = 5;  // a lit pixel rises 0 to 4 steps darker
 
 }  // namespace
 
+FlameCast powerUpFlames() {
+    return {{150, 10, 100}, {&state.imgHeroGlow, 25, 76}, {&state.imgEnemy, 150, 82}, false};
+}
+
+FlameCast fireWallFlames() {
+    return {{319, 50, 200}, {&state.imgEnemy, 150, 82}, {&state.imgHeroUppercut, 25, 82}, true};
+}
+
+platform::FlameRows flameRows(FlameRegion region) {
+    return {region.xStart, region.xEnd, region.yStart, flameTop, darkening};
+}
+
 void loadFirePalette() {
     // The red and green terms pass 63 on the way up; the palette keeps only
     // their low 6 bits, which gives the ramp its flickering bands.
@@ -23,18 +35,18 @@ void loadFirePalette() {
 }
 
 void flamePass(FlameRegion region) {
-    platform::flameRows({region.xStart, region.xEnd, region.yStart, flameTop, darkening});
+    platform::flameRows(flameRows(region));
 }
 
-void flameEffect(FlameRegion region, FlameImage first, FlameImage second, bool rollFireWallDamage) {
+void flameEffect(const FlameCast& cast) {
     loadFirePalette();
     // A box of no height: the ground the wall of fire rises from.
     platform::drawLine(0, 101, 400, 101, 15, platform::Shape::box);
     for (;;) {
-        flamePass(region);
-        drawXor(first.x, first.y, *first.image);
-        drawXor(second.x, second.y, *second.image);
-        if (rollFireWallDamage)
+        flamePass(cast.region);
+        drawXor(cast.first.x, cast.first.y, *cast.first.image);
+        drawXor(cast.second.x, cast.second.y, *cast.second.image);
+        if (cast.rollFireWallDamage)
             platform::store(state.fireWallDamage, platform::randomBelow(75) + 15);
         // One pass per display refresh: the flames burn at the same pace on
         // every machine.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/game_state.h"
+#include "platform/flame_rows.h"
 
 namespace game {
 
@@ -20,6 +21,24 @@ struct FlameImage {
     int y;
 };
 
+// What a spell hands the flame effect: where the flames burn, the two images it
+// toggles after every pass and whether the FireWall's damage is rolled anew on
+// every pass.
+struct FlameCast {
+    FlameRegion region;
+    FlameImage first;
+    FlameImage second;
+    bool rollFireWallDamage;
+};
+
+// The casts of Power up and FireWall, the one place their numbers are written.
+FlameCast powerUpFlames();
+FlameCast fireWallFlames();
+
+// The rows a pass over the region works, with the effect's own top row and
+// darkening.
+platform::FlameRows flameRows(FlameRegion region);
+
 // Loads the fire ramp into palette entries 0..63.
 void loadFirePalette();
 
@@ -27,8 +46,7 @@ void loadFirePalette();
 // into the pixel above; the rows are worked from the bottom up.
 void flamePass(FlameRegion region);
 
-// Runs passes until a key is waiting and takes that key. With
-// rollFireWallDamage, the FireWall's damage is rolled anew on every pass.
-void flameEffect(FlameRegion region, FlameImage first, FlameImage second, bool rollFireWallDamage);
+// Runs passes until a key is waiting and takes that key.
+void flameEffect(const FlameCast& cast);
 
 }  // namespace game

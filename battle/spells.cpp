@@ -65,7 +65,7 @@ Next castHeal() {
 
 Next castPowerUp() {
     spellWindUp(state.imgHeroGlow, 20, 76, 1);
-    flameEffect({150, 10, 100}, {&state.imgHeroGlow, 25, 76}, {&state.imgEnemy, 150, 82}, false);
+    flameEffect(powerUpFlames());
     platform::cls();
     platform::store(state.hp, state.hp + 50);
     platform::cls();
@@ -75,7 +75,7 @@ Next castPowerUp() {
 
 Next castFireWall() {
     spellWindUp(state.imgHeroUppercut, 25, 82, 1);
-    flameEffect({319, 50, 200}, {&state.imgEnemy, 150, 82}, {&state.imgHeroUppercut, 25, 82}, true);
+    flameEffect(fireWallFlames());
     platform::store(state.enemyHp, state.enemyHp - state.fireWallDamage);
     // The cursor is still home from the wind-up's last clear: the damage
     // shows in the top-left corner over the flames.

@@ -28,24 +28,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int passesPerCast = 300;  // five seconds at 60 presents a second
 
-struct Spell {
-    game::FlameRegion region;
-    const game::Image* first;
-    int firstX, firstY;
-    const game::Image* second;
-    int secondX, secondY;
-    bool rollsDamage;
-};
-
-Spell powerUp() {
-    return {{150, 10, 100}, &game::state.imgHeroGlow, 25, 76, &game::state.imgEnemy, 150, 82,
-            false};
-}
-Spell fireWall() {
-    return {
-        {319, 50, 200}, &game::state.imgEnemy, 150, 82, &game::state.imgHeroUppercut, 25, 82, true};
-}
-
 // Nanoseconds for one draw of randomBelow(5) on a pass's generator: the best
 // of several long chains, each draw depending on the one before, as in a pass.
 double generatorNsPerDraw() {
@@ -81,7 +63,7 @@ struct Cast {
 // One whole cast on a fresh battle picture; the passes timed, their draws
 // counted. The game's own pass, or the platform's pass with a loop of its
 // choice (each spell's rows as the game gives them).
-Cast castOnce(const Spell& spell, const platform::FlameKernel* kernel) {
+Cast castOnce(const game::FlameCast& spell, const platform::FlameKernel* kernel) {
     test::freshCore();
     platform::setScreenMode(13);
     game::buildBattleImages();
@@ -96,20 +78,19 @@ Cast castOnce(const Spell& spell, const platform::FlameKernel* kernel) {
         if (kernel == nullptr)
             game::flamePass(spell.region);
         else
-            platform::flameRowsWith(
-                {spell.region.xStart, spell.region.xEnd, spell.region.yStart, 60, 5}, *kernel);
+            platform::flameRowsWith(game::flameRows(spell.region), *kernel);
         cast.passNs += std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
         cast.draws += drawsBetween(before, platform::core().random.x);
-        game::drawXor(spell.firstX, spell.firstY, *spell.first);
-        game::drawXor(spell.secondX, spell.secondY, *spell.second);
-        if (spell.rollsDamage)
+        game::drawXor(spell.first.x, spell.first.y, *spell.first.image);
+        game::drawXor(spell.second.x, spell.second.y, *spell.second.image);
+        if (spell.rollFireWallDamage)
             platform::store(game::state.fireWallDamage, platform::randomBelow(75) + 15);
     }
     benchmark::DoNotOptimize(platform::core().display.video.data());
     return cast;
 }
 
-void flameCast(benchmark::State& state, Spell (*spell)(),
+void flameCast(benchmark::State& state, game::FlameCast (*spell)(),
                const platform::FlameKernel* kernel = nullptr) {
     if (kernel != nullptr && !platform::flameKernelAvailable(*kernel)) {
         state.SkipWithError("this processor lacks the loop");
@@ -131,12 +112,12 @@ void flameCast(benchmark::State& state, Spell (*spell)(),
 }
 
 void BM_FlameCastPowerUp(benchmark::State& state) {
-    flameCast(state, powerUp);
+    flameCast(state, game::powerUpFlames);
 }
 BENCHMARK(BM_FlameCastPowerUp)->Unit(benchmark::kMillisecond);
 
 void BM_FlameCastFireWall(benchmark::State& state) {
-    flameCast(state, fireWall);
+    flameCast(state, game::fireWallFlames);
 }
 BENCHMARK(BM_FlameCastFireWall)->Unit(benchmark::kMillisecond);
 
@@ -144,16 +125,16 @@ BENCHMARK(BM_FlameCastFireWall)->Unit(benchmark::kMillisecond);
 constexpr platform::FlameKernel sixteen = platform::FlameKernel::sixteenAtATime;
 constexpr platform::FlameKernel plainLoop = platform::FlameKernel::plain;
 void BM_FlameLoopSixteenAtATimePowerUp(benchmark::State& state) {
-    flameCast(state, powerUp, &sixteen);
+    flameCast(state, game::powerUpFlames, &sixteen);
 }
 void BM_FlameLoopSixteenAtATimeFireWall(benchmark::State& state) {
-    flameCast(state, fireWall, &sixteen);
+    flameCast(state, game::fireWallFlames, &sixteen);
 }
 void BM_FlameLoopPlainPowerUp(benchmark::State& state) {
-    flameCast(state, powerUp, &plainLoop);
+    flameCast(state, game::powerUpFlames, &plainLoop);
 }
 void BM_FlameLoopPlainFireWall(benchmark::State& state) {
-    flameCast(state, fireWall, &plainLoop);
+    flameCast(state, game::fireWallFlames, &plainLoop);
 }
 BENCHMARK(BM_FlameLoopSixteenAtATimePowerUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlameLoopSixteenAtATimeFireWall)->Unit(benchmark::kMillisecond);

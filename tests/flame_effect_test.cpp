@@ -178,8 +178,7 @@ TEST_P(FlamePace, PresentsStartOnTheNextRefreshAfterThePreviousEnds) {
     host->keyAt(1.0, "x");
     platform::setScreenMode(13);
     game::buildBattleImages();
-    game::flameEffect({319, 50, 200}, {&game::state.imgEnemy, 150, 82},
-                      {&game::state.imgHeroUppercut, 25, 82}, true);
+    game::flameEffect(game::fireWallFlames());
     ASSERT_GE(starts.size(), 10u);
     const double late = GetParam().wakesLate;
     for (std::size_t i = 1; i < starts.size(); ++i)

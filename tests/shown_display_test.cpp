@@ -13,6 +13,7 @@
 #include "platform/core.h"
 #include "platform/modes.h"
 #include "platform/render.h"
+#include "tests/support/display_noise.h"
 
 namespace platform {
 namespace {
@@ -20,18 +21,7 @@ namespace {
 std::unique_ptr<DisplayState> noiseDisplay(int mode) {
     auto d = std::make_unique<DisplayState>();
     d->mode = mode;
-    std::uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<std::uint8_t>(seed >> 24);
-    };
-    for (auto& b : d->video) b = next();
-    for (auto& b : d->levels) b = next() & 3;
-    for (auto& b : d->cellChars) b = next();
-    for (auto& b : d->cellAttributes) b = next();
-    for (auto& c : d->palette)
-        c = {static_cast<std::uint8_t>(next() & 63), static_cast<std::uint8_t>(next() & 63),
-             static_cast<std::uint8_t>(next() & 63)};
+    test::fillWithNoise(*d, 12345, test::NoisePalette::filled);
     return d;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/core.h"
 #include "platform/modes.h"
 #include "platform/render.h"
+#include "tests/support/display_noise.h"
 
 namespace platform {
 namespace {
@@ -37,17 +38,6 @@ protected:
         presenter.reset();
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    void noise(std::uint32_t seed) {
-        const auto next = [&seed] {
-            seed = seed * 1664525u + 1013904223u;
-            return static_cast<std::uint8_t>(seed >> 24);
-        };
-        for (auto& b : display->video) b = next();
-        for (auto& b : display->levels) b = next() & 3;
-        for (auto& b : display->cellChars) b = next();
-        for (auto& b : display->cellAttributes) b = next();
     }
 
     // The surface against the whole enlargement of the display's picture.
@@ -76,7 +66,7 @@ protected:
 
 TEST_F(SurfacePresenter, EveryFrameShowsWholeWhateverRowsItChanged) {
     display->mode = 10;
-    noise(1);
+    test::fillWithNoise(*display, 1, test::NoisePalette::untouched);
     presenter->show(displayView(*display));
     expectTheWholePicture("the first frame");
 

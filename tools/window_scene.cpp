@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
         if (flames) {
             // As the spell's wind-up leaves it: a cleared screen.
             platform::cls();
-            game::flameEffect({319, 50, 200}, {&game::state.imgEnemy, 150, 82},
-                              {&game::state.imgHeroUppercut, 25, 82}, true);
+            game::flameEffect(game::fireWallFlames());
         } else {
             game::deathScreen();
         }
