@@ -1,10 +1,17 @@
 # The two set-up commands: `make play` and `make test`. Beside them:
-# `make web`, `make windows`, `make fuzz`, `make soak`, `make bench`,
-# `make install`, `make package` and `make screenshots`.
+# `make check` (the quick loop: unit and scenario tests alone), `make web`,
+# `make windows`, `make fuzz`, `make soak`, `make bench`, `make install`,
+# `make package` and `make screenshots`.
+# NO_DEPS=1 skips the Debian installer before every target, for a machine
+# that is not Debian or whose packages are installed by other means.
 # Paths are quoted in every command, so PREFIX and DESTDIR may hold blanks;
 # the build directories are make targets and must not.
 BUILD ?= build
+ifeq ($(NO_DEPS),1)
+DEPS_SCRIPT := true
+else
 DEPS_SCRIPT := ./tools/install-deps.sh
+endif
 SANITIZED_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 180
@@ -17,7 +24,7 @@ WINDOWS_BUILD ?= build-windows
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps-play deps-web deps-windows deps-package deps-test game play build test \
+.PHONY: deps-play deps-web deps-windows deps-package deps-test game play build check test \
         test-sanitized web windows fuzz soak bench installable install package screenshots clean \
         format
 
@@ -57,6 +64,14 @@ play: game
 build: deps-test
 	@$(call configure,DUSK_TESTS:BOOL=ON DUSK_WEB:BOOL=ON DUSK_WINDOWS:BOOL=ON)
 	cmake --build "$(BUILD)"
+
+# The edit-and-test loop: the program, the unit and scenario tests and the
+# layer rules, built and run in the plain build only; no page, no Windows
+# program, no real window, browser, Wine, install or sanitized build.
+check: deps-test
+	@$(call configure,DUSK_TESTS:BOOL=ON)
+	cmake --build "$(BUILD)"
+	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc) -LE 'e2e|web|wine|install'
 
 test: build web windows
 	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc)
