@@ -10,7 +10,8 @@ the built file's bytes / 1024 rounded to the nearest, as the measuring tools
 print it; a byte count must round to the same KiB (the byte counts belong to
 a measurement, and any change of code moves them; the KiB is what a reader
 is told). Every statement must be found exactly once, so one reworded out of
-the test's sight fails too. --write puts the built sizes into the files.
+the test's sight fails too. --write puts the built sizes into the statements
+that differ.
 
 Exit code 0 passed, 1 failed, 77 skipped (the page or the zip is not built:
 make web and make windows build them).
@@ -112,7 +113,7 @@ def main():
         document, match = found[0]
         where = (f"{os.path.relpath(document, source)}:"
                  f"{texts[document].count(chr(10), 0, match.start()) + 1}")
-        wrong = []
+        wrong, corrected = [], []
         for group, stated in match.groupdict().items():
             name, unit, _ = group.rsplit("_", 2)
             size = sizes[name]
@@ -121,8 +122,10 @@ def main():
             if not holds:
                 wrong.append(f"{name} {stated} {'bytes' if unit == 'bytes' else 'KiB'}, "
                              f"built {grouped(size)} bytes ({kib(size)} KiB)")
-            replacements[document].append((match.span(group),
-                                           grouped(size) if unit == "bytes" else str(kib(size))))
+            corrected.append((match.span(group),
+                              grouped(size) if unit == "bytes" else str(kib(size))))
+        if wrong:
+            replacements[document] += corrected
         if wrong and not write:
             print(f"FAILED: {description} ({where}) states {'; '.join(wrong)}")
             failures += 1
