@@ -13,13 +13,15 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # Stand-ins: dpkg-query knows every package but those in $MISSING (all of
-# them for "*"); sudo and
-# apt-get write their calls to calls.log, apt-get with its DEBIAN_FRONTEND.
+# them for "*"), each installed but those that $STATES gives another state
+# ("name=config-files ..."); sudo and apt-get write their calls to calls.log,
+# apt-get with its DEBIAN_FRONTEND.
 mkdir "$work/bin" "$work/bin-no-sudo"
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/bin/bash
-# dpkg-query -W -f=FORMAT NAME...: the format with the fields of an installed
-# package filled in; a name in $MISSING is unknown, like one never installed.
+# dpkg-query -W -f=FORMAT NAME...: the format with the fields of each package
+# filled in as dpkg keeps them; a name in $MISSING is unknown, like one never
+# installed.
 format= rc=0
 for arg in "$@"; do
   case $arg in
@@ -31,10 +33,23 @@ for arg in "$@"; do
         rc=1
         continue
       fi
+      state=installed
+      for entry in ${STATES:-}; do [ "${entry%%=*}" = "$arg" ] && state=${entry#*=}; done
+      # What dpkg shows beside each state: the selection and the short form.
+      case $state in
+        installed) want=install abbrev='ii ' ;;
+        config-files) want=deinstall abbrev='rc ' ;;
+        not-installed) want=unknown abbrev='un ' ;;
+        unpacked) want=install abbrev='iU ' ;;
+        half-configured) want=install abbrev='iF ' ;;
+        half-installed) want=install abbrev='iH ' ;;
+      esac
       line=${format//'${Package}'/$arg}
       line=${line//'${binary:Package}'/$arg:amd64}
-      line=${line//'${Status}'/install ok installed}
-      line=${line//'${db:Status-Status}'/installed}
+      line=${line//'${Status}'/$want ok $state}
+      line=${line//'${db:Status-Status}'/$state}
+      line=${line//'${db:Status-Want}'/$want}
+      line=${line//'${db:Status-Abbrev}'/$abbrev}
       printf '%b' "$line"
       ;;
   esac
@@ -68,7 +83,7 @@ done
 install_deps() {
   : >"$work/calls.log"
   # DEBIAN_FRONTEND is set here to make sure the script does not rely on it.
-  env -i PATH="$work/$2" UID_SEEN="$3" MISSING="$4" CALLS="$work/calls.log" \
+  env -i PATH="$work/$2" UID_SEEN="$3" MISSING="$4" STATES="${STATES:-}" CALLS="$work/calls.log" \
     DEBIAN_FRONTEND=readline /bin/bash "$script" $1 >"$work/stdout" 2>"$work/stderr"
 }
 
@@ -101,6 +116,14 @@ run "everything installed: nothing runs, nothing is printed" bin 1000 "" 0 "" ""
 run "root installs only what is missing, non-interactively" bin 0 "xdotool lintian" 0 \
   "apt-get[DEBIAN_FRONTEND=noninteractive] update -qq
 apt-get[DEBIAN_FRONTEND=noninteractive] -o DPkg::Lock::Timeout=600 $install_line lintian xdotool" ""
+# Known to dpkg is not installed: removed with its configuration kept (rc),
+# never installed, or stopped half way; only "installed" counts.
+STATES="xdotool=config-files lintian=not-installed cmake=unpacked xvfb=half-configured \
+  wine=half-installed clang=installed" run \
+  "a package left with its configuration (rc), unknown to dpkg, or half installed is installed anew" \
+  bin 0 "" 0 \
+  "apt-get[DEBIAN_FRONTEND=noninteractive] update -qq
+apt-get[DEBIAN_FRONTEND=noninteractive] -o DPkg::Lock::Timeout=600 $install_line cmake lintian xvfb xdotool wine" ""
 run "a user with sudo passes the frontend on sudo's command line" bin 1000 "cmake" 0 \
   "sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq
 apt-get[DEBIAN_FRONTEND=noninteractive] update -qq

@@ -69,6 +69,10 @@ def check_installed(source, build, prefix):
         copyright = f.read()
     for licence in LICENCES:
         check(licence in copyright, f"share/doc/dusk-keepers/copyright does not say '{licence}'")
+    readme = os.path.join(prefix, "share/doc/dusk-keepers/README.md")
+    check(os.path.isfile(readme) and
+          filecmp.cmp(readme, os.path.join(source, "README.md"), shallow=False),
+          "share/doc/dusk-keepers/README.md, which the man page names, is missing or not the README")
     pictures = picture_names(source)
     check(len(pictures) == 3, f"game/picture_files.h names {pictures}")
     for picture in pictures:

@@ -5,10 +5,16 @@
 
 Builds the package from the build with packaging/build_deb.sh, checks it with
 lintian (every tag it reports, notes included, must be listed in the README),
-checks its dependencies, builds it a second time from the same tree with
-other file times and requires the same bytes, unpacks it into a scratch root
+checks its dependencies, builds it a second time from the same tree as
+another builder would (other file times, umask 077, the staging root on
+another file system, so that its folders list their files in another order,
+and, when the test runs as root, another user) and requires the same bytes,
+every file owned by root with mode 0644 or 0755 and the md5sums sorted,
+unpacks it into a scratch root
 with dpkg -x and compares every path in it with Debian's paths for games,
-checks every key of the desktop entry and the man page's date, validates the
+checks every key of the desktop entry, the README installed compressed, the
+man page's date and that every path it names is in the package (its NOTES
+send the reader to the README there), validates the
 desktop entry and the AppStream metadata, then starts the
 unpacked launcher on a virtual X server from an unrelated directory: the map
 must appear, a battle must begin (so the picture files were found in
@@ -19,10 +25,16 @@ Exit code 0 passed, 1 failed, 77 skipped (a tool is not installed).
 """
 
 import filecmp
+import gzip
+import hashlib
+import io
 import os
 import re
+import shutil
+import stat
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 
@@ -37,6 +49,7 @@ EXPECTED_FILES = """\
 usr/games/dusk-keepers
 usr/libexec/dusk-keepers/dusk-keepers
 usr/share/applications/dusk-keepers.desktop
+usr/share/doc/dusk-keepers/README.md.gz
 usr/share/doc/dusk-keepers/changelog.Debian.gz
 usr/share/doc/dusk-keepers/copyright
 usr/share/games/dusk-keepers/magic.gfx
@@ -48,9 +61,16 @@ usr/share/man/man6/dusk-keepers.6.gz
 usr/share/metainfo/org.duskkeepers.duskkeepers.metainfo.xml""".split("\n")
 
 
-def run(*command):
+EXECUTABLES = {"usr/games/dusk-keepers", "usr/libexec/dusk-keepers/dusk-keepers"}
+# The second build's user and group, when the test runs as root: none that
+# the system knows, as a builder's own account would be to the package.
+OTHER_BUILDER = 64123
+README_IN_PACKAGE = "/usr/share/doc/dusk-keepers/README.md.gz"
+
+
+def run(*command, **options):
     """A command's standard output and error together; Failure if it fails."""
-    done = subprocess.run(command, capture_output=True, text=True)
+    done = subprocess.run(command, capture_output=True, text=True, **options)
     if done.returncode != 0:
         raise Failure(f"{' '.join(command)} failed: {done.stdout}{done.stderr}")
     return done.stdout + done.stderr
@@ -91,11 +111,60 @@ def build_package(source, build, work):
     return deb
 
 
-def check_reproducible(source, build, work, deb):
-    """The same tree packed again, its files given other times (as a fresh
-    clone of the same commit would have them): the same bytes."""
-    again = os.path.join(work, "again")
-    os.mkdir(again)
+def other_file_system():
+    """A folder for the second build's staging root where a folder lists its
+    files in another order than in the first's: tmpfs lists the newest
+    first, a disk's file system by the names' hashes. None if there is none."""
+    first = tempfile.gettempdir()
+    for folder in ("/dev/shm", "/run/shm", "/var/tmp"):
+        if os.path.isdir(folder) and os.access(folder, os.W_OK | os.X_OK) and \
+                os.stat(folder).st_dev != os.stat(first).st_dev and \
+                listing_order(folder) != listing_order(first):
+            return folder
+    return None
+
+
+def listing_order(parent):
+    """The order in which a folder made in parent lists twelve files made in
+    alphabetical order."""
+    with tempfile.TemporaryDirectory(dir=parent) as probe:
+        for name in "abcdefghijkl":
+            open(os.path.join(probe, name), "w").close()
+        return os.listdir(probe)
+
+
+def build_as_another_builder(source, build):
+    """build_deb.sh with umask 077, its staging root on another file system
+    and, when the test runs as root, as another user; its package's path."""
+    staging = other_file_system()
+    print("the second build stages on " + (staging or tempfile.gettempdir() +
+                                            " (no other file system lists files in another order)"))
+    # Beside the staging root, where another user may make folders.
+    output = tempfile.mkdtemp(prefix="dusk-package-again-", dir=staging or tempfile.gettempdir())
+    command = [os.path.join(source, "packaging", "build_deb.sh"), build, output]
+    as_user = []
+    if os.geteuid() != 0:
+        print("the second build runs as this user: only root can build as another")
+    elif not shutil.which("setpriv"):
+        print("the second build runs as root: setpriv is not installed")
+    else:
+        as_user = ["setpriv", f"--reuid={OTHER_BUILDER}", f"--regid={OTHER_BUILDER}",
+                   "--clear-groups", "--"]
+        os.chown(output, OTHER_BUILDER, OTHER_BUILDER)
+        print(f"the second build runs as user and group {OTHER_BUILDER}")
+    environment = dict(os.environ, TMPDIR=staging or tempfile.gettempdir())
+    try:
+        return run(*as_user, "sh", "-c", 'umask 077 && exec "$0" "$@"', *command,
+                   env=environment).strip(), output
+    except Failure:
+        shutil.rmtree(output, ignore_errors=True)
+        raise
+
+
+def check_reproducible(source, build, deb):
+    """The same tree packed again by another builder, its files given other
+    times (as a fresh clone of the same commit would have them): the same
+    bytes."""
     packaging = os.path.join(source, "packaging")
     # What the package takes as it is: the build's man page and changelog,
     # which it compresses, and the sources installed without a build step.
@@ -103,20 +172,63 @@ def check_reproducible(source, build, work, deb):
                                                                   "changelog.Debian")]
     inputs += [os.path.join(packaging, name) for name in
                ("copyright", "dusk-keepers.desktop", os.path.basename(EXPECTED_FILES[-1]))]
+    inputs.append(os.path.join(source, "README.md"))
     times = {path: os.stat(path) for path in inputs}
     later = time.time() + 3600
+    output = None
     try:
         for path in times:
             os.utime(path, (later, later))
-        second = run(os.path.join(packaging, "build_deb.sh"), build, again).strip()
+        second, output = build_as_another_builder(source, build)
+        for package in (deb, second):
+            check_owners_modes_and_sums(package)
+        check(filecmp.cmp(deb, second, shallow=False),
+              "two builds of the package from the same tree differ")
     finally:
-        for path, stat in times.items():
-            os.utime(path, ns=(stat.st_atime_ns, stat.st_mtime_ns))
-    check(filecmp.cmp(deb, second, shallow=False),
-          "two builds of the package from the same tree differ")
+        for path, stat_before in times.items():
+            os.utime(path, ns=(stat_before.st_atime_ns, stat_before.st_mtime_ns))
+        if output:
+            shutil.rmtree(output, ignore_errors=True)
 
 
-def check_unpacked(root, build):
+def tar_members(deb, part):
+    """The members of the package's file or control archive."""
+    data = subprocess.run(["dpkg-deb", part, deb], capture_output=True, check=True).stdout
+    with tarfile.open(fileobj=io.BytesIO(data)) as archive:
+        members = archive.getmembers()
+        contents = {member.name: archive.extractfile(member).read()
+                    for member in members if member.isfile()}
+    return members, contents
+
+
+def check_owners_modes_and_sums(deb):
+    """Every member owned by root, folders and programs 0755, all else 0644,
+    whoever built it with whatever umask; the md5sums sorted by path, one for
+    each file and right."""
+    files, contents = tar_members(deb, "--fsys-tarfile")
+    control, control_contents = tar_members(deb, "--ctrl-tarfile")
+    wrong = []
+    for member in files + control:
+        name = member.name.removeprefix("./")
+        expected = 0o755 if member.isdir() or name in EXECUTABLES else 0o644
+        if (member.uid, member.gid, member.uname, member.gname) != (0, 0, "root", "root"):
+            wrong.append(f"{name} owned by {member.uname or member.uid}:"
+                         f"{member.gname or member.gid}")
+        if not (member.isdir() or member.isfile()):
+            wrong.append(f"{name} is neither a folder nor a file")
+        elif stat.S_IMODE(member.mode) != expected:
+            wrong.append(f"{name} has mode {stat.S_IMODE(member.mode):04o}, not {expected:04o}")
+    check(not wrong, f"{len(wrong)} of the package's files are wrong: {wrong[:6]}")
+    sums = control_contents["./md5sums"].decode().splitlines()
+    paths = [line.split("  ", 1)[1] for line in sums]
+    check(paths == sorted(paths), f"the md5sums are not sorted by path: {paths}")
+    expected_sums = sorted(f"{hashlib.md5(data).hexdigest()}  {name.removeprefix('./')}"
+                           for name, data in contents.items())
+    check(sorted(sums) == expected_sums, "the md5sums do not list each file's sum: "
+                                         f"{sorted(set(sums) ^ set(expected_sums))}")
+
+
+def check_unpacked(source, root, build):
     files = sorted(os.path.relpath(os.path.join(folder, name), root)
                    for folder, _, names in os.walk(root) for name in names)
     missing = sorted(set(EXPECTED_FILES) - set(files))
@@ -130,6 +242,9 @@ def check_unpacked(root, build):
               f"{picture}.gfx differs from the build's")
     run("gzip", "-t", os.path.join(root, "usr/share/man/man6/dusk-keepers.6.gz"),
         os.path.join(root, "usr/share/doc/dusk-keepers/changelog.Debian.gz"))
+    with gzip.open(os.path.join(root, README_IN_PACKAGE.lstrip("/")), "rb") as readme, \
+            open(os.path.join(source, "README.md"), "rb") as original:
+        check(readme.read() == original.read(), f"{README_IN_PACKAGE} is not the README")
     desktop = os.path.join(root, "usr/share/applications/dusk-keepers.desktop")
     run("desktop-file-validate", desktop)
     run(sys.executable, "-B", os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -140,11 +255,19 @@ def check_unpacked(root, build):
 
 
 def check_man_page(source, root):
-    """The packaged man page is dated by the changelog's latest entry."""
+    """The packaged man page is dated by the changelog's latest entry, every
+    path it names is in the package, and its NOTES send the reader to the
+    README there."""
     page = run("gzip", "-dc", os.path.join(root, "usr/share/man/man6/dusk-keepers.6.gz"))
     heading = page.splitlines()[0]
     expected = expected_man_page_heading(source)
     check(heading == expected, f"the man page's heading is {heading!r}, not {expected!r}")
+    named = set(re.findall(r"/usr/[\w./-]*[\w/]", page))
+    check(named, "the man page names no path in the package")
+    absent = sorted(path for path in named if not os.path.exists(os.path.join(root, path[1:])))
+    check(not absent, f"the man page names paths that the package lacks: {absent}")
+    notes = page.split(".SH NOTES", 1)[-1].split("\n.SH ", 1)[0]
+    check(README_IN_PACKAGE in notes, f"the man page's NOTES do not name {README_IN_PACKAGE}")
 
 
 def play_unpacked(session, root):
@@ -178,9 +301,9 @@ def main():
                 require_tools("dpkg-deb", "dpkg-shlibdeps", "lintian", "appstreamcli",
                               "desktop-file-validate", "readelf")
                 deb = build_package(source, build, work)
-                check_reproducible(source, build, work, deb)
+                check_reproducible(source, build, deb)
                 run("dpkg", "-x", deb, root)
-                check_unpacked(root, build)
+                check_unpacked(source, root, build)
                 check_man_page(source, root)
                 play_unpacked(session, root)
             return verdict(session, checks, "the package built, passed lintian, unpacked, "

@@ -84,7 +84,9 @@ for p in "${packages[@]}"; do
 done
 packages=("${unique[@]}")
 
-# One line "name state" for each package dpkg knows; an unknown one prints nothing.
+# One line "name state" for each package dpkg knows; an unknown one prints
+# nothing. Only "installed" counts: a package removed with its configuration
+# kept (config-files, "rc") or stopped half way is installed again.
 declare -A installed=()
 while read -r name state; do
   [ "$state" = installed ] && installed[$name]=1
