@@ -7,6 +7,7 @@ const CpuFeatures& cpuFeatures() {
         CpuFeatures f;
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_cpu_init();
+        f.sse2 = __builtin_cpu_supports("sse2");
         f.avx2 = __builtin_cpu_supports("avx2");
         f.popcnt = __builtin_cpu_supports("popcnt");
         f.avx512Vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&

@@ -1,11 +1,12 @@
-// What this processor offers beyond the plain instructions the program is
-// built for, asked once at run time: the renderer and the hosts' scaler pick
-// their wide loops by it. On a processor of another family every answer is no.
+// What this processor offers for the wide loops, asked once at run time: the
+// renderer, the flames' pass and the hosts' scaler pick their loops by it. On
+// a processor of another family every answer is no.
 #pragma once
 
 namespace platform {
 
 struct CpuFeatures {
+    bool sse2 = false;
     bool avx2 = false;
     bool popcnt = false;  // a count of set bits in one instruction
     // AVX-512 with byte and word operations and byte permutes (F, BW, VBMI).

@@ -5,11 +5,20 @@
 // flameRows takes the widest the processor has.
 #pragma once
 
+#include "platform/cpu_features.h"
 #include "platform/flame_rows.h"
 
 namespace platform {
 
 enum class FlameKernel { plain, sixteenAtATime, numbersSixteenAtATime };
+
+// Whether a processor with `features` can run `kernel` in this build: a loop
+// the build does not carry runs nowhere.
+bool flameKernelRuns(FlameKernel kernel, const CpuFeatures& features);
+
+// The widest loop a processor with `features` can run; flameRows takes it for
+// this processor's.
+FlameKernel widestFlameKernel(const CpuFeatures& features);
 
 // Whether this processor can run `kernel`.
 bool flameKernelAvailable(FlameKernel kernel);

@@ -222,23 +222,34 @@ __attribute__((target("avx2,popcnt"))) void passNumbersSixteenAtATime(Pass& p) {
 
 }  // namespace
 
-bool flameKernelAvailable(FlameKernel kernel) {
+bool flameKernelRuns(FlameKernel kernel, [[maybe_unused]] const CpuFeatures& features) {
     switch (kernel) {
         case FlameKernel::plain: return true;
         case FlameKernel::sixteenAtATime:
 #if defined(__SSE2__)
-            return true;
+            return features.sse2;
 #else
             return false;
 #endif
         case FlameKernel::numbersSixteenAtATime:
 #if defined(__x86_64__) || defined(__i386__)
-            return cpuFeatures().avx2 && cpuFeatures().popcnt;  // as that loop is built for
+            return features.avx2 && features.popcnt;  // as that loop is built for
 #else
             return false;
 #endif
     }
     return false;
+}
+
+FlameKernel widestFlameKernel(const CpuFeatures& features) {
+    for (const FlameKernel kernel :
+         {FlameKernel::numbersSixteenAtATime, FlameKernel::sixteenAtATime})
+        if (flameKernelRuns(kernel, features)) return kernel;
+    return FlameKernel::plain;
+}
+
+bool flameKernelAvailable(FlameKernel kernel) {
+    return flameKernelRuns(kernel, cpuFeatures());
 }
 
 void flameRowsWith(FlameRows rows, FlameKernel kernel) {
@@ -271,11 +282,7 @@ void flameRowsWith(FlameRows rows, FlameKernel kernel) {
 }
 
 void flameRows(FlameRows rows) {
-    static const FlameKernel widest = flameKernelAvailable(FlameKernel::numbersSixteenAtATime)
-                                          ? FlameKernel::numbersSixteenAtATime
-                                      : flameKernelAvailable(FlameKernel::sixteenAtATime)
-                                          ? FlameKernel::sixteenAtATime
-                                          : FlameKernel::plain;
+    static const FlameKernel widest = widestFlameKernel(cpuFeatures());
     flameRowsWith(rows, widest);
 }
 

@@ -9,13 +9,28 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "platform/core.h"
+#include "platform/cpu_features.h"
 #include "platform/flame_kernels.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/virtual_host.h"
+
+namespace platform {
+
+// The loops by name in the tests' messages.
+void PrintTo(FlameKernel kernel, std::ostream* out) {
+    switch (kernel) {
+        case FlameKernel::plain: *out << "plain"; return;
+        case FlameKernel::sixteenAtATime: *out << "sixteen at a time"; return;
+        case FlameKernel::numbersSixteenAtATime: *out << "numbers sixteen at a time"; return;
+    }
+}
+
+}  // namespace platform
 
 namespace {
 
@@ -86,6 +101,65 @@ INSTANTIATE_TEST_SUITE_P(Regions, FlameLoops,
                                            RowsCase{"darkening_two", {319, 0, 199, 2, 2}},
                                            RowsCase{"darkening_256", {300, 3, 150, 10, 256}}),
                          [](const auto& info) { return info.param.name; });
+
+// Long dark runs are passed over a run of 64 (or 32) bytes at a time: a run
+// whose only lit pixel lies in any one of its blocks, at either end or inside
+// it, must still be worked. In each case the lit pixels stand `offset` bytes
+// left of the start of every 64-byte run of every row, all else dark.
+TEST(FlameLoops, APixelLitAnywhereInALongDarkRunIsWorked) {
+    const FlameRows rows{319, 0, 199, 100, 5};
+    const auto passesOver = [&](int offset, FlameKernel kernel) {
+        test::freshCore();
+        platform::setScreenMode(13);
+        for (int y = rows.yTop; y <= rows.yStart; ++y)
+            for (int x = rows.xStart - offset; x >= rows.xEnd; x -= 64)
+                core().display.video[static_cast<std::size_t>(320 * y + x)] = 40;
+        core().random.x = 0x123456u;
+        for (int pass = 0; pass < 3; ++pass) platform::flameRowsWith(rows, kernel);
+        return Picture{core().display.video, core().random.x};
+    };
+    for (int offset = 0; offset < 64; ++offset) {
+        const Picture plain = passesOver(offset, FlameKernel::plain);
+        for (const FlameKernel kernel :
+             {FlameKernel::sixteenAtATime, FlameKernel::numbersSixteenAtATime}) {
+            if (!platform::flameKernelAvailable(kernel)) continue;
+            const Picture got = passesOver(offset, kernel);
+            EXPECT_TRUE(got == plain) << ::testing::PrintToString(kernel) << ": lit in block "
+                                      << offset / 16 << " of the run, " << offset << " bytes in";
+        }
+    }
+}
+
+// flameRows takes the widest loop the processor can run; each loop asks for
+// all it is built with.
+TEST(FlameLoops, TheWidestLoopTheProcessorRunsIsChosen) {
+#if defined(__x86_64__)
+    struct Case {
+        const char* processor;
+        platform::CpuFeatures features;
+        FlameKernel widest;
+    };
+    const std::array<Case, 6> cases = {{
+        {"none", {}, FlameKernel::plain},
+        {"SSE2", {.sse2 = true}, FlameKernel::sixteenAtATime},
+        {"SSE2, popcnt", {.sse2 = true, .popcnt = true}, FlameKernel::sixteenAtATime},
+        {"SSE2, AVX2 without popcnt", {.sse2 = true, .avx2 = true}, FlameKernel::sixteenAtATime},
+        {"SSE2, AVX2, popcnt",
+         {.sse2 = true, .avx2 = true, .popcnt = true},
+         FlameKernel::numbersSixteenAtATime},
+        {"SSE2, AVX2, popcnt, AVX-512",
+         {.sse2 = true, .avx2 = true, .popcnt = true, .avx512Vbmi = true},
+         FlameKernel::numbersSixteenAtATime},
+    }};
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::widestFlameKernel(c.features), c.widest) << c.processor;
+    // This processor's choice is a loop it can run.
+    EXPECT_TRUE(
+        platform::flameKernelAvailable(platform::widestFlameKernel(platform::cpuFeatures())));
+#else
+    GTEST_SKIP() << "the wide loops are built for x86-64";
+#endif
+}
 
 TEST(FlameRows, RowsOutsideTheFrameBufferAreRefused) {
     const std::array<FlameRows, 6> refused = {{{320, 0, 100, 60, 5},

@@ -5,12 +5,15 @@
 
 For each case below, compiles a one-line file that includes a header, with
 exactly the include folders that the build gives the layer's target, and
-checks that it compiles where the layer may include the header and fails with
-"not found" where it may not; and that the platform's public face names none
-of the host's side of the waits. A rule broken either way fails the test: a layer
-that sees too much, or one that no longer sees what it is written in.
+checks that it compiles where the layer may include the header and fails where
+it may not because that very header is not found: a header found whose own
+includes are missing does not hold the rule, since the layer sees it. And that
+the platform's public face names none of the host's side of the waits. A rule
+broken either way fails the test: a layer that sees too much, or one that no
+longer sees what it is written in.
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -38,9 +41,15 @@ CASES = [
     ("program", "screens/credits_roll.h", True),
     ("program", "hosts/window/window_host.h", True),
     ("program", "hosts/window/window_presenter.h", False),
+    ("program", "hosts/web/web_host.h", True),
     ("program", "hosts/win32/win32_host.h", True),
     ("program", "hosts/win32/win32_keys.h", False),
     ("program", "platform/core.h", False),
+    # Each host's headers that need nothing the program lacks: only the rule
+    # keeps them out of the program's reach.
+    ("program", "hosts/web/web_keys.h", False),
+    ("program", "hosts/win32/win32_paths.h", False),
+    ("program", "hosts/window/window_messages.h", False),
     # A host sees the whole platform and what the hosts share, never the game.
     ("window", "platform/core.h", True),
     ("window", "hosts/shared/picture_scaler.h", True),
@@ -49,10 +58,12 @@ CASES = [
     ("window", "game/game_state.h", False),
     ("window", "program/run_game.h", False),
     ("window", "hosts/web/web_host.h", False),
+    ("window", "hosts/window/window_messages.h", True),
     ("web", "hosts/web/web_keys.h", True),
     ("web", "screens/death_screen.h", False),
     ("web", "hosts/window/window_keys.h", False),
     ("win32", "hosts/win32/win32_keys.h", True),
+    ("win32", "hosts/win32/win32_paths.h", True),
     ("win32", "hosts/shared/picture_scaler.h", True),
     ("win32", "platform/core.h", True),
     ("win32", "screens/help_screen.h", False),
@@ -77,6 +88,17 @@ HIDDEN_FROM_THE_GAME = [
 ]
 
 
+SOURCE_ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# The file a failed include names as missing, as GCC and Clang spell it.
+MISSING = re.compile(
+    r"fatal error: (?:'([^']+)' file not found|([^:\s]+): No such file or directory)")
+
+
+def missing_files(errors):
+    return [quoted or plain for quoted, plain in MISSING.findall(errors)]
+
+
 def compiles(compiler, folders, header, work, line=""):
     source = os.path.join(work, "probe.cpp")
     with open(source, "w") as out:
@@ -96,13 +118,18 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory(prefix="dusk-layers-") as work:
         for layer, header, allowed in CASES:
+            if not os.path.isfile(os.path.join(SOURCE_ROOT, header)):
+                failures.append(f"{header} is not in the source tree: its rule proves nothing")
+                continue
             ok, errors = compiles(compiler, layers[layer], header, work)
             if ok and not allowed:
                 failures.append(f"{layer} may not include {header}, but it compiles")
             elif not ok and allowed:
                 failures.append(f"{layer} must include {header}, but it fails:\n{errors}")
-            elif not ok and "No such file" not in errors:
-                failures.append(f"{layer} including {header} fails for another reason:\n{errors}")
+            elif not ok and missing_files(errors) != [header]:
+                failures.append(
+                    f"{layer} including {header} must fail because {header} is not found, "
+                    f"but it fails for another reason:\n{errors}")
         for line in HIDDEN_FROM_THE_GAME:
             ok, errors = compiles(compiler, layers["game"], "platform/platform.h", work, line)
             if ok:
