@@ -71,7 +71,7 @@ build: deps-test
 check: deps-test
 	@$(call configure,DUSK_TESTS:BOOL=ON)
 	cmake --build "$(BUILD)"
-	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc) -LE 'e2e|web|wine|install'
+	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc) -LE 'e2e|web|wine|install|docs'
 
 test: build web windows
 	cd "$(BUILD)" && ctest --output-on-failure -j$$(nproc)
