@@ -39,6 +39,10 @@ KeyMessage withShift(KeyMessage m) {
     m.shift = true;
     return m;
 }
+KeyMessage withCapsLock(KeyMessage m) {
+    m.capsLock = true;
+    return m;
+}
 KeyMessage repeated(KeyMessage m) {
     m.repeat = true;
     return m;
@@ -130,6 +134,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlZ", {withCtrl(down('Z')), typed(0x1A)}, {"\x1A"}},
         // No character comes: the key's own, as the Linux window falls back to.
         KeyCase{"CtrlDigit", {withCtrl(down('1'))}, {"1"}},
+        // A letter without its character: upper case with Shift or Caps Lock,
+        // lower case with both, as the keyboard itself types it.
+        KeyCase{"LetterWithoutCharacter", {down('Q')}, {"q"}},
+        KeyCase{"ShiftLetterWithoutCharacter", {withShift(down('Q'))}, {"Q"}},
+        KeyCase{"CapsLockLetterWithoutCharacter", {withCapsLock(down('Q'))}, {"Q"}},
+        KeyCase{"ShiftCapsLockLetterWithoutCharacter", {withShift(withCapsLock(down('Q')))}, {"q"}},
+        KeyCase{"ShiftDigitWithoutCharacter", {withShift(down('1'))}, {""}},
         // Ctrl+2 types NUL, which is no key string of its own.
         KeyCase{"CtrlTwoTypesNul", {withCtrl(down('2')), typed(0)}, {"2"}},
         // Keys without a key string still end a wait.

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "hosts/win32/win32_file_errors.h"
 #include "hosts/win32/win32_paths.h"
 #include "platform/operating_system.h"
 
@@ -18,21 +19,21 @@ HANDLE handleOf(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// The plain reasons' codes are Windows' own.
+static_assert(win32::error::fileNotFound == ERROR_FILE_NOT_FOUND &&
+              win32::error::pathNotFound == ERROR_PATH_NOT_FOUND &&
+              win32::error::accessDenied == ERROR_ACCESS_DENIED &&
+              win32::error::sharingViolation == ERROR_SHARING_VIOLATION &&
+              win32::error::lockViolation == ERROR_LOCK_VIOLATION);
+
 // Everything written for the player during the run, for the message box.
 std::string& errorText() {
     static std::string text;
     return text;
 }
 
-// The reason for a file that is there but cannot be opened, in the words the
-// Linux game uses for the common ones, else in Windows' own.
-std::string reasonOf(DWORD error) {
-    switch (error) {
-        case ERROR_ACCESS_DENIED: return "Permission denied";
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return "In use by another program";
-        default: break;
-    }
+// Windows' own words for an error the game has none of its own for.
+std::string systemReason(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -61,12 +62,13 @@ PictureFile::Opened PictureFile::open(std::string_view fileName) {
     handle = reinterpret_cast<std::intptr_t>(file);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return {Outcome::missing, {}};
         const DWORD attributes = GetFileAttributesW(win32::wide(path));
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-            return {Outcome::unreadable, "Is a directory"};
-        return {Outcome::unreadable, reasonOf(error)};
+        const bool isFolder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+        Opened failed = win32::openFailure(error, isFolder);
+        if (failed.outcome == Outcome::unreadable && failed.reason.empty())
+            failed.reason = systemReason(error);
+        return failed;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) return {Outcome::unreadable, "Not a regular file"};
     return {};

@@ -32,7 +32,8 @@ from wine_driver import (PLAYER_FOLDER, WineSession, make_prefix,  # noqa: E402
 
 SCENARIOS = {}
 # The virtual screen of a scenario that needs another than the usual 1280 x 1024.
-SCREEN_SIZES = {"fits_a_small_screen": "1024x768x24", "scaled_screen": "2400x2000x24"}
+SCREEN_SIZES = {"fits_a_small_screen": "1024x768x24", "scaled_screen": "2400x2000x24",
+                "full_screen_over_the_work_area": "1600x1200x24"}
 
 
 def scenario(function):
@@ -259,6 +260,39 @@ def full_screen_under_a_window_manager(session):
     full_screen_and_back(game, opening)
     game.press("Escape")
     game.expect_exit(10, "Escape")
+
+
+# A bar along the screen's top, as a taskbar there takes: the work area is
+# the 1600 x 1200 screen but its first 100 rows, which still holds the
+# 1280 x 960 window with its frame.
+WORK_AREA_SCREEN = (1600, 1200)
+WORK_AREA = (0, 100, 1600, 1100)  # left, top, width, height
+
+
+@scenario
+def full_screen_over_the_work_area(session):
+    # The desktop's work area (_NET_WORKAREA, which Wine takes as the
+    # monitor's) smaller than the screen: the window opens within it, and
+    # Alt+Enter still covers the whole screen, the bar's rows too.
+    env = dict(os.environ, DISPLAY=session.display())
+    subprocess.run(["xprop", "-root", "-format", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                    ",".join(map(str, WORK_AREA))], env=env, timeout=10, check=True)
+    game = game_at_the_map(session)
+    shot = expect_filled(game, "at the start")
+    x, y, width, height = WORK_AREA
+    print(f"the opening window in the work area {WORK_AREA}: {shot.area}")
+    left, top, shown_width, shown_height = shot.area
+    check(top > y and top + shown_height <= y + height,
+          f"the opening window {shot.area} is not within the work area {WORK_AREA}")
+    # Centred in the work area, its frame counted: the inside lies lower by
+    # half the title bar, which is far less than the 50 rows that centring
+    # on the whole screen would put it higher.
+    below_the_middle = (top + shown_height / 2) - (y + height / 2)
+    check(left * 2 + shown_width == x * 2 + width and 0 <= below_the_middle <= 20,
+          f"the opening window {shot.area} is not centred in the work area {WORK_AREA}")
+    full_screen_and_back(game, (shown_width, shown_height), WORK_AREA_SCREEN)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
 
 
 def cpu_seconds(pids):
