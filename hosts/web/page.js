@@ -218,6 +218,10 @@ const DuskPage = (() => {
     holds.delete(pointerId);
   }
 
+  function releaseAll() {
+    for (const id of [...holds.keys()]) release(id);
+  }
+
   function press(button, event) {
     const key = button.dataset.key;
     queueKey(key, false, false, false, event.timeStamp);
@@ -248,6 +252,10 @@ const DuskPage = (() => {
       for (const name of ["pointerup", "pointercancel", "lostpointercapture"])
         button.addEventListener(name, (event) => release(event.pointerId));
     }
+    // A page hidden, left or out of focus hears no more of the finger: its
+    // hold ends there, or it would repeat into the game unseen.
+    window.addEventListener("blur", releaseAll);
+    window.addEventListener("pagehide", releaseAll);
   }
 
   // The first touch anywhere shows the keys; at the end line a tap is the
@@ -275,10 +283,14 @@ const DuskPage = (() => {
     }
     queueKey(event.key, event.ctrlKey, event.altKey, event.repeat, event.timeStamp);
   }, true);
-  // A tab that comes back is drawn again; a canvas whose pixels the browser
-  // dropped (its graphics memory was reset) gets the frame anew.
+  // A tab put away ends the keys held on the screen; one that comes back is
+  // drawn again; a canvas whose pixels the browser dropped (its graphics
+  // memory was reset) gets the frame anew.
   document.addEventListener("visibilitychange", () => {
-    if (document.hidden) return;
+    if (document.hidden) {
+      releaseAll();
+      return;
+    }
     redraw = true;
     wakeUp();
   });
@@ -383,7 +395,7 @@ const DuskPage = (() => {
       endLine.style.display = shown ? "flex" : "none";
       screen.style.visibility = shown ? "hidden" : "visible";
       controls.classList.toggle("ended", shown);
-      for (const id of [...holds.keys()]) release(id);
+      releaseAll();
     },
     // What the game reads now: the keys on the screen follow it.
     showReading(mode, readingNumber) {

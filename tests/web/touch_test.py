@@ -6,7 +6,7 @@ read back as browser_test.py reads it.
 
     touch_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
-CASE is one of touch_play, touch_layouts, touch_held_arrow. Exit code 0
+CASE is one of touch_play, touch_layouts, touch_held_keys. Exit code 0
 passed, 1 failed, 77 skipped (Chromium is not installed)."""
 import os
 import statistics
@@ -408,9 +408,77 @@ def touch_layouts(args, work):
         page.close()
 
 
-def touch_held_arrow(args, work):
+def minimise(page):
+    page.window = page.driver.get_window_rect()
+    page.driver.minimize_window()
+    check(page.driver.execute_script("return document.visibilityState") == "hidden",
+          "the minimised page is not hidden")
+
+
+def restore(page):
+    page.driver.set_window_rect(**page.window)
+
+
+def faked_visibility(hidden):
+    """The page's visibility told as `hidden`, with its event, keeping the
+    focus: as a phone's browser may hide a page."""
+    state = ("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+             "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+             if hidden else "delete document.hidden; delete document.visibilityState;")
+    return lambda page: page.driver.execute_script(
+        state + "document.dispatchEvent(new Event('visibilitychange'))")
+
+
+def window_event(kind, name):
+    return lambda page: page.driver.execute_script(
+        f"window.dispatchEvent(new {kind}('{name}'))")
+
+
+# The ways a page stops being the player's while a key on it is held, and
+# back: minimised for real (which blurs and hides it), and each event of its
+# own, as other systems send them alone.
+HIDINGS = [
+    ("the window was minimised", minimise, restore),
+    ("the window lost the focus", window_event("FocusEvent", "blur"),
+     window_event("FocusEvent", "focus")),
+    ("the page was hidden", faked_visibility(True), faked_visibility(False)),
+    ("the page was left", window_event("PageTransitionEvent", "pagehide"),
+     window_event("PageTransitionEvent", "pageshow")),
+]
+
+
+def hero_row(rows):
+    return next((r for r in range(2, 20) if hero_at(r, 2)(rows)), None)
+
+
+def at_the_magic_menu_with_digits(game):
+    """The first battle's magic menu, with 16 digits typed at its question."""
+    game.map_keys = game.page.driver.execute_script(TIMES)[2]  # all of them on the map, each a roll
+    game.into_the_first_battle()
+    game.page.tap("Up")
+    game.page.await_keys("at the magic menu's question", KEYS_FOR_A_NUMBER)
+    game.page.tap(*["1"] * 16)
+    game.page.await_text("16 digits typed", lambda r: r[23] == MAGIC_PROMPT + " " + "1" * 16)
+    game.page.settle()
+
+
+# The keys on the screen that repeat when held: where each is held, and what
+# each of its keys does, counted on the screen.
+HELD_KEYS = [
+    # A walk down the corridor, well short of its end on row 17 and of the
+    # 36th roll.
+    ("Down", "on the map", lambda game: None, hero_row),
+    # Each Backspace takes back one digit.
+    ("Backspace", "at the magic menu's question", at_the_magic_menu_with_digits,
+     lambda rows: -sum(c.isdigit() for c in rows[23])),
+]
+
+
+def touch_held_keys(args, work):
     """A desktop page that gets a first touch shows the keys; taps and key
-    presses are timed to their frames; a held Down walks down the corridor."""
+    presses are timed to their frames; a held key ends where the page is
+    hidden or loses the focus; a held Down walks down the corridor, a held
+    Backspace takes back the digits typed."""
     page = TouchPage("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args.frames,
                      work)
     try:
@@ -441,22 +509,44 @@ def touch_held_arrow(args, work):
                   f"{statistics.median(times):.2f} ms, max {max(times):.2f} ms")
         check(hero_at(2, 2)(page.text()), "the taps and keys did not end where they began")
 
+        # A key held while the page stops being the player's: the hold ends
+        # there, as on lifting the finger, and nothing repeats meanwhile.
+        for i, (how, hide, show) in enumerate(HIDINGS):
+            step, back = ("Down", 3) if i % 2 == 0 else ("Up", 2)
+            taken = page.driver.execute_script(TIMES)[2]
+            k = page.key_box(step)
+            page.touch("touchStart", (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2)
+            time.sleep(0.1)
+            hide(page)
+            time.sleep(1.0)
+            show(page)
+            # Back, the finger still down: a hold not ended would repeat now.
+            time.sleep(0.3)
+            page.touch("touchEnd")
+            page.settle()
+            took = page.driver.execute_script(TIMES)[2] - taken
+            check(took == 1, f"{step}, held while {how}, gave {took} keys, not the one press")
+            check(hero_at(back, 2)(page.text()), f"{step}, held while {how}, did not take one step")
+
         # Held: the first key at once, repeats after the delay, until released.
-        k = page.key_box("Down")
-        page.touch("touchStart", (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2)
-        # 0.7 s: the first step, then some 6 repeats, well short of the
-        # corridor's end on row 17 and of the 36th roll.
-        time.sleep(0.7)
-        page.touch("touchEnd")
-        page.settle()
-        rows = page.text()
-        row = next((r for r in range(2, 20) if hero_at(r, 2)(rows)), None)
-        check(row is not None and row >= 5, f"a held Down walked to row {row}, not several cells:\n" +
-              "\n".join(rows))
-        # Released, nothing repeats: the page is as idle as before the touch.
-        bt.check_idle(page)
-        check(hero_at(row, 2)(page.text()), "the hero walked on after Down was released")
-        print(f"a held Down for 0.7 s walked {row - 2} cells")
+        for label, where, prepare, count in HELD_KEYS:
+            prepare(game)
+            before = count(page.text())
+            taken = page.driver.execute_script(TIMES)[2]
+            k = page.key_box(label)
+            page.touch("touchStart", (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2)
+            # 0.7 s: the first key, then some 6 repeats.
+            time.sleep(0.7)
+            page.touch("touchEnd")
+            page.settle()
+            took = page.driver.execute_script(TIMES)[2] - taken
+            done = count(page.text()) - before
+            check(took >= 3 and done == took, f"{label} held {where} for 0.7 s gave {took} keys "
+                  f"and did {done}, not several:\n" + "\n".join(page.text()))
+            # Released, nothing repeats: the page is as idle as before the touch.
+            bt.check_idle(page)
+            check(count(page.text()) - before == done, f"{label} repeated after it was released")
+            print(f"{label} held {where} for 0.7 s: {took} keys")
         check_no_errors(page)
     finally:
         page.close()
@@ -467,7 +557,7 @@ def check_no_errors(page):
     check(not errors, f"the page reported errors: {errors}")
 
 
-CASES = {f.__name__: f for f in [touch_play, touch_layouts, touch_held_arrow]}
+CASES = {f.__name__: f for f in [touch_play, touch_layouts, touch_held_keys]}
 
 if __name__ == "__main__":
     bt.CASES = CASES
