@@ -141,6 +141,11 @@ const DuskPage = (() => {
   const repeatEveryMs = 33;
   // Buttons at least a fingertip wide (44 CSS px), at most a comfortable size.
   const keyMin = 44, keyMax = 72, keyGap = 8, padMargin = 6;
+  // The size the keys are given room for, an eleventh of the screen's short
+  // side: a phone's picture needs all the room it has beside fingertip keys,
+  // and gets it, while a tablet's, which is large beside keys of any size,
+  // leaves its keys the largest size.
+  const keyShareOfShortSide = 1 / 11;
   // The pads' grids: the left one 3 x 4 (arrows, digits) sets the room they
   // need; the right one, 2 x 3, fits wherever it does.
   const leftColumns = 3, padRows = 4;
@@ -168,10 +173,12 @@ const DuskPage = (() => {
   function layOut() {
     const width = window.innerWidth, height = window.innerHeight;
     if (!touchShown) return { width, height };
-    // Pads below the picture (portrait) or beside it (landscape): whichever
-    // leaves the larger picture.
-    const belowWidth = Math.min(width, Math.floor((height - padHeight(keyMin)) * 4 / 3));
-    const besideWidth = Math.min(width - 2 * padWidth(leftColumns, keyMin),
+    // Pads below the picture (portrait) or beside it (landscape), with room
+    // for keys of the wanted size: whichever leaves the larger picture.
+    const wanted = Math.max(keyMin, Math.min(keyMax,
+                                             Math.floor(Math.min(width, height) * keyShareOfShortSide)));
+    const belowWidth = Math.min(width, Math.floor((height - padHeight(wanted)) * 4 / 3));
+    const besideWidth = Math.min(width - 2 * padWidth(leftColumns, wanted),
                                  Math.floor(height * 4 / 3));
     const below = belowWidth >= besideWidth;
     const pictureWidth = Math.max(4, below ? belowWidth : besideWidth);

@@ -32,11 +32,15 @@ PORTRAIT = phone(390, 844)
 LANDSCAPE = phone(844, 390)
 TABLET = phone(820, 1180, 2)
 TABLET_LANDSCAPE = phone(1180, 820, 2)
-# The small phone is the narrowest that three keys of 44 px fit across half of.
-DEVICES = [("portrait phone", PORTRAIT), ("landscape phone", LANDSCAPE),
-           ("tablet", TABLET), ("landscape tablet", TABLET_LANDSCAPE),
-           ("small phone", phone(320, 568, 2)), ("small phone on its side", phone(568, 320, 2))]
+# Each with the size its keys take at least: a fingertip (44 CSS px) on a
+# phone; on a tablet, whose picture leaves room, the largest (72 px). The
+# small phone is the narrowest that three keys of 44 px fit across half of.
+DEVICES = [("portrait phone", PORTRAIT, 44), ("landscape phone", LANDSCAPE, 44),
+           ("tablet", TABLET, 72), ("landscape tablet", TABLET_LANDSCAPE, 72),
+           ("wide tablet on its side", phone(1280, 800, 2), 72),
+           ("small phone", phone(320, 568, 2), 44), ("small phone on its side", phone(568, 320, 2), 44)]
 KEY_SPACING = 6  # CSS px at least between two keys, so that a thumb hits one
+SMALLEST_LABEL = 12  # CSS px: the font size of every word and sign on a key
 
 ARROWS = {"Up", "Down", "Left", "Right"}
 KEYS_ON_THE_MAP = ARROWS | {"F1", "Escape", "y", "n"}
@@ -62,6 +66,28 @@ for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]
 return lit;
 """
 TIMES = "const s = window.duskKeepers; return [s.inputAt, s.presentedAt, s.keysTaken];"
+# The labels of the keys that show: for each, its text's smallest font size and
+# whether all its text lies inside the key.
+KEY_LABELS = """
+const labels = [];
+for (const b of document.querySelectorAll("#controls button")) {
+  const box = b.getBoundingClientRect();
+  if (box.width === 0 || box.height === 0) continue;
+  let smallest = Infinity, inside = true;
+  const texts = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
+  for (let t = texts.nextNode(); t !== null; t = texts.nextNode()) {
+    const range = document.createRange();
+    range.selectNodeContents(t);
+    const r = range.getBoundingClientRect();
+    if (r.width === 0 || t.textContent.trim() === "") continue;
+    smallest = Math.min(smallest, parseFloat(getComputedStyle(t.parentElement).fontSize));
+    inside = inside && r.left >= box.left && r.right <= box.right && r.top >= box.top &&
+             r.bottom <= box.bottom;
+  }
+  labels.push({label: b.getAttribute("aria-label"), smallest, inside});
+}
+return labels;
+"""
 
 
 class TouchPage(bt.Page):
@@ -172,10 +198,11 @@ def overlaps(a, b, margin=0):
         a["top"] < b["bottom"] + margin and b["top"] < a["bottom"] + margin
 
 
-def check_layout(page, name):
-    """Every key a fingertip wide and off the picture, the canvas the picture's
-    own 4:3 box in device pixels, the page without scrolling. Returns the
-    picture's size in CSS pixels."""
+def check_layout(page, name, smallest_key=44):
+    """Every key `smallest_key` CSS px wide or more, its labels readable and
+    inside it, off the picture, the canvas the picture's own 4:3 box in
+    device pixels, the page without scrolling. Returns the picture's size in
+    CSS pixels and the keys' short side."""
     # Laid out by the page's resize handler, which may come a moment after
     # the new size.
     deadline = time.monotonic() + 5
@@ -198,7 +225,9 @@ def check_layout(page, name):
     check(keys, f"{name}: no keys on the screen")
     for k in keys:
         short_side = min(k["right"] - k["left"], k["bottom"] - k["top"])
-        check(short_side >= 44, f"{name}: the key {k['label']} is {short_side} px on its short side")
+        check(short_side >= smallest_key,
+              f"{name}: the key {k['label']} is {short_side} px on its short side, not "
+              f"{smallest_key}")
         check(not overlaps(k, layout), f"{name}: the key {k['label']} covers the picture: {k}, {layout}")
         check(k["left"] >= 0 and k["top"] >= 0 and k["right"] <= view_width and
               k["bottom"] <= view_height, f"{name}: the key {k['label']} is off the screen: {k}")
@@ -206,7 +235,11 @@ def check_layout(page, name):
             if other is not k:
                 check(not overlaps(k, other, KEY_SPACING), f"{name}: the keys {k['label']} "
                       f"and {other['label']} are closer than {KEY_SPACING} px")
-    return width, height
+    for label in page.driver.execute_script(KEY_LABELS):
+        check(label["smallest"] >= SMALLEST_LABEL, f"{name}: the key {label['label']} has a "
+              f"label of {label['smallest']} px, below {SMALLEST_LABEL}")
+        check(label["inside"], f"{name}: the label of the key {label['label']} runs over its edge")
+    return width, height, min(min(k["right"] - k["left"], k["bottom"] - k["top"]) for k in keys)
 
 
 def new_touch_page(args, work, device, before_load=None):
@@ -344,10 +377,10 @@ def touch_layouts(args, work):
               "the page is 350 KiB or more")
         sizes = {}
         for expected_keys in [KEYS_ON_THE_MAP, KEYS_IN_A_BATTLE, KEYS_FOR_A_NUMBER]:
-            for name, device in DEVICES:
+            for name, device, smallest_key in DEVICES:
                 page.rotate(device)
                 page.await_keys(name, expected_keys)
-                sizes[name] = check_layout(page, f"{name}, {sorted(expected_keys)}")
+                sizes[name] = check_layout(page, f"{name}, {sorted(expected_keys)}", smallest_key)
                 check(page.driver.execute_script(LIT_PIXELS) > 0,
                       f"{name}: the picture was not drawn again")
             if expected_keys is KEYS_ON_THE_MAP:
@@ -392,8 +425,8 @@ def touch_layouts(args, work):
         check(page.text()[23] == MAGIC_PROMPT,
               "the long press on 5 was not one 5, taken back by Backspace")
 
-        for name, (width, height) in sizes.items():
-            print(f"{name}: the picture is {width:.0f} x {height:.0f} CSS px")
+        for name, (width, height, key) in sizes.items():
+            print(f"{name}: the picture is {width:.0f} x {height:.0f} CSS px, the keys {key:.0f} px")
 
         # Turns during Heal's poses: each one drawn at once, none ends a pose.
         page.rotate(PORTRAIT)
