@@ -175,8 +175,8 @@ const DuskPage = (() => {
     if (!touchShown) return { width, height };
     // Pads below the picture (portrait) or beside it (landscape), with room
     // for keys of the wanted size: whichever leaves the larger picture.
-    const wanted = Math.max(keyMin, Math.min(keyMax,
-                                             Math.floor(Math.min(width, height) * keyShareOfShortSide)));
+    const share = Math.floor(Math.min(width, height) * keyShareOfShortSide);
+    const wanted = Math.max(keyMin, Math.min(keyMax, share));
     const belowWidth = Math.min(width, Math.floor((height - padHeight(wanted)) * 4 / 3));
     const besideWidth = Math.min(width - 2 * padWidth(leftColumns, wanted),
                                  Math.floor(height * 4 / 3));

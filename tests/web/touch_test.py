@@ -38,7 +38,8 @@ TABLET_LANDSCAPE = phone(1180, 820, 2)
 DEVICES = [("portrait phone", PORTRAIT, 44), ("landscape phone", LANDSCAPE, 44),
            ("tablet", TABLET, 72), ("landscape tablet", TABLET_LANDSCAPE, 72),
            ("wide tablet on its side", phone(1280, 800, 2), 72),
-           ("small phone", phone(320, 568, 2), 44), ("small phone on its side", phone(568, 320, 2), 44)]
+           ("small phone", phone(320, 568, 2), 44),
+           ("small phone on its side", phone(568, 320, 2), 44)]
 KEY_SPACING = 6  # CSS px at least between two keys, so that a thumb hits one
 SMALLEST_LABEL = 12  # CSS px: the font size of every word and sign on a key
 
@@ -455,8 +456,8 @@ def restore(page):
 def faked_visibility(hidden):
     """The page's visibility told as `hidden`, with its event, keeping the
     focus: as a phone's browser may hide a page."""
-    state = ("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
-             "Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+    state = ("for (const [name, value] of [['hidden', true], ['visibilityState', 'hidden']])"
+             "  Object.defineProperty(document, name, {value, configurable: true});"
              if hidden else "delete document.hidden; delete document.visibilityState;")
     return lambda page: page.driver.execute_script(
         state + "document.dispatchEvent(new Event('visibilitychange'))")
