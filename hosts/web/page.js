@@ -141,6 +141,11 @@ const DuskPage = (() => {
   const repeatEveryMs = 33;
   // Buttons at least a fingertip wide (44 CSS px), at most a comfortable size.
   const keyMin = 44, keyMax = 72, keyGap = 8, padMargin = 6;
+  // The size the keys are given room for, an eleventh of the screen's short
+  // side: a phone's picture needs all the room it has beside fingertip keys,
+  // and gets it, while a tablet's, which is large beside keys of any size,
+  // leaves its keys the largest size.
+  const keyShareOfShortSide = 1 / 11;
   // The pads' grids: the left one 3 x 4 (arrows, digits) sets the room they
   // need; the right one, 2 x 3, fits wherever it does.
   const leftColumns = 3, padRows = 4;
@@ -168,10 +173,12 @@ const DuskPage = (() => {
   function layOut() {
     const width = window.innerWidth, height = window.innerHeight;
     if (!touchShown) return { width, height };
-    // Pads below the picture (portrait) or beside it (landscape): whichever
-    // leaves the larger picture.
-    const belowWidth = Math.min(width, Math.floor((height - padHeight(keyMin)) * 4 / 3));
-    const besideWidth = Math.min(width - 2 * padWidth(leftColumns, keyMin),
+    // Pads below the picture (portrait) or beside it (landscape), with room
+    // for keys of the wanted size: whichever leaves the larger picture.
+    const share = Math.floor(Math.min(width, height) * keyShareOfShortSide);
+    const wanted = Math.max(keyMin, Math.min(keyMax, share));
+    const belowWidth = Math.min(width, Math.floor((height - padHeight(wanted)) * 4 / 3));
+    const besideWidth = Math.min(width - 2 * padWidth(leftColumns, wanted),
                                  Math.floor(height * 4 / 3));
     const below = belowWidth >= besideWidth;
     const pictureWidth = Math.max(4, below ? belowWidth : besideWidth);
@@ -218,6 +225,10 @@ const DuskPage = (() => {
     holds.delete(pointerId);
   }
 
+  function releaseAll() {
+    for (const id of [...holds.keys()]) release(id);
+  }
+
   function press(button, event) {
     const key = button.dataset.key;
     queueKey(key, false, false, false, event.timeStamp);
@@ -248,6 +259,10 @@ const DuskPage = (() => {
       for (const name of ["pointerup", "pointercancel", "lostpointercapture"])
         button.addEventListener(name, (event) => release(event.pointerId));
     }
+    // A page hidden, left or out of focus hears no more of the finger: its
+    // hold ends there, or it would repeat into the game unseen.
+    window.addEventListener("blur", releaseAll);
+    window.addEventListener("pagehide", releaseAll);
   }
 
   // The first touch anywhere shows the keys; at the end line a tap is the
@@ -275,10 +290,14 @@ const DuskPage = (() => {
     }
     queueKey(event.key, event.ctrlKey, event.altKey, event.repeat, event.timeStamp);
   }, true);
-  // A tab that comes back is drawn again; a canvas whose pixels the browser
-  // dropped (its graphics memory was reset) gets the frame anew.
+  // A tab put away ends the keys held on the screen; one that comes back is
+  // drawn again; a canvas whose pixels the browser dropped (its graphics
+  // memory was reset) gets the frame anew.
   document.addEventListener("visibilitychange", () => {
-    if (document.hidden) return;
+    if (document.hidden) {
+      releaseAll();
+      return;
+    }
     redraw = true;
     wakeUp();
   });
@@ -383,7 +402,7 @@ const DuskPage = (() => {
       endLine.style.display = shown ? "flex" : "none";
       screen.style.visibility = shown ? "hidden" : "visible";
       controls.classList.toggle("ended", shown);
-      for (const id of [...holds.keys()]) release(id);
+      releaseAll();
     },
     // What the game reads now: the keys on the screen follow it.
     showReading(mode, readingNumber) {

@@ -563,6 +563,9 @@ COMPARED_SCREENS = [
     ("the help page (mode 0)", [["F1"]], "whole"),
     ("the map after a step right (mode 10)", [["ArrowRight"]], "band"),
     ("the map after a step right and back (mode 10)", [["ArrowRight"], ["ArrowLeft"]], "band"),
+    # The battle's start draws the sword, shield and magic from the picture
+    # files the page carries: the frame holds their bytes as the files have them.
+    ("the first battle with its pictures (mode 13)", [["x"] * 16, ["x"] * 16, ["x"] * 4], "whole"),
     ("the magic menu of the first battle (mode 13)",
      [["x"] * 16, ["x"] * 16, ["x"] * 4, ["ArrowUp"]], "band"),
 ]

@@ -6,7 +6,7 @@ read back as browser_test.py reads it.
 
     touch_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
-CASE is one of touch_play, touch_layouts, touch_held_arrow. Exit code 0
+CASE is one of touch_play, touch_layouts, touch_held_keys. Exit code 0
 passed, 1 failed, 77 skipped (Chromium is not installed)."""
 import os
 import statistics
@@ -32,11 +32,16 @@ PORTRAIT = phone(390, 844)
 LANDSCAPE = phone(844, 390)
 TABLET = phone(820, 1180, 2)
 TABLET_LANDSCAPE = phone(1180, 820, 2)
-# The small phone is the narrowest that three keys of 44 px fit across half of.
-DEVICES = [("portrait phone", PORTRAIT), ("landscape phone", LANDSCAPE),
-           ("tablet", TABLET), ("landscape tablet", TABLET_LANDSCAPE),
-           ("small phone", phone(320, 568, 2)), ("small phone on its side", phone(568, 320, 2))]
+# Each with the size its keys take at least: a fingertip (44 CSS px) on a
+# phone; on a tablet, whose picture leaves room, the largest (72 px). The
+# small phone is the narrowest that three keys of 44 px fit across half of.
+DEVICES = [("portrait phone", PORTRAIT, 44), ("landscape phone", LANDSCAPE, 44),
+           ("tablet", TABLET, 72), ("landscape tablet", TABLET_LANDSCAPE, 72),
+           ("wide tablet on its side", phone(1280, 800, 2), 72),
+           ("small phone", phone(320, 568, 2), 44),
+           ("small phone on its side", phone(568, 320, 2), 44)]
 KEY_SPACING = 6  # CSS px at least between two keys, so that a thumb hits one
+SMALLEST_LABEL = 12  # CSS px: the font size of every word and sign on a key
 
 ARROWS = {"Up", "Down", "Left", "Right"}
 KEYS_ON_THE_MAP = ARROWS | {"F1", "Escape", "y", "n"}
@@ -62,6 +67,28 @@ for (let i = 0; i < data.length; i += 4) if (data[i] | data[i + 1] | data[i + 2]
 return lit;
 """
 TIMES = "const s = window.duskKeepers; return [s.inputAt, s.presentedAt, s.keysTaken];"
+# The labels of the keys that show: for each, its text's smallest font size and
+# whether all its text lies inside the key.
+KEY_LABELS = """
+const labels = [];
+for (const b of document.querySelectorAll("#controls button")) {
+  const box = b.getBoundingClientRect();
+  if (box.width === 0 || box.height === 0) continue;
+  let smallest = Infinity, inside = true;
+  const texts = document.createTreeWalker(b, NodeFilter.SHOW_TEXT);
+  for (let t = texts.nextNode(); t !== null; t = texts.nextNode()) {
+    const range = document.createRange();
+    range.selectNodeContents(t);
+    const r = range.getBoundingClientRect();
+    if (r.width === 0 || t.textContent.trim() === "") continue;
+    smallest = Math.min(smallest, parseFloat(getComputedStyle(t.parentElement).fontSize));
+    inside = inside && r.left >= box.left && r.right <= box.right && r.top >= box.top &&
+             r.bottom <= box.bottom;
+  }
+  labels.push({label: b.getAttribute("aria-label"), smallest, inside});
+}
+return labels;
+"""
 
 
 class TouchPage(bt.Page):
@@ -172,10 +199,11 @@ def overlaps(a, b, margin=0):
         a["top"] < b["bottom"] + margin and b["top"] < a["bottom"] + margin
 
 
-def check_layout(page, name):
-    """Every key a fingertip wide and off the picture, the canvas the picture's
-    own 4:3 box in device pixels, the page without scrolling. Returns the
-    picture's size in CSS pixels."""
+def check_layout(page, name, smallest_key=44):
+    """Every key `smallest_key` CSS px wide or more, its labels readable and
+    inside it, off the picture, the canvas the picture's own 4:3 box in
+    device pixels, the page without scrolling. Returns the picture's size in
+    CSS pixels and the keys' short side."""
     # Laid out by the page's resize handler, which may come a moment after
     # the new size.
     deadline = time.monotonic() + 5
@@ -198,7 +226,9 @@ def check_layout(page, name):
     check(keys, f"{name}: no keys on the screen")
     for k in keys:
         short_side = min(k["right"] - k["left"], k["bottom"] - k["top"])
-        check(short_side >= 44, f"{name}: the key {k['label']} is {short_side} px on its short side")
+        check(short_side >= smallest_key,
+              f"{name}: the key {k['label']} is {short_side} px on its short side, not "
+              f"{smallest_key}")
         check(not overlaps(k, layout), f"{name}: the key {k['label']} covers the picture: {k}, {layout}")
         check(k["left"] >= 0 and k["top"] >= 0 and k["right"] <= view_width and
               k["bottom"] <= view_height, f"{name}: the key {k['label']} is off the screen: {k}")
@@ -206,7 +236,11 @@ def check_layout(page, name):
             if other is not k:
                 check(not overlaps(k, other, KEY_SPACING), f"{name}: the keys {k['label']} "
                       f"and {other['label']} are closer than {KEY_SPACING} px")
-    return width, height
+    for label in page.driver.execute_script(KEY_LABELS):
+        check(label["smallest"] >= SMALLEST_LABEL, f"{name}: the key {label['label']} has a "
+              f"label of {label['smallest']} px, below {SMALLEST_LABEL}")
+        check(label["inside"], f"{name}: the label of the key {label['label']} runs over its edge")
+    return width, height, min(min(k["right"] - k["left"], k["bottom"] - k["top"]) for k in keys)
 
 
 def new_touch_page(args, work, device, before_load=None):
@@ -344,10 +378,10 @@ def touch_layouts(args, work):
               "the page is 350 KiB or more")
         sizes = {}
         for expected_keys in [KEYS_ON_THE_MAP, KEYS_IN_A_BATTLE, KEYS_FOR_A_NUMBER]:
-            for name, device in DEVICES:
+            for name, device, smallest_key in DEVICES:
                 page.rotate(device)
                 page.await_keys(name, expected_keys)
-                sizes[name] = check_layout(page, f"{name}, {sorted(expected_keys)}")
+                sizes[name] = check_layout(page, f"{name}, {sorted(expected_keys)}", smallest_key)
                 check(page.driver.execute_script(LIT_PIXELS) > 0,
                       f"{name}: the picture was not drawn again")
             if expected_keys is KEYS_ON_THE_MAP:
@@ -392,8 +426,8 @@ def touch_layouts(args, work):
         check(page.text()[23] == MAGIC_PROMPT,
               "the long press on 5 was not one 5, taken back by Backspace")
 
-        for name, (width, height) in sizes.items():
-            print(f"{name}: the picture is {width:.0f} x {height:.0f} CSS px")
+        for name, (width, height, key) in sizes.items():
+            print(f"{name}: the picture is {width:.0f} x {height:.0f} CSS px, the keys {key:.0f} px")
 
         # Turns during Heal's poses: each one drawn at once, none ends a pose.
         page.rotate(PORTRAIT)
@@ -408,9 +442,77 @@ def touch_layouts(args, work):
         page.close()
 
 
-def touch_held_arrow(args, work):
+def minimise(page):
+    page.window = page.driver.get_window_rect()
+    page.driver.minimize_window()
+    check(page.driver.execute_script("return document.visibilityState") == "hidden",
+          "the minimised page is not hidden")
+
+
+def restore(page):
+    page.driver.set_window_rect(**page.window)
+
+
+def faked_visibility(hidden):
+    """The page's visibility told as `hidden`, with its event, keeping the
+    focus: as a phone's browser may hide a page."""
+    state = ("for (const [name, value] of [['hidden', true], ['visibilityState', 'hidden']])"
+             "  Object.defineProperty(document, name, {value, configurable: true});"
+             if hidden else "delete document.hidden; delete document.visibilityState;")
+    return lambda page: page.driver.execute_script(
+        state + "document.dispatchEvent(new Event('visibilitychange'))")
+
+
+def window_event(kind, name):
+    return lambda page: page.driver.execute_script(
+        f"window.dispatchEvent(new {kind}('{name}'))")
+
+
+# The ways a page stops being the player's while a key on it is held, and
+# back: minimised for real (which blurs and hides it), and each event of its
+# own, as other systems send them alone.
+HIDINGS = [
+    ("the window was minimised", minimise, restore),
+    ("the window lost the focus", window_event("FocusEvent", "blur"),
+     window_event("FocusEvent", "focus")),
+    ("the page was hidden", faked_visibility(True), faked_visibility(False)),
+    ("the page was left", window_event("PageTransitionEvent", "pagehide"),
+     window_event("PageTransitionEvent", "pageshow")),
+]
+
+
+def hero_row(rows):
+    return next((r for r in range(2, 20) if hero_at(r, 2)(rows)), None)
+
+
+def at_the_magic_menu_with_digits(game):
+    """The first battle's magic menu, with 16 digits typed at its question."""
+    game.map_keys = game.page.driver.execute_script(TIMES)[2]  # all of them on the map, each a roll
+    game.into_the_first_battle()
+    game.page.tap("Up")
+    game.page.await_keys("at the magic menu's question", KEYS_FOR_A_NUMBER)
+    game.page.tap(*["1"] * 16)
+    game.page.await_text("16 digits typed", lambda r: r[23] == MAGIC_PROMPT + " " + "1" * 16)
+    game.page.settle()
+
+
+# The keys on the screen that repeat when held: where each is held, and what
+# each of its keys does, counted on the screen.
+HELD_KEYS = [
+    # A walk down the corridor, well short of its end on row 17 and of the
+    # 36th roll.
+    ("Down", "on the map", lambda game: None, hero_row),
+    # Each Backspace takes back one digit.
+    ("Backspace", "at the magic menu's question", at_the_magic_menu_with_digits,
+     lambda rows: -sum(c.isdigit() for c in rows[23])),
+]
+
+
+def touch_held_keys(args, work):
     """A desktop page that gets a first touch shows the keys; taps and key
-    presses are timed to their frames; a held Down walks down the corridor."""
+    presses are timed to their frames; a held key ends where the page is
+    hidden or loses the focus; a held Down walks down the corridor, a held
+    Backspace takes back the digits typed."""
     page = TouchPage("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args.frames,
                      work)
     try:
@@ -441,22 +543,44 @@ def touch_held_arrow(args, work):
                   f"{statistics.median(times):.2f} ms, max {max(times):.2f} ms")
         check(hero_at(2, 2)(page.text()), "the taps and keys did not end where they began")
 
+        # A key held while the page stops being the player's: the hold ends
+        # there, as on lifting the finger, and nothing repeats meanwhile.
+        for i, (how, hide, show) in enumerate(HIDINGS):
+            step, back = ("Down", 3) if i % 2 == 0 else ("Up", 2)
+            taken = page.driver.execute_script(TIMES)[2]
+            k = page.key_box(step)
+            page.touch("touchStart", (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2)
+            time.sleep(0.1)
+            hide(page)
+            time.sleep(1.0)
+            show(page)
+            # Back, the finger still down: a hold not ended would repeat now.
+            time.sleep(0.3)
+            page.touch("touchEnd")
+            page.settle()
+            took = page.driver.execute_script(TIMES)[2] - taken
+            check(took == 1, f"{step}, held while {how}, gave {took} keys, not the one press")
+            check(hero_at(back, 2)(page.text()), f"{step}, held while {how}, did not take one step")
+
         # Held: the first key at once, repeats after the delay, until released.
-        k = page.key_box("Down")
-        page.touch("touchStart", (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2)
-        # 0.7 s: the first step, then some 6 repeats, well short of the
-        # corridor's end on row 17 and of the 36th roll.
-        time.sleep(0.7)
-        page.touch("touchEnd")
-        page.settle()
-        rows = page.text()
-        row = next((r for r in range(2, 20) if hero_at(r, 2)(rows)), None)
-        check(row is not None and row >= 5, f"a held Down walked to row {row}, not several cells:\n" +
-              "\n".join(rows))
-        # Released, nothing repeats: the page is as idle as before the touch.
-        bt.check_idle(page)
-        check(hero_at(row, 2)(page.text()), "the hero walked on after Down was released")
-        print(f"a held Down for 0.7 s walked {row - 2} cells")
+        for label, where, prepare, count in HELD_KEYS:
+            prepare(game)
+            before = count(page.text())
+            taken = page.driver.execute_script(TIMES)[2]
+            k = page.key_box(label)
+            page.touch("touchStart", (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2)
+            # 0.7 s: the first key, then some 6 repeats.
+            time.sleep(0.7)
+            page.touch("touchEnd")
+            page.settle()
+            took = page.driver.execute_script(TIMES)[2] - taken
+            done = count(page.text()) - before
+            check(took >= 3 and done == took, f"{label} held {where} for 0.7 s gave {took} keys "
+                  f"and did {done}, not several:\n" + "\n".join(page.text()))
+            # Released, nothing repeats: the page is as idle as before the touch.
+            bt.check_idle(page)
+            check(count(page.text()) - before == done, f"{label} repeated after it was released")
+            print(f"{label} held {where} for 0.7 s: {took} keys")
         check_no_errors(page)
     finally:
         page.close()
@@ -467,7 +591,7 @@ def check_no_errors(page):
     check(not errors, f"the page reported errors: {errors}")
 
 
-CASES = {f.__name__: f for f in [touch_play, touch_layouts, touch_held_arrow]}
+CASES = {f.__name__: f for f in [touch_play, touch_layouts, touch_held_keys]}
 
 if __name__ == "__main__":
     bt.CASES = CASES
