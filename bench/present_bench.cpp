@@ -4,7 +4,9 @@
 // scaler into a 1280 x 960 window surface. Set against memset of the same
 // window bytes, the least any present of that window costs. What the window
 // system then does with the surface is measured by tools/measure_window.sh,
-// beside a bare window doing the same.
+// beside a bare window doing the same. Beside it, the present as the hosts
+// make it, through the frame painter: a step on the map (a text row of
+// pixels), a new palette (every row) and the same picture again.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_scaler.h"
 #include "platform/core.h"
 #include "platform/platform.h"
@@ -78,6 +81,57 @@ void presentMode(benchmark::State& state, int mode, int width, int height) {
     state.counters["timesMemset"] = took.count() / static_cast<double>(frames) / memsetSeconds;
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(width) * height * 4);
 }
+
+// What changes between two presents.
+enum class Change { mapStep, palette, nothing };
+
+void change(platform::DisplayState& d, Change what, std::int64_t frame) {
+    switch (what) {
+        case Change::mapStep:
+            for (int y = 14; y < 28; ++y)
+                d.levels[static_cast<std::size_t>(y) * 640 + 17 + frame % 2] ^= 3;
+            break;
+        case Change::palette: d.palette[static_cast<std::size_t>(frame % 256)].red ^= 1; break;
+        case Change::nothing: break;
+    }
+}
+
+void paintMode(benchmark::State& state, int mode, Change what) {
+    constexpr int width = 1280, height = 960;
+    prepareDisplay(mode);
+    const double memsetSeconds = memsetSecondsPerWindow(width, height);
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(width) * height);
+    const platform::PixelTarget target{surface.data(), width * 4, width, height};
+    platform::DisplayState& d = platform::core().display;
+    hosts::FramePainter painter;
+    painter.take(platform::displayView(d));
+    painter.paint(target);
+    std::int64_t frames = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        change(d, what, frames);
+        painter.take(platform::displayView(d));
+        benchmark::DoNotOptimize(painter.paint(target));
+        benchmark::ClobberMemory();
+        ++frames;
+    }
+    const std::chrono::duration<double> took = Clock::now() - start;
+    state.counters["memsetNs"] = memsetSeconds * 1e9;
+    state.counters["timesMemset"] = took.count() / static_cast<double>(frames) / memsetSeconds;
+}
+
+void BM_PaintMapStep(benchmark::State& state) {
+    paintMode(state, 10, Change::mapStep);
+}
+void BM_PaintNewPalette(benchmark::State& state) {
+    paintMode(state, 13, Change::palette);
+}
+void BM_PaintSamePicture(benchmark::State& state) {
+    paintMode(state, 10, Change::nothing);
+}
+BENCHMARK(BM_PaintMapStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintNewPalette)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintSamePicture)->Unit(benchmark::kMicrosecond);
 
 // The opening window, exactly 4:3, and a wide full screen with bars.
 void BM_PresentMode13(benchmark::State& state) {

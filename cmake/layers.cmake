@@ -3,8 +3,8 @@
 #
 #   platform/       the PC the game is written for (display, text, pixels,
 #                   pictures, keyboard buffer, clock, random numbers)
-#   hosts/shared/   what every host needs to show that PC: the picture's
-#                   layout in a window and the scaler
+#   hosts/shared/   what every host needs to show that PC: the frame
+#                   painter, the picture's layout in a window and the scaler
 #   hosts/window/   the desktop window host;  hosts/web/  the web page's host;
 #   hosts/win32/    the Windows program's host
 #   game/ explore/ battle/ screens/   the game, written in the platform's
@@ -32,7 +32,8 @@ set(DUSK_PLATFORM_POSIX_SOURCE ${DUSK_SOURCE_ROOT}/platform/posix_system.cpp)
 set(DUSK_PLATFORM_STANDARD_ERROR_SOURCE ${DUSK_SOURCE_ROOT}/platform/standard_error.cpp)
 list(REMOVE_ITEM DUSK_PLATFORM_SOURCES ${DUSK_PLATFORM_POSIX_SOURCE}
      ${DUSK_PLATFORM_STANDARD_ERROR_SOURCE})
-set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
+set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/frame_painter.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp)
 file(GLOB DUSK_GAME_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/game/*.cpp
@@ -96,8 +97,10 @@ function(dusk_add_core_layers glyphs_dir)
 
   add_library(dusk_host_shared STATIC ${DUSK_HOST_SHARED_SOURCES})
   dusk_layer(dusk_host_shared host_shared)
-  # The scaler writes every pixel of the window or canvas: full speed in every build.
-  set_source_files_properties(${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp PROPERTIES
+  # The scaler writes every pixel of the window or canvas, and the painter
+  # turns the frame's rows for the page: full speed in every build.
+  set_source_files_properties(${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp
+                              ${DUSK_SOURCE_ROOT}/hosts/shared/frame_painter.cpp PROPERTIES
                               COMPILE_OPTIONS -O3)
   target_link_libraries(dusk_host_shared PUBLIC dusk_platform)
 

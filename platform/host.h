@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shown_display.h"
+
 namespace platform {
 
 struct HostEvent {
@@ -46,6 +48,10 @@ struct DisplayView {
     void writeRows(std::uint32_t* pixels, int pitch, int first, int end) const;
     // The same into a frame of its own, sized to the picture.
     void writeTo(RgbFrame& frame) const;
+    // The rows of this picture that may differ from the one `shown` last
+    // took (every row the first time and after a change of mode or of the
+    // palette it is drawn through), and remembers this one in their place.
+    PixelRows takeChangedRows(ShownDisplay& shown) const;
 };
 
 // Why the core waits: a timed pause lets time pass up to its deadline; a key

@@ -9,6 +9,8 @@
 #include <wasm_simd128.h>
 #endif
 
+#include "platform/core.h"
+#include "platform/host.h"
 #include "platform/modes.h"
 
 namespace platform {
@@ -70,8 +72,21 @@ PixelRows takeRecords(const Records& r) {
 
 }  // namespace
 
-PixelRows ShownDisplay::takeChangedRows(const DisplayState& display) {
+struct ShownDisplay::Copy {
+    DisplayState display;
+};
+
+ShownDisplay::ShownDisplay() = default;
+ShownDisplay::~ShownDisplay() = default;
+ShownDisplay::ShownDisplay(ShownDisplay&&) noexcept = default;
+ShownDisplay& ShownDisplay::operator=(ShownDisplay&&) noexcept = default;
+
+PixelRows DisplayView::takeChangedRows(ShownDisplay& kept) const {
+    const DisplayState& display = *this->display;
     const ModeGeometry& geometry = modeGeometry(display.mode);
+    const bool remembered = kept.kept != nullptr;
+    if (!remembered) kept.kept = std::make_unique<ShownDisplay::Copy>();
+    DisplayState& shown = kept.kept->display;
     // A new palette changes every pixel of mode 13 that uses it.
     if (!remembered || display.mode != shown.mode ||
         (display.mode == 13 &&
@@ -79,7 +94,6 @@ PixelRows ShownDisplay::takeChangedRows(const DisplayState& display) {
                     reinterpret_cast<const std::uint8_t*>(shown.palette.data()),
                     sizeof(display.palette)))) {
         shown = display;
-        remembered = true;
         return {0, geometry.height};
     }
     switch (display.mode) {

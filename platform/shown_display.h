@@ -1,10 +1,12 @@
-// What a host last showed of the display, kept to find the rows of the next
+// What a host last took of the display, kept to find the rows of the next
 // picture that differ from it. The display's own memory (a byte a pixel, two
 // bytes a text cell) compares in a fraction of the time its pixels take, and
-// only the rows found need to be turned into pixels at all.
+// only the rows found need to be turned into pixels at all. The copy is the
+// platform's: a host holds one of these and asks through its DisplayView
+// (platform/host.h) without seeing the display's memory.
 #pragma once
 
-#include "platform/core.h"
+#include <memory>
 
 namespace platform {
 
@@ -18,14 +20,15 @@ struct PixelRows {
 
 class ShownDisplay {
 public:
-    // The rows of `display`'s picture that may differ from the picture last
-    // remembered (every row the first time and after a change of mode), and
-    // remembers this one in their place.
-    PixelRows takeChangedRows(const DisplayState& display);
+    ShownDisplay();
+    ~ShownDisplay();
+    ShownDisplay(ShownDisplay&&) noexcept;
+    ShownDisplay& operator=(ShownDisplay&&) noexcept;
 
 private:
-    bool remembered = false;
-    DisplayState shown;
+    friend struct DisplayView;
+    struct Copy;                 // the display as last taken
+    std::unique_ptr<Copy> kept;  // none until the first picture
 };
 
 }  // namespace platform

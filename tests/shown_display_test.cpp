@@ -76,8 +76,10 @@ TEST(ShownDisplay, FindsTheRowsThatChangedAndOnlyThose) {
         const int pixelRows = c.mode == 0 ? g.cellHeight : 1;
         auto display = noiseDisplay(c.mode);
         ShownDisplay shown;
-        EXPECT_EQ(shown.takeChangedRows(*display), (PixelRows{0, g.height})) << "at first, all";
-        EXPECT_TRUE(shown.takeChangedRows(*display).empty()) << "the same display again";
+        EXPECT_EQ(displayView(*display).takeChangedRows(shown), (PixelRows{0, g.height}))
+            << "at first, all";
+        EXPECT_TRUE(displayView(*display).takeChangedRows(shown).empty())
+            << "the same display again";
 
         auto picture = pictureOf(*display);
         int top = g.height, bottom = 0;
@@ -86,31 +88,31 @@ TEST(ShownDisplay, FindsTheRowsThatChangedAndOnlyThose) {
             top = std::min(top, change.row * pixelRows);
             bottom = std::max(bottom, (change.row + 1) * pixelRows);
         }
-        const PixelRows rows = shown.takeChangedRows(*display);
+        const PixelRows rows = displayView(*display).takeChangedRows(shown);
         EXPECT_EQ(rows, (PixelRows{top, bottom}));
         // The picture before with those rows written again is the new one.
         convertRows(*display, picture.data(), g.width * 4, rows.first, rows.end);
         EXPECT_EQ(picture, pictureOf(*display));
-        EXPECT_TRUE(shown.takeChangedRows(*display).empty()) << "remembered";
+        EXPECT_TRUE(displayView(*display).takeChangedRows(shown).empty()) << "remembered";
     }
 }
 
 TEST(ShownDisplay, ANewModeOrPaletteChangesEveryRow) {
     auto display = noiseDisplay(10);
     ShownDisplay shown;
-    shown.takeChangedRows(*display);
+    displayView(*display).takeChangedRows(shown);
     display->mode = 13;
-    EXPECT_EQ(shown.takeChangedRows(*display), (PixelRows{0, mode13.height}));
-    EXPECT_TRUE(shown.takeChangedRows(*display).empty());
+    EXPECT_EQ(displayView(*display).takeChangedRows(shown), (PixelRows{0, mode13.height}));
+    EXPECT_TRUE(displayView(*display).takeChangedRows(shown).empty());
     // One colour of the palette, used by any pixel or none: mode 13's
     // picture is drawn through it whole.
     display->palette[200].green ^= 1;
-    EXPECT_EQ(shown.takeChangedRows(*display), (PixelRows{0, mode13.height}));
+    EXPECT_EQ(displayView(*display).takeChangedRows(shown), (PixelRows{0, mode13.height}));
     display->mode = 0;
-    EXPECT_EQ(shown.takeChangedRows(*display), (PixelRows{0, textMode.height}));
+    EXPECT_EQ(displayView(*display).takeChangedRows(shown), (PixelRows{0, textMode.height}));
     // Mode 10 and the text mode draw no palette: changing it changes nothing.
     display->palette[3].red ^= 1;
-    EXPECT_TRUE(shown.takeChangedRows(*display).empty());
+    EXPECT_TRUE(displayView(*display).takeChangedRows(shown).empty());
 }
 
 TEST(ConvertRows, WritesOnlyItsRowsAndThemAsTheWholePicture) {

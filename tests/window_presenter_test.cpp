@@ -1,7 +1,9 @@
-// The window's surface path over frames that change in a few rows: only those
-// rows are written and enlarged, and the surface then shows the new frame as
-// a whole enlargement would, to the pixel. Played on the window library's
-// dummy driver, whose surface is plain memory.
+// The window's two paths, played on the window library's dummy driver, whose
+// surface is plain memory. The surface path over frames that change in a few
+// rows: only those rows are written and enlarged, and the surface then shows
+// the new frame as a whole enlargement would, to the pixel. Either path, when
+// it shows the picture again or makes it anew, shows the picture last
+// presented, never what the game has drawn into the display since.
 #include "hosts/window/window_presenter.h"
 
 #include <SDL.h>
@@ -40,11 +42,13 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // The surface against the whole enlargement of the display's picture.
-    void expectTheWholePicture(const char* what) {
-        const ModeGeometry& g = modeGeometry(display->mode);
+    // The surface against the whole enlargement of the display's picture
+    // (by default the display's own).
+    void expectTheWholePicture(const char* what, const DisplayState* of = nullptr) {
+        const DisplayState& shown = of != nullptr ? *of : *display;
+        const ModeGeometry& g = modeGeometry(shown.mode);
         std::vector<std::uint32_t> picture(static_cast<std::size_t>(g.pixels()));
-        convertFrame(*display, picture.data(), g.width * 4);
+        convertFrame(shown, picture.data(), g.width * 4);
         std::vector<std::uint32_t> expected(static_cast<std::size_t>(windowWidth) * windowHeight);
         WindowScaler().scale(picture.data(), g.width, g.height,
                              {expected.data(), windowWidth * 4, windowWidth, windowHeight}, true);
@@ -105,6 +109,85 @@ TEST_F(SurfacePresenter, EveryFrameShowsWholeWhateverRowsItChanged) {
     // Shown again after the window was uncovered.
     presenter->redraw();
     expectTheWholePicture("drawn again");
+}
+
+// The game goes on drawing after a present; the window shows that only at
+// the next one. Shown again or made anew meanwhile, it shows the last present.
+TEST_F(SurfacePresenter, ShowsAgainThePictureLastPresentedNotTheOneBeingDrawn) {
+    display->mode = 13;
+    test::fillWithNoise(*display, 3, test::NoisePalette::filled);
+    presenter->show(displayView(*display));
+    const auto presented = std::make_unique<DisplayState>(*display);
+    for (int y = 40; y < 60; ++y) display->video[static_cast<std::size_t>(y) * 320 + 9] ^= 0x33;
+    display->palette[7].blue ^= 5;
+    presenter->rebuild();
+    expectTheWholePicture("made anew", presented.get());
+    presenter->forgetSurface();
+    presenter->redraw();
+    expectTheWholePicture("drawn again on a new surface", presented.get());
+    presenter->show(displayView(*display));
+    expectTheWholePicture("the next present");
+}
+
+// The texture path on the window library's own renderer, which draws into
+// the same plain memory.
+class TexturePresenter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("test", 0, 0, 800, 600, 0);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        display = std::make_unique<DisplayState>();
+    }
+    void TearDown() override {
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::vector<std::uint32_t> output() {
+        std::vector<std::uint32_t> pixels(800 * 600);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), 800 * 4),
+            0)
+            << SDL_GetError();
+        return pixels;
+    }
+    // What a presenter that never saw a picture before shows of `d`.
+    std::vector<std::uint32_t> shownFresh(const DisplayState& d) {
+        FramePresenter fresh(window, renderer);
+        fresh.setDrawableSize(800, 600);
+        fresh.show(displayView(d));
+        return output();
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<DisplayState> display;
+};
+
+TEST_F(TexturePresenter, UploadsTheChangedRowsAndRebuildsFromThePictureLastPresented) {
+    display->mode = 10;
+    test::fillWithNoise(*display, 8, test::NoisePalette::untouched);
+    FramePresenter presenter(window, renderer);
+    ASSERT_EQ(presenter.path(), PresentPath::texture);
+    presenter.setDrawableSize(800, 600);
+    presenter.show(displayView(*display));
+    for (int y = 100; y < 114; ++y) display->levels[static_cast<std::size_t>(y) * 640 + 50] ^= 2;
+    presenter.show(displayView(*display));
+    const auto presented = output();
+    EXPECT_EQ(presented, shownFresh(*display)) << "a band of rows uploaded";
+
+    // The game draws on; the renderer loses its textures before the next present.
+    for (int y = 200; y < 214; ++y) display->levels[static_cast<std::size_t>(y) * 640 + 5] ^= 1;
+    ASSERT_NE(shownFresh(*display), presented) << "the drawing shows";
+    presenter.rebuild();
+    EXPECT_EQ(output(), presented) << "made anew";
+    presenter.show(displayView(*display));
+    EXPECT_EQ(output(), shownFresh(*display)) << "the next present";
 }
 
 }  // namespace

@@ -13,39 +13,15 @@
 #include <memory>
 #include <vector>
 
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
-#endif
-
+#include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_layout.h"
-#include "hosts/shared/picture_scaler.h"
 #include "hosts/web/web_keys.h"
 #include "platform/core.h"
-#include "platform/shown_display.h"
 
 namespace {
 
 constexpr int keyValueCapacity = 64;         // the longest key value is far shorter
 constexpr int ctrlFlag = 1, repeatFlag = 4;  // and 2, Alt: the page itself acts on Alt+Enter
-
-// Each 0x00RRGGBB word in place to the canvas's R, G, B, A bytes, opaque.
-// The frame is turned, not its enlargement: a fifth of the pixels or fewer.
-void toCanvasOrder(std::uint32_t* pixels, std::size_t count) {
-    std::size_t i = 0;
-#if defined(__wasm_simd128__)
-    const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
-    for (; i + 4 <= count; i += 4) {
-        const v128_t p = wasm_v128_load(pixels + i);
-        wasm_v128_store(pixels + i, wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7,
-                                                                    10, 9, 8, 11, 14, 13, 12, 15),
-                                                 opaque));
-    }
-#endif
-    for (; i < count; ++i) {
-        const std::uint32_t p = pixels[i];
-        pixels[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-    }
-}
 
 }  // namespace
 
@@ -126,17 +102,9 @@ private:
 };
 
 struct PageHost final : Host {
-    int frameWidth = 0;
-    int frameHeight = 0;
-    PixelBuffer frame;   // the last frame in the canvas's byte order
-    PixelBuffer area;    // its enlargement, the canvas's 4:3 area
-    ShownDisplay shown;  // the display that `frame` shows
-    // Where `area` was last put whole and what it enlarges since: a band of
-    // changed rows is enough only while the canvas holds it there.
-    PixelRect drawnAt;
-    int drawnWidth = 0;
-    int drawnHeight = 0;
-    WindowScaler scaler;
+    // The last frame in the canvas's byte order, and what `area` holds of it.
+    hosts::FramePainter painter{hosts::PixelOrder::canvas};
+    PixelBuffer area;    // the frame's enlargement, the canvas's 4:3 area
     int shownMode = -1;  // what the page was last told the game reads
     bool shownReadingNumber = false;
 
@@ -167,21 +135,10 @@ struct PageHost final : Host {
     void present(const DisplayView& view) override {
         if (view.width <= 0 || view.height <= 0) return;
         const double started = emscripten_get_now();
-        const PixelRows changed = shown.takeChangedRows(*view.display);
-        // The storage is kept once it is large enough: no allocation per
-        // present. A new size is a new mode, whose rows have all changed.
-        frame.fit(static_cast<std::size_t>(view.width) * static_cast<std::size_t>(view.height));
-        frameWidth = view.width;
-        frameHeight = view.height;
-        if (!changed.empty()) {
-            view.writeRows(frame.data(), view.width * static_cast<int>(sizeof(std::uint32_t)),
-                           changed.first, changed.end);
-            toCanvasOrder(frame.data() + static_cast<std::ptrdiff_t>(changed.first) * view.width,
-                          static_cast<std::size_t>(changed.end - changed.first) *
-                              static_cast<std::size_t>(view.width));
-        }
+        painter.take(view);
         // A redraw asked for meanwhile is answered by this frame, put whole.
-        draw(started, duskTakeRedraw() != 0 ? allRows() : changed);
+        if (duskTakeRedraw() != 0) painter.forgetTarget();
+        draw(started);
     }
 
     // Tells the page what the game reads, when that has changed: once per
@@ -194,45 +151,34 @@ struct PageHost final : Host {
         duskShowReading(shownMode, shownReadingNumber ? 1 : 0);
     }
 
-    PixelRows allRows() const { return {0, frameHeight}; }
-
     void answerRedraw() {
-        if (duskTakeRedraw() != 0) draw(-1.0, allRows());
+        if (duskTakeRedraw() == 0) return;
+        painter.forgetTarget();
+        draw(-1.0);
     }
 
     // The frame enlarged into the 4:3 area of the canvas as it is now, by the
     // window's own scaler, and put there; the bars stay black from when the
     // canvas last changed size. `started`: when the new frame's conversion
     // began, or below 0 for the last frame drawn again. Only the window rows
-    // that sample the `changed` source rows are scaled and put while the
-    // canvas shows the frame before at the same place; otherwise all.
-    void draw(double started, PixelRows changed) {
-        if (frameWidth <= 0) return;
+    // that sample the rows changed since are scaled and put while the canvas
+    // shows the frame before at the same place; otherwise all. The canvas
+    // changes size, and so place, only with a redraw request, which forgets
+    // what it held.
+    void draw(double started) {
+        if (!painter.hasPicture()) return;
         const PixelRect at = displayArea(duskOutputWidth(), duskOutputHeight());
         if (at.width <= 0 || at.height <= 0) return;
         const PixelTarget target{
             area.fit(static_cast<std::size_t>(at.width) * static_cast<std::size_t>(at.height)),
             at.width * 4, at.width, at.height};
-        const bool current =
-            at == drawnAt && frameWidth == drawnWidth && frameHeight == drawnHeight;
-        RowSpan band{0, at.height};
-        if (!current) {
-            // An area exactly 4:3 is its own display area: the scaler fills it all.
-            scaler.scale(frame.data(), frameWidth, frameHeight, target, false);
-            drawnAt = at;
-            drawnWidth = frameWidth;
-            drawnHeight = frameHeight;
-        } else if (changed.empty()) {
-            band = {0, 0};
-        } else {
-            band = scaler.scaleRows(frame.data(), frameWidth, frameHeight, target, changed.first,
-                                    changed.end - 1);
-        }
+        const RowSpan band = painter.paint(target);
         const bool fresh = started >= 0.0;
         duskPutArea(reinterpret_cast<const std::uint8_t*>(area.data()), at.x, at.y, at.width,
                     at.height, band.first, band.count,
-                    fresh ? reinterpret_cast<const std::uint8_t*>(frame.data()) : nullptr,
-                    frameWidth, frameHeight, fresh ? emscripten_get_now() - started : 0.0);
+                    fresh ? reinterpret_cast<const std::uint8_t*>(painter.frame()) : nullptr,
+                    painter.width(), painter.height(),
+                    fresh ? emscripten_get_now() - started : 0.0);
     }
 
     // The queued key-downs as the game's key events, after what the page

@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_layout.h"
-#include "hosts/shared/picture_scaler.h"
 #include "hosts/win32/win32_keys.h"
 #include "hosts/win32/win32_system.h"
 #include "platform/clock.h"
 #include "platform/core.h"
-#include "platform/shown_display.h"
 
 namespace platform::win32 {
 
@@ -72,15 +71,8 @@ struct Win32Session::Window final : Host {
     std::uint32_t* dibPixels = nullptr;
     int dibWidth = 0;
     int dibHeight = 0;
-    bool barsCleared = false;  // the bars beside the 4:3 area are black in this DIB
-    bool dibCurrent = false;   // the DIB holds the last picture as it is laid out now
-
-    // The last picture in pixels of its mode, and the display it shows.
-    std::vector<std::uint32_t> frame;
-    ShownDisplay shownDisplay;
-    int frameWidth = 0;
-    int frameHeight = 0;
-    WindowScaler scaler;
+    // The last picture, and what the DIB holds of it.
+    hosts::FramePainter painter;
 
     KeyTranslator keys;
     std::vector<HostEvent> pending;  // keys of the messages handled so far
@@ -242,32 +234,18 @@ struct Win32Session::Window final : Host {
     // like the last one is not drawn at all.
     void present(const DisplayView& view) override {
         if (view.display == nullptr || view.width <= 0 || view.height <= 0) return;
-        const bool sameSize = view.width == frameWidth && view.height == frameHeight;
-        frameWidth = view.width;
-        frameHeight = view.height;
-        // The rest of the frame is the picture before (a new mode changes every row).
-        const PixelRows changed = shownDisplay.takeChangedRows(*view.display);
-        frame.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
-        view.writeRows(frame.data(), frameWidth * 4, changed.first, changed.end);
-        // The DIB holds the picture before, laid out as now.
-        const bool band = sameSize && dibCurrent && ensureDib() && dibCurrent;
-        if (band && changed.empty()) return;
+        painter.take(view);
+        // Minimized: the picture is painted when the window shows again.
+        if (!ensureDib() || painter.holds(dibTarget())) return;
         const HDC dc = GetDC(window);
         if (dc == nullptr) {
-            dibCurrent = false;
+            painter.forgetTarget();
             return;
         }
-        if (band) {
-            const PixelTarget target{dibPixels, dibWidth * 4, dibWidth, dibHeight};
-            const RowSpan rows = scaler.scaleRows(frame.data(), frameWidth, frameHeight, target,
-                                                  changed.first, changed.end - 1);
-            GdiFlush();
-            if (rows.count > 0)
-                BitBlt(dc, 0, rows.first, dibWidth, rows.count, memoryDc, 0, rows.first, SRCCOPY);
-        } else {
-            dibCurrent = false;
-            showIn(dc);
-        }
+        const RowSpan rows = painter.paint(dibTarget());
+        GdiFlush();
+        if (rows.count > 0)
+            BitBlt(dc, 0, rows.first, dibWidth, rows.count, memoryDc, 0, rows.first, SRCCOPY);
         ReleaseDC(window, dc);
     }
 
@@ -301,28 +279,18 @@ struct Win32Session::Window final : Host {
         dibPixels = static_cast<std::uint32_t*>(bits);
         dibWidth = width;
         dibHeight = height;
-        barsCleared = false;
-        dibCurrent = false;
+        // Perhaps at the address of the one before: it holds nothing yet.
+        painter.forgetTarget();
         return true;
     }
 
-    // Brings the DIB up to date with the last picture and blits it whole.
+    PixelTarget dibTarget() const { return {dibPixels, dibWidth * 4, dibWidth, dibHeight}; }
+
+    // Brings the DIB up to date with the last picture (black before the
+    // first) and blits it whole.
     void showIn(HDC dc) {
         if (!ensureDib()) return;
-        if (!dibCurrent) {
-            const PixelTarget target{dibPixels, dibWidth * 4, dibWidth, dibHeight};
-            if (frame.empty()) {
-                std::fill_n(dibPixels, static_cast<std::size_t>(dibWidth) * dibHeight, 0u);
-                barsCleared = true;
-            } else {
-                // The bars need clearing only in a new DIB: otherwise they are
-                // still black from the last time.
-                scaler.scale(frame.data(), frameWidth, frameHeight, target, !barsCleared);
-                barsCleared = true;
-                dibCurrent = true;
-            }
-            GdiFlush();
-        }
+        if (painter.paint(dibTarget()).count > 0) GdiFlush();
         BitBlt(dc, 0, 0, dibWidth, dibHeight, memoryDc, 0, 0, SRCCOPY);
     }
 

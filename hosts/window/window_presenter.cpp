@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core.h"
-#include "platform/render.h"
-
 namespace platform {
 
 bool isOpenGlRenderer(SDL_Renderer* renderer) {
@@ -28,8 +25,7 @@ void FramePresenter::setDrawableSize(int width, int height) {
 }
 
 void FramePresenter::forgetSurface() {
-    surfaceCurrent = false;
-    barsCleared = {};
+    painter.forgetTarget();
 }
 
 PixelRect FramePresenter::visibleOutput(int outputWidth, int outputHeight) const {
@@ -45,26 +41,14 @@ PixelRect FramePresenter::visibleOutput(int outputWidth, int outputHeight) const
 
 void FramePresenter::show(const DisplayView& view) {
     if (view.display == nullptr || view.width <= 0 || view.height <= 0) return;
-    display = view.display;
-    frameWidth = view.width;
-    frameHeight = view.height;
+    // Only the rows that changed are written: the rest of the frame is the
+    // picture before (a new mode changes every row).
+    const PixelRows changed = painter.take(view);
     if (renderer == nullptr) {
-        // Only the rows that changed are written: the rest of the frame is
-        // the picture before (a new mode changes every row).
-        const PixelRows changed = shownDisplay.takeChangedRows(*view.display);
-        frame.resize(static_cast<std::size_t>(frameWidth) * static_cast<std::size_t>(frameHeight));
-        view.writeRows(frame.data(), frameWidth * 4, changed.first, changed.end);
-        redrawSurface(changed, true);
+        redrawSurface(true);
         return;
     }
-    if (ensureFrameTexture(frameWidth, frameHeight)) {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(frameTexture, nullptr, &pixels, &pitch) == 0) {
-            view.writePixels(static_cast<std::uint32_t*>(pixels), pitch);
-            SDL_UnlockTexture(frameTexture);
-        }
-    }
+    uploadFrame(changed);
     redrawTexture();
 }
 
@@ -77,16 +61,14 @@ void FramePresenter::redraw() {
 
 void FramePresenter::rebuild() {
     destroyTextures();
-    if (display != nullptr)
-        show(displayView(*display));
-    else
-        redraw();
+    if (renderer != nullptr && painter.hasPicture()) uploadFrame({0, painter.height()});
+    redraw();
 }
 
 // ---- Surface path ----
 
-void FramePresenter::redrawSurface(PixelRows changed, bool newPicture) {
-    if (frame.empty()) return;  // nothing to show before the first picture
+void FramePresenter::redrawSurface(bool newPicture) {
+    if (!painter.hasPicture()) return;  // nothing to show before the first picture
     // A picture that cannot be written now is shown whole the next time: the
     // rows it changed would otherwise never reach the window.
     SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -100,47 +82,30 @@ void FramePresenter::redrawSurface(PixelRows changed, bool newPicture) {
                         surface->format->format == SDL_PIXELFORMAT_ARGB8888;
     PixelTarget target{static_cast<std::uint32_t*>(surface->pixels), surface->pitch, visible.width,
                        visible.height};
-    const BarsCleared now{target.pixels, target.width, target.height,
-                          target.pitch,  frameWidth,   frameHeight};
-    // The same surface, laid out as before, holds the picture before: only
-    // the changed rows are enlarged and shown; when none changed it is all
-    // there, and only a window that was uncovered needs it shown again (a
-    // new picture like the last one is shown already).
-    if (direct && surfaceCurrent && now == barsCleared) {
-        if (changed.empty()) {
-            if (!newPicture) SDL_UpdateWindowSurfaceRects(window, &shown, 1);
-            return;
-        }
-        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
-            forgetSurface();
-            return;
-        }
-        const RowSpan band = scaler.scaleRows(frame.data(), frameWidth, frameHeight, target,
-                                              changed.first, changed.end - 1);
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        const SDL_Rect rows{0, band.first, visible.width, band.count};
-        SDL_UpdateWindowSurfaceRects(window, &rows, 1);
+    if (!direct) {
+        // Enlarged whole into memory of its own each time, then converted.
+        forgetSurface();
+        staging.resize(static_cast<std::size_t>(visible.width) *
+                       static_cast<std::size_t>(visible.height));
+        target = {staging.data(), visible.width * 4, visible.width, visible.height};
+    }
+    // The surface holds the picture: only a window that was uncovered needs
+    // it shown again (a new picture like the last one is shown already).
+    if (painter.holds(target)) {
+        if (!newPicture) SDL_UpdateWindowSurfaceRects(window, &shown, 1);
         return;
     }
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         forgetSurface();
         return;
     }
-    if (!direct) {
-        staging.resize(static_cast<std::size_t>(visible.width) *
-                       static_cast<std::size_t>(visible.height));
-        target = {staging.data(), visible.width * 4, visible.width, visible.height};
-    }
-    // The bars need clearing only when the memory or its layout is new:
-    // otherwise they are still black from the last time.
-    scaler.scale(frame.data(), frameWidth, frameHeight, target, !direct || !(now == barsCleared));
-    barsCleared = direct ? now : BarsCleared{};
-    surfaceCurrent = direct;
+    const RowSpan band = painter.paint(target);
     if (!direct)
         SDL_ConvertPixels(target.width, target.height, SDL_PIXELFORMAT_RGB888, target.pixels,
                           target.pitch, surface->format->format, surface->pixels, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurfaceRects(window, &shown, 1);
+    const SDL_Rect rows{0, band.first, visible.width, band.count};
+    SDL_UpdateWindowSurfaceRects(window, newPicture ? &rows : &shown, 1);
 }
 
 // ---- Texture path ----
@@ -152,7 +117,8 @@ void FramePresenter::redrawTexture() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     if (frameTexture == nullptr) return;  // nothing to show before the first picture
     if (visible.width <= 0 || visible.height <= 0) return;
-    const FrameLayout layout = layoutFrame(visible.width, visible.height, frameWidth, frameHeight);
+    const FrameLayout layout =
+        layoutFrame(visible.width, visible.height, painter.width(), painter.height());
     const PixelRect& a = layout.area;
     const SDL_Rect area{visible.x + a.x, visible.y + a.y, a.width, a.height};
     SDL_Texture* shown = frameTexture;
@@ -173,6 +139,18 @@ void FramePresenter::redrawTexture() {
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
     SDL_RenderCopy(renderer, shown, nullptr, &area);
     SDL_RenderPresent(renderer);
+}
+
+void FramePresenter::uploadFrame(PixelRows rows) {
+    const int width = painter.width(), height = painter.height();
+    const bool made = frameTexture == nullptr || width != textureWidth || height != textureHeight;
+    if (!ensureFrameTexture(width, height)) return;
+    if (made) rows = {0, height};
+    if (rows.empty()) return;
+    const SDL_Rect band{0, rows.first, width, rows.end - rows.first};
+    const std::uint32_t* from = painter.frame() + static_cast<std::ptrdiff_t>(rows.first) * width;
+    // A texture that missed rows is made anew, whole, with the next picture.
+    if (SDL_UpdateTexture(frameTexture, &band, from, width * 4) != 0) destroyTextures();
 }
 
 void FramePresenter::destroyTextures() {

@@ -1,14 +1,15 @@
 // Shows the pictures in the window, on the path chosen at start-up
 // (window_present_path.h):
-//  - texture: the picture is written straight into a streaming texture of
-//    the mode's own size, the graphics card enlarges it by whole factors with
+//  - texture: the rows of the picture that changed are uploaded from the
+//    painter's frame (hosts/shared/frame_painter.h) into a streaming texture
+//    of the mode's own size, the graphics card enlarges it by whole factors with
 //    nearest neighbour into a second texture, so each source pixel becomes an
 //    exact block, and draws that into the 4:3 area with linear filtering,
 //    which only smooths the last fraction;
-//  - surface: the picture is written into a frame of the mode's size and the
-//    game's own scaler (hosts/shared/picture_scaler.h) enlarges it the same way in one pass
-//    straight into the window's surface; while the surface holds the picture
-//    before, only the rows that changed are written, enlarged and shown.
+//  - surface: the painter enlarges its frame with the game's own scaler
+//    (hosts/shared/picture_scaler.h) the same way in one pass straight into
+//    the window's surface; while the surface holds the picture before, only
+//    the rows that changed are written, enlarged and shown.
 // Either way only the bars beside the 4:3 area are cleared, never the area.
 #pragma once
 
@@ -17,11 +18,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_layout.h"
-#include "hosts/shared/picture_scaler.h"
 #include "hosts/window/window_present_path.h"
 #include "platform/host.h"
-#include "platform/shown_display.h"
 
 namespace platform {
 
@@ -49,12 +49,13 @@ public:
     // (after a change of size): the bars are cleared at the next present.
     void forgetSurface();
 
-    // Takes a new picture and shows it.
+    // Takes a new picture and shows it; nothing of the view is kept.
     void show(const DisplayView& view);
     // Shows the last picture again, fitted to the window as it is now (after
     // it was uncovered, resized or put to full screen).
     void redraw();
-    // The renderer lost its textures: make them again from the display.
+    // The renderer lost its textures: make them again from the last picture
+    // taken (the display may hold one the game is still drawing).
     void rebuild();
 
 private:
@@ -62,13 +63,14 @@ private:
     // coordinates; the whole output unless the drawable is smaller.
     PixelRect visibleOutput(int outputWidth, int outputHeight) const;
 
-    // `changed`: the frame's rows that differ from what the surface holds,
-    // when it holds the picture before; none when it is the same picture.
     // `newPicture`: a picture just taken, not the last one shown again after
     // the window was uncovered or resized.
-    void redrawSurface(PixelRows changed = {}, bool newPicture = false);
+    void redrawSurface(bool newPicture = false);
     void redrawTexture();
     void destroyTextures();
+    // The painter's rows `rows` into the frame texture, all of them when the
+    // texture is new.
+    void uploadFrame(PixelRows rows);
     bool ensureFrameTexture(int width, int height);
     void ensureScaledTexture(int width, int height);
 
@@ -78,26 +80,12 @@ private:
     int drawableWidth = 0;
     int drawableHeight = 0;
 
-    // The last picture: its display (the core's, alive for the whole run) and size.
-    const DisplayState* display = nullptr;
-    int frameWidth = 0;
-    int frameHeight = 0;
-
-    // Surface path: the picture in pixels of its mode, and the scaler.
-    std::vector<std::uint32_t> frame;
-    ShownDisplay shownDisplay;           // the display that `frame` shows
+    // The last picture, and on the surface path what the surface holds.
+    hosts::FramePainter painter;
     std::vector<std::uint32_t> staging;  // only for a surface not in 0x00RRGGBB
-    WindowScaler scaler;
-    struct BarsCleared {
-        void* pixels = nullptr;
-        int width = 0, height = 0, pitch = 0;
-        int frameWidth = 0, frameHeight = 0;
-        bool operator==(const BarsCleared&) const = default;
-    } barsCleared;
-    bool surfaceCurrent = false;  // the surface holds the last picture as it is laid out now
 
     // Texture path.
-    SDL_Texture* frameTexture = nullptr;   // the mode's resolution, written per picture
+    SDL_Texture* frameTexture = nullptr;   // the mode's resolution, the painter's frame
     SDL_Texture* scaledTexture = nullptr;  // the whole-factor enlargement
     int textureWidth = 0;
     int textureHeight = 0;
