@@ -20,7 +20,7 @@
 #include "hosts/shared/picture_layout.h"
 #include "hosts/shared/picture_scaler.h"
 #include "hosts/web/web_keys.h"
-#include "platform/core.h"
+#include "platform/host.h"
 #include "platform/shown_display.h"
 
 namespace {
@@ -45,6 +45,21 @@ void toCanvasOrder(std::uint32_t* pixels, std::size_t count) {
         const std::uint32_t p = pixels[i];
         pixels[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
+}
+
+// The question's name in page.html, whose keys are marked with the names they
+// answer.
+const char* pageNameOf(platform::Question question) {
+    using platform::Question;
+    switch (question) {
+        case Question::nothing: return "nothing";
+        case Question::mapKeys: return "map";
+        case Question::battleCommand: return "battle";
+        case Question::number: return "number";
+        case Question::quitQuestion: return "quit";
+        case Question::anyKey: return "any";
+    }
+    return "nothing";
 }
 
 }  // namespace
@@ -91,10 +106,9 @@ EM_JS(int, duskOutputWidth, (), { return DuskPage.outputWidth(); });
 EM_JS(int, duskOutputHeight, (), { return DuskPage.outputHeight(); });
 EM_JS(double, duskSecondsSinceMidnight, (), { return DuskPage.secondsSinceMidnight(); });
 EM_JS(double, duskRefreshRate, (), { return DuskPage.refreshRate(); });
-// What the game reads now, as the platform knows it: the display mode, and
-// whether a typed number is being read. The page offers the keys for it.
-EM_JS(void, duskShowReading, (int mode, int readingNumber),
-      { DuskPage.showReading(mode, readingNumber !== 0); });
+// What the game asks now, by the name page.html gives its keys for it
+// (data-question): the page offers exactly those.
+EM_JS(void, duskShowQuestion, (const char* name), { DuskPage.showQuestion(UTF8ToString(name)); });
 EM_JS(void, duskShowEndLine, (int shown, int exitCode),
       { DuskPage.showEndLine(shown !== 0, exitCode); });
 
@@ -137,8 +151,7 @@ struct PageHost final : Host {
     int drawnWidth = 0;
     int drawnHeight = 0;
     WindowScaler scaler;
-    int shownMode = -1;  // what the page was last told the game reads
-    bool shownReadingNumber = false;
+    const char* shownQuestion = nullptr;  // what the page was last told the game asks
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
@@ -146,9 +159,10 @@ struct PageHost final : Host {
 
     double refreshRate() override { return duskRefreshRate(); }
 
-    void waitEvents(double deadline, WaitKind kind, std::vector<HostEvent>& events) override {
+    void waitEvents(double deadline, WaitKind kind, const Reading& reading,
+                    std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
-        tellReading();
+        tellQuestion(reading.asking);
         for (;;) {
             takeKeys(events);
             if (events.size() > before) return;
@@ -184,14 +198,13 @@ struct PageHost final : Host {
         draw(started, duskTakeRedraw() != 0 ? allRows() : changed);
     }
 
-    // Tells the page what the game reads, when that has changed: once per
+    // Tells the page what the game asks, when that has changed: once per
     // change, not at every wait.
-    void tellReading() {
-        const Core& c = core();
-        if (c.display.mode == shownMode && c.keyboard.readingNumber == shownReadingNumber) return;
-        shownMode = c.display.mode;
-        shownReadingNumber = c.keyboard.readingNumber;
-        duskShowReading(shownMode, shownReadingNumber ? 1 : 0);
+    void tellQuestion(Question question) {
+        const char* name = pageNameOf(question);
+        if (name == shownQuestion) return;
+        shownQuestion = name;
+        duskShowQuestion(name);
     }
 
     PixelRows allRows() const { return {0, frameHeight}; }
@@ -265,7 +278,7 @@ PageHost pageHost;
 WebPage::WebPage() = default;
 
 void WebPage::startRun() {
-    resetCore(pageHost);
+    ::platform::startRun(pageHost);
 }
 
 void WebPage::awaitNewGame(int exitCode) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core.h"
 #include "platform/render.h"
 
 namespace platform {
