@@ -104,8 +104,9 @@ struct Core {
 };
 
 namespace detail {
-// Set by startRun (platform/host.h). Reached through core(), inline because every pixel that
-// pset, peekVideo and pokeVideo touch asks for it more than once.
+// Set by startRun (platform/host.h). Reached through core(), inline because
+// every pixel that pset, peekVideo and pokeVideo touch asks for it more than
+// once.
 extern Core* currentCore;
 [[noreturn]] void coreUsedBeforeReset();
 }  // namespace detail

@@ -64,7 +64,8 @@ inline constexpr double waitForever = std::numeric_limits<double>::infinity();
 // What the game reads during a wait, for a front end that offers the keys (a
 // touch screen) or tells the player (a voice, later). Named by the game
 // before its key waits, and the same until it names another; timed waits in
-// between carry the last word, since a key pressed in them is read next.
+// between carry the last word, since a key pressed in them is read next. What
+// later front ends need to know of a wait joins it here.
 struct Reading {
     int mode = 0;                         // the display mode shown
     Question asking = Question::nothing;  // Question::number while a number is typed
