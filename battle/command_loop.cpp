@@ -16,6 +16,7 @@ Next battleRedraw() {
 }
 
 Next battleKeyWait() {
+    platform::asking(platform::Question::battleCommand);
     for (;;) {
         state.keyText = platform::inkey();
         // Escape leaves the battle on the screen behind the quit question.

@@ -42,6 +42,7 @@ void flameEffect(const FlameCast& cast) {
     loadFirePalette();
     // A box of no height: the ground the wall of fire rises from.
     platform::drawLine(0, 101, 400, 101, 15, platform::Shape::box);
+    platform::asking(platform::Question::anyKey);
     for (;;) {
         flamePass(cast.region);
         drawXor(cast.first.x, cast.first.y, *cast.first.image);
@@ -51,8 +52,10 @@ void flameEffect(const FlameCast& cast) {
         // One pass per display refresh: the flames burn at the same pace on
         // every machine.
         platform::holdFrame();
-        if (!platform::inkey().empty()) return;
+        if (!platform::inkey().empty()) break;
     }
+    // A key pressed in the spell's poses that follow is the command loop's.
+    platform::asking(platform::Question::battleCommand);
 }
 
 }  // namespace game

@@ -48,7 +48,10 @@ Next moreMpNeeded() {
 // A number the form does not take. The longer forms hold the menu until a key
 // is pressed; Heal alone goes straight back.
 Next notOffered(Form form) {
-    if (form != Form::healOnly) platform::sleepFor(0);
+    if (form != Form::healOnly) {
+        platform::asking(platform::Question::anyKey);
+        platform::sleepFor(0);
+    }
     platform::cls();
     return Next::battleRedraw;
 }

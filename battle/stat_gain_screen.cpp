@@ -42,6 +42,7 @@ Next statGainScreen() {
     platform::store(state.tp, 5 + k * state.tpGain);
 
     // A key still waiting from the victory screen does not end this wait.
+    platform::asking(platform::Question::anyKey);
     platform::sleepFor(0);
     platform::setScreenMode(10);
     return Next::rollEncounter;

@@ -75,6 +75,7 @@ Next victoryScreen() {
     drawTree();
     drawXor(153, 81, state.imgHeroFront);
     // The key that ends the wait stays in the buffer for the map or the next battle.
+    platform::asking(platform::Question::anyKey);
     platform::sleepFor(0);
     platform::cls();
     if (levelRaised) return Next::statGainScreen;

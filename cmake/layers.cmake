@@ -47,7 +47,7 @@ set(DUSK_GAME_FOLDERS game explore battle screens)
 # renderer, glyphs and palette) is the platform's and the hosts' own.
 set(DUSK_PLATFORM_PUBLIC_HEADERS
     platform.h clock.h cp437.h display.h flame_rows.h graphics.h images.h input_number.h keyboard.h
-    keys.h modes.h numbers.h pictures.h program_end.h random.h text.h video.h waits.h)
+    keys.h modes.h numbers.h pictures.h program_end.h questions.h random.h text.h video.h waits.h)
 
 # dusk_include_root(NAME [FOLDERS folder...] [FILES file...] [PLATFORM_FACE])
 # Makes include-roots/NAME in the build tree, with a link to each folder and

@@ -17,6 +17,7 @@ using platform::store;
 Next drawStep() {
     drawMapScreen();
 
+    platform::asking(platform::Question::mapKeys);
     do {
         state.keyText = platform::inkey();
     } while (state.keyText.empty());
@@ -44,6 +45,7 @@ Next drawStep() {
         helpScreen();
         // The key that closes the help stays in the buffer: it is the next
         // key the map reads.
+        platform::asking(platform::Question::anyKey);
         platform::sleepFor(0);
         platform::setScreenMode(10);
     }

@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-// The state lives in static storage and is built in place by resetCore: it is
+// The state lives in static storage and is built in place by startRun: it is
 // far too large for a temporary on the stack, and it cannot exist without the
 // host it is shown on.
 alignas(Core) unsigned char storage[sizeof(Core)];
@@ -22,10 +22,10 @@ alignas(Core) unsigned char storage[sizeof(Core)];
 Core* detail::currentCore = nullptr;
 
 void detail::coreUsedBeforeReset() {
-    internalError("the platform was used before resetCore gave it a host");
+    internalError("the platform was used before startRun gave it a host");
 }
 
-void resetCore(Host& host) {
+void startRun(Host& host) {
     // Every field, including any added later, gets its initial value.
     Core*& current = detail::currentCore;
     if (current != nullptr) std::destroy_at(current);

@@ -60,9 +60,6 @@ struct KeyboardState {
     int head = 0;
     int count = 0;
     std::uint64_t keyDowns = 0;  // every key-down event so far, modifiers and repeats included
-    // inputNumber is reading a typed answer: a host without a keyboard offers
-    // the keys that answer it (digits, Enter, Backspace).
-    bool readingNumber = false;
 };
 
 struct RandomState {
@@ -100,19 +97,21 @@ struct Core {
     std::array<std::string, pictureSlotCount> pictureSources{};
     PresentState present;
     CallHistory history;
-    std::vector<HostEvent> events;  // scratch for the host's deliveries
-    Host& host;                     // the window, or the tests' virtual host
-    std::string fatalMessage;       // the text of the fatal error that ended the run, if any
+    std::vector<HostEvent> events;        // scratch for the host's deliveries
+    Question asking = Question::nothing;  // what the game reads, handed to the host at every wait
+    Host& host;                           // the window, or the tests' virtual host
+    std::string fatalMessage;             // the text of the fatal error that ended the run, if any
 };
 
 namespace detail {
-// Set by resetCore. Reached through core(), inline because every pixel that
-// pset, peekVideo and pokeVideo touch asks for it more than once.
+// Set by startRun (platform/host.h). Reached through core(), inline because
+// every pixel that pset, peekVideo and pokeVideo touch asks for it more than
+// once.
 extern Core* currentCore;
 [[noreturn]] void coreUsedBeforeReset();
 }  // namespace detail
 
-// The run's state; resetCore must have given it its host first.
+// The run's state; startRun must have given it its host first.
 inline Core& core() {
     if (detail::currentCore == nullptr) [[unlikely]]
         detail::coreUsedBeforeReset();
@@ -129,9 +128,5 @@ inline std::uint64_t countCall() {
 // thousands of files a second; its log must hold only its progress and what
 // it finds.
 void sendErrorLinesTo(std::FILE* stream);
-
-// A new run on `host`: every part of the platform state as at program start.
-// The host must outlive every use of the core that follows.
-void resetCore(Host& host);
 
 }  // namespace platform

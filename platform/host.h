@@ -1,14 +1,18 @@
 // The seam between the deterministic platform core and whatever shows the
-// picture and delivers the keys: the real window, or the scripted host of the
-// tests with its virtual clock. The core asks for the time, waits for events
-// until a deadline, and hands over the picture to show; nothing else crosses.
+// picture and delivers the keys: the desktop window, the page, the Windows
+// program, or the scripted host of the tests with its virtual clock. A host
+// starts a run on itself; the core asks it for the time, waits for events
+// until a deadline (telling it what the game reads meanwhile), and hands over
+// the picture to show. Nothing else crosses.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/questions.h"
 #include "platform/shown_display.h"
 
 namespace platform {
@@ -62,6 +66,16 @@ enum class WaitKind { timed, forKey };
 
 inline constexpr double waitForever = std::numeric_limits<double>::infinity();
 
+// What the game reads during a wait, for a front end that offers the keys (a
+// touch screen) or tells the player (a voice, later). Named by the game
+// before its key waits, and the same until it names another; timed waits in
+// between carry the last word, since a key pressed in them is read next. What
+// later front ends need to know of a wait joins it here.
+struct Reading {
+    int mode = 0;                         // the display mode shown
+    Question asking = Question::nothing;  // Question::number while a number is typed
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -75,7 +89,9 @@ public:
     // Appends the events that arrive until `deadline` (monotonic seconds) to
     // `events`; returns as soon as at least one event has arrived, or when the
     // deadline has passed. A deadline in the past only collects what is there.
-    virtual void waitEvents(double deadline, WaitKind kind, std::vector<HostEvent>& events) = 0;
+    // `reading` is what the game reads meanwhile.
+    virtual void waitEvents(double deadline, WaitKind kind, const Reading& reading,
+                            std::vector<HostEvent>& events) = 0;
 
     // Shows the picture. Called at most once per display refresh; the view
     // is only valid during the call.
@@ -84,5 +100,13 @@ public:
     // How often the display refreshes, in frames per second.
     virtual double refreshRate() = 0;
 };
+
+// A new run on `host`: every part of the platform as at program start, shown
+// on it. The host must outlive every use of the platform that follows.
+void startRun(Host& host);
+
+// One line on standard error with the program's name in front
+// ("dusk-keepers: <line>"): a host says so why it could not start.
+void writeErrorLine(std::string_view line);
 
 }  // namespace platform

@@ -72,10 +72,10 @@ std::string readLine() {
     }
 }
 
-enum class Reading { number, notANumber, overflow };
+enum class AnswerKind { number, notANumber, overflow };
 
 struct Answer {
-    Reading reading = Reading::notANumber;
+    AnswerKind kind = AnswerKind::notANumber;
     std::int16_t value = 0;
 };
 
@@ -88,7 +88,7 @@ bool isDigit(char ch) {
 // misread through binary fractions.
 Answer readNumber(std::string_view line) {
     const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {Reading::number, 0};
+    if (first == std::string_view::npos) return {AnswerKind::number, 0};
     line = line.substr(first, line.find_last_not_of(' ') - first + 1);
 
     bool negative = false;
@@ -110,7 +110,7 @@ Answer readNumber(std::string_view line) {
     long long magnitude = 0;
     for (char ch : whole) {
         magnitude = magnitude * 10 + (ch - '0');
-        if (magnitude > 100000) return {Reading::overflow, 0};
+        if (magnitude > 100000) return {AnswerKind::overflow, 0};
     }
     if (!fraction.empty()) {
         const bool aboveHalf =
@@ -120,33 +120,35 @@ Answer readNumber(std::string_view line) {
         if (aboveHalf || (exactlyHalf && magnitude % 2 == 1)) ++magnitude;
     }
     const long long value = negative ? -magnitude : magnitude;
-    if (value < -32768 || value > 32767) return {Reading::overflow, 0};
-    return {Reading::number, static_cast<std::int16_t>(value)};
+    if (value < -32768 || value > 32767) return {AnswerKind::overflow, 0};
+    return {AnswerKind::number, static_cast<std::int16_t>(value)};
 }
 
-// Marks the keyboard as reading a number for as long as inputNumber runs,
-// however it is left.
-struct ReadingNumber {
-    ReadingNumber() { core().keyboard.readingNumber = true; }
-    ~ReadingNumber() { core().keyboard.readingNumber = false; }
-    ReadingNumber(const ReadingNumber&) = delete;
-    ReadingNumber& operator=(const ReadingNumber&) = delete;
+// Asks for a number for as long as inputNumber runs, however it is left;
+// then the game's question before it again (the battle's command, whose keys
+// a pause after the answer carries over).
+struct AskingNumber {
+    Question before = core().asking;
+    AskingNumber() { asking(Question::number); }
+    ~AskingNumber() { asking(before); }
+    AskingNumber(const AskingNumber&) = delete;
+    AskingNumber& operator=(const AskingNumber&) = delete;
 };
 
 }  // namespace
 
 std::int16_t inputNumber(std::string_view prompt) {
     countCall();
-    const ReadingNumber reading;
+    const AskingNumber askingNumber;
     for (;;) {
         printCharacters(prompt);
         printCharacters("? ");
         const std::string line = readLine();
         endLine();
         const Answer answer = readNumber(line);
-        if (answer.reading == Reading::number) return answer.value;
+        if (answer.kind == AnswerKind::number) return answer.value;
         endLine();
-        if (answer.reading == Reading::overflow) {
+        if (answer.kind == AnswerKind::overflow) {
             printLine("Overflow");
         }
         printLine("Redo from start");

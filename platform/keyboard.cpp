@@ -32,7 +32,7 @@ bool popKey(KeyboardState& keyboard, std::string& keyString) {
 void pumpEvents(double deadline, WaitKind kind) {
     Core& c = core();
     c.events.clear();
-    c.host.waitEvents(deadline, kind, c.events);
+    c.host.waitEvents(deadline, kind, Reading{c.display.mode, c.asking}, c.events);
     for (const HostEvent& event : c.events) {
         if (event.kind == HostEvent::Kind::quit) {
             c.events.clear();

@@ -43,6 +43,7 @@ void awaitAcknowledgement(Host& host) {
     while (host.monotonicSeconds() < pauseEnd) pumpEvents(pauseEnd, WaitKind::timed);
     // Keys typed before the error are not taken as the answer.
     clearKeyboardBuffer(core().keyboard);
+    asking(Question::anyKey);
     sleepFor(0);
     printLine("");
 }

@@ -16,10 +16,6 @@ namespace platform {
 // standard error ("dusk-keepers: internal error: <what>"), then abort.
 [[noreturn]] void internalError(std::string_view what);
 
-// One line on standard error with the program's name in front:
-// "dusk-keepers: <line>".
-void writeErrorLine(std::string_view line);
-
 // Thrown by endProgram and by the fatal-error screen once it is done; caught
 // where the game is run, so the window is closed in one place.
 struct ProgramEnd {

@@ -55,12 +55,15 @@ void scrollCredits(int lineCount, int lineColour, int column, float frameDelay, 
 }
 
 Next creditsRoll() {
+    // Nothing reads a key while the lines roll.
+    platform::asking(platform::Question::nothing);
     platform::cls();
     platform::setScreenMode(13);
     platform::randomize(platform::timerSeconds());
     loadCreditLines();
     scrollCredits(69, 14, -1, 0.1f, 0);
     // Keys typed during the roll stay unread; only a fresh key press ends it.
+    platform::asking(platform::Question::anyKey);
     platform::sleepFor(0);
     platform::endProgram();
 }

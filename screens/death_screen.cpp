@@ -19,6 +19,8 @@ constexpr double meltSeconds = 3.0;
 }  // namespace
 
 void deathScreen() {
+    // A key only cuts the first pause short; the game ends after the melt.
+    platform::asking(platform::Question::nothing);
     platform::setScreenMode(13);
     platform::setColor(4);
     platform::cls();

@@ -18,6 +18,7 @@ Next quitConfirmation() {
     platform::printLine("(y) OR (n)");
 
     // A key typed ahead during the battle answers at once.
+    platform::asking(platform::Question::quitQuestion);
     do {
         state.keyText = platform::inkey();
     } while (state.keyText.empty());

@@ -272,16 +272,22 @@ TEST(InputNumber, AnswerStopsAt255Characters) {
 
 }  // namespace
 
-// What a host reads to offer the keys that answer: set from the question to
-// the answer, through a refused answer and its second question too.
-TEST(InputNumber, TheKeyboardSaysWhileANumberIsRead) {
-    Question q;
-    EXPECT_TRUE(core().keyboard.readingNumber);
-    q.script.type("x\r");
-    ASSERT_FALSE(q.script.ended());
-    EXPECT_TRUE(core().keyboard.readingNumber) << "while the question is asked again";
-    q.script.type("3\r");
-    ASSERT_TRUE(q.script.ended());
-    EXPECT_EQ(q.answer, 3);
-    EXPECT_FALSE(core().keyboard.readingNumber) << "after the answer";
+// What the host is told the game reads: a number from the question to the
+// answer, through a refused answer and its second question too; after the
+// answer, the game's own question before it again.
+TEST(InputNumber, AsksForANumberUntilTheAnswer) {
+    using platform::Question;
+    std::optional<std::int16_t> answer;
+    Script script = Script::run([&] {
+        platform::asking(Question::battleCommand);
+        answer = platform::inputNumber("Number");
+        platform::sleepFor(0);
+    });
+    const auto asked = [&] { return script.host().readingAtKeyWait().asking; };
+    EXPECT_EQ(asked(), Question::number);
+    script.type("x\r");
+    EXPECT_EQ(asked(), Question::number) << "while the question is asked again";
+    script.type("3\r");
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(asked(), Question::battleCommand) << "after the answer";
 }

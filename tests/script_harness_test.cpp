@@ -205,7 +205,7 @@ TEST(VirtualHost, AnIdleWaitReturnsThrowsOrRefusesToParkAsChosen) {
     const auto returning = test::freshCore({.whenIdle = WhenIdle::returnAtOnce});
     platform::pumpEvents(5.0, platform::WaitKind::timed);
     EXPECT_DOUBLE_EQ(returning->now(), 5.0) << "a timed wait lets its time pass in every mode";
-    returning->waitEvents(platform::waitForever, platform::WaitKind::forKey, events);
+    returning->waitEvents(platform::waitForever, platform::WaitKind::forKey, {}, events);
     EXPECT_TRUE(events.empty());
     EXPECT_DOUBLE_EQ(returning->now(), 5.0) << "an idle key wait returns with no time passed";
 

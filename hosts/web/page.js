@@ -3,7 +3,8 @@
 // wait of the game awaits, and on a touch device the keys on the screen and
 // the layout around the picture. Nothing here runs while the game waits for a
 // key: no timer, no animation callback, only the event listeners (a held key
-// on the screen repeats by a timer while it is held).
+// on the screen repeats, or for a key that ends the game fills, by a timer
+// while it is held).
 
 // The page's script and the game's share one element, and emscripten's part
 // is not written for strict mode: each part of this file is strict on its own.
@@ -72,12 +73,12 @@ const DuskPage = (() => {
 
   // What a test or a measurement reads: never used by the game. `frame` is
   // the last frame at the mode's own size ({width, height, rgba()});
-  // inputAt: the time stamp of the last key or tap queued; presentedAt: when
-  // the last frame arrived.
+  // inputAt: the time stamp of the last key or tap queued, lastKey its key
+  // value; presentedAt: when the last frame arrived.
   const state = { presents: 0, sleeps: 0, waitingForKey: false, ended: false, exitCode: null,
                   firstFrameAt: null, lastConversionMs: 0, refreshRateMeasured: false,
                   frame: { width: 0, height: 0, rgba: () => new Uint8Array(0) },
-                  keysTaken: 0, inputAt: null, presentedAt: null };
+                  keysTaken: 0, inputAt: null, lastKey: null, presentedAt: null };
   window.duskKeepers = state;
 
   // The base64 of the page's picture file `name`, or null when it has none.
@@ -98,6 +99,7 @@ const DuskPage = (() => {
   function queueKey(key, ctrl, alt, repeat, at) {
     if (keys.length < keyQueueCapacity) keys.push({ key, ctrl, alt, repeat });
     state.inputAt = at;
+    state.lastKey = key;
     wakeUp();
   }
 
@@ -127,9 +129,10 @@ const DuskPage = (() => {
   // ---- Keys on the screen, and the layout around the picture ----
   // On a touch device (and after the first touch on any other) the page
   // shows buttons that send the same key values as the keyboard, into the
-  // same queue; the game cannot tell them from keys. Which of them show
-  // follows what the host says the game reads. The picture then gets a box
-  // of its own, exactly its 4:3 area, with the buttons beside or below it.
+  // same queue; the game cannot tell them from keys. Which of them show, and
+  // what they say they do, follows the question the host says the game asks.
+  // The picture then gets a box of its own, exactly its 4:3 area, with the
+  // buttons beside or below it.
   const controls = document.getElementById("controls");
   const leftPad = document.getElementById("left-pad");
   const rightPad = document.getElementById("right-pad");
@@ -139,6 +142,9 @@ const DuskPage = (() => {
   // A held arrow repeats as a held key does: after a delay, at a keyboard's pace.
   const repeatDelayMs = 500;
   const repeatEveryMs = 33;
+  // A key that ends the game at once (class "ends") goes only when held this
+  // long: a tap in passing sends nothing.
+  const endingHoldMs = 600;
   // Buttons at least a fingertip wide (44 CSS px), at most a comfortable size.
   const keyMin = 44, keyMax = 72, keyGap = 8, padMargin = 6;
   // The size the keys are given room for, an eleventh of the screen's short
@@ -152,13 +158,6 @@ const DuskPage = (() => {
   const padWidth = (columns, key) => columns * key + (columns - 1) * keyGap + 2 * padMargin;
   const padHeight = (key) => padRows * key + (padRows - 1) * keyGap + 2 * padMargin;
   const holds = new Map();  // pointer id -> the held button and its repeat timer
-
-  function readingOf(mode, readingNumber) {
-    if (readingNumber) return "number";
-    if (mode === 13) return "battle";
-    if (mode === 10) return "map";
-    return "text";  // the text screens: help, the fatal error
-  }
 
   function place(element, x, y, width, height) {
     element.style.left = x + "px";
@@ -205,6 +204,7 @@ const DuskPage = (() => {
     controls.style.setProperty("--key", key + "px");
     controls.style.setProperty("--gap", keyGap + "px");
     controls.style.setProperty("--margin", padMargin + "px");
+    controls.style.setProperty("--hold", endingHoldMs + "ms");
     place(screen, x, y, pictureWidth, pictureHeight);
     return { width: pictureWidth, height: pictureHeight };
   }
@@ -231,9 +231,18 @@ const DuskPage = (() => {
 
   function press(button, event) {
     const key = button.dataset.key;
-    queueKey(key, false, false, false, event.timeStamp);
     button.classList.add("held");
     const hold = { button, timer: null };
+    holds.set(event.pointerId, hold);
+    if (button.classList.contains("ends")) {
+      // Sent once the hold is full; a release before that cancels it.
+      hold.timer = setTimeout(() => {
+        hold.timer = null;
+        queueKey(key, false, false, false, performance.now());
+      }, endingHoldMs);
+      return;
+    }
+    queueKey(key, false, false, false, event.timeStamp);
     if (button.dataset.repeats !== undefined) {
       const repeat = () => {
         queueKey(key, false, false, true, performance.now());
@@ -241,7 +250,6 @@ const DuskPage = (() => {
       };
       hold.timer = setTimeout(repeat, repeatDelayMs);
     }
-    holds.set(event.pointerId, hold);
   }
 
   // The buttons listen from when they are first shown: hidden, none of them
@@ -404,9 +412,10 @@ const DuskPage = (() => {
       controls.classList.toggle("ended", shown);
       releaseAll();
     },
-    // What the game reads now: the keys on the screen follow it.
-    showReading(mode, readingNumber) {
-      controls.dataset.reading = readingOf(mode, readingNumber);
+    // What the game asks now, by its name in page.html (map, battle,
+    // number, quit, any, nothing): the keys on the screen follow it.
+    showQuestion(name) {
+      controls.dataset.question = name;
     },
     // The size of the page's picture file `name` in bytes, or -1 when it has
     // none, worked out from its base64 without decoding it: start-up asks

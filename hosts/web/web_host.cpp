@@ -16,12 +16,27 @@
 #include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_layout.h"
 #include "hosts/web/web_keys.h"
-#include "platform/core.h"
+#include "platform/host.h"
 
 namespace {
 
 constexpr int keyValueCapacity = 64;         // the longest key value is far shorter
 constexpr int ctrlFlag = 1, repeatFlag = 4;  // and 2, Alt: the page itself acts on Alt+Enter
+
+// The question's name in page.html, whose keys are marked with the names they
+// answer.
+const char* pageNameOf(platform::Question question) {
+    using platform::Question;
+    switch (question) {
+        case Question::nothing: return "nothing";
+        case Question::mapKeys: return "map";
+        case Question::battleCommand: return "battle";
+        case Question::number: return "number";
+        case Question::quitQuestion: return "quit";
+        case Question::anyKey: return "any";
+    }
+    return "nothing";
+}
 
 }  // namespace
 
@@ -67,10 +82,9 @@ EM_JS(int, duskOutputWidth, (), { return DuskPage.outputWidth(); });
 EM_JS(int, duskOutputHeight, (), { return DuskPage.outputHeight(); });
 EM_JS(double, duskSecondsSinceMidnight, (), { return DuskPage.secondsSinceMidnight(); });
 EM_JS(double, duskRefreshRate, (), { return DuskPage.refreshRate(); });
-// What the game reads now, as the platform knows it: the display mode, and
-// whether a typed number is being read. The page offers the keys for it.
-EM_JS(void, duskShowReading, (int mode, int readingNumber),
-      { DuskPage.showReading(mode, readingNumber !== 0); });
+// What the game asks now, by the name page.html gives its keys for it
+// (data-question): the page offers exactly those.
+EM_JS(void, duskShowQuestion, (const char* name), { DuskPage.showQuestion(UTF8ToString(name)); });
 EM_JS(void, duskShowEndLine, (int shown, int exitCode),
       { DuskPage.showEndLine(shown !== 0, exitCode); });
 
@@ -104,9 +118,8 @@ private:
 struct PageHost final : Host {
     // The last frame in the canvas's byte order, and what `area` holds of it.
     hosts::FramePainter painter{hosts::PixelOrder::canvas};
-    PixelBuffer area;    // the frame's enlargement, the canvas's 4:3 area
-    int shownMode = -1;  // what the page was last told the game reads
-    bool shownReadingNumber = false;
+    PixelBuffer area;                     // the frame's enlargement, the canvas's 4:3 area
+    const char* shownQuestion = nullptr;  // what the page was last told the game asks
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
@@ -114,9 +127,10 @@ struct PageHost final : Host {
 
     double refreshRate() override { return duskRefreshRate(); }
 
-    void waitEvents(double deadline, WaitKind kind, std::vector<HostEvent>& events) override {
+    void waitEvents(double deadline, WaitKind kind, const Reading& reading,
+                    std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
-        tellReading();
+        tellQuestion(reading.asking);
         for (;;) {
             takeKeys(events);
             if (events.size() > before) return;
@@ -141,14 +155,13 @@ struct PageHost final : Host {
         draw(started);
     }
 
-    // Tells the page what the game reads, when that has changed: once per
+    // Tells the page what the game asks, when that has changed: once per
     // change, not at every wait.
-    void tellReading() {
-        const Core& c = core();
-        if (c.display.mode == shownMode && c.keyboard.readingNumber == shownReadingNumber) return;
-        shownMode = c.display.mode;
-        shownReadingNumber = c.keyboard.readingNumber;
-        duskShowReading(shownMode, shownReadingNumber ? 1 : 0);
+    void tellQuestion(Question question) {
+        const char* name = pageNameOf(question);
+        if (name == shownQuestion) return;
+        shownQuestion = name;
+        duskShowQuestion(name);
     }
 
     void answerRedraw() {
@@ -211,7 +224,7 @@ PageHost pageHost;
 WebPage::WebPage() = default;
 
 void WebPage::startRun() {
-    resetCore(pageHost);
+    ::platform::startRun(pageHost);
 }
 
 void WebPage::awaitNewGame(int exitCode) {

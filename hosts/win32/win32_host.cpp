@@ -19,7 +19,7 @@
 #include "hosts/win32/win32_keys.h"
 #include "hosts/win32/win32_system.h"
 #include "platform/clock.h"
-#include "platform/core.h"
+#include "platform/host.h"
 
 namespace platform::win32 {
 
@@ -207,7 +207,8 @@ struct Win32Session::Window final : Host {
 
     // Sleeps in the message queue until a message comes or the deadline
     // passes, so a game that waits costs no processor time.
-    void waitEvents(double deadline, WaitKind, std::vector<HostEvent>& events) override {
+    void waitEvents(double deadline, WaitKind, const Reading&,
+                    std::vector<HostEvent>& events) override {
         for (;;) {
             handleMessages();
             if (!pending.empty() || quitSeen) {
@@ -417,7 +418,7 @@ struct Win32Session::Window final : Host {
 };
 
 Win32Session::Win32Session() : window(std::make_unique<Window>()) {
-    resetCore(*window);
+    startRun(*window);
 }
 
 // The game has ended by now: nothing reaches the core after the window is gone.

@@ -24,8 +24,8 @@
 #include "hosts/window/window_presenter.h"
 #include "hosts/window/window_signals.h"
 #include "hosts/window/window_x11.h"
-#include "platform/core.h"
-#include "platform/program_end.h"
+#include "platform/clock.h"
+#include "platform/host.h"
 
 namespace platform {
 
@@ -306,7 +306,8 @@ struct WindowSession::Window final : Host {
         return defaultRefreshRate;
     }
 
-    void waitEvents(double deadline, WaitKind, std::vector<HostEvent>& events) override {
+    void waitEvents(double deadline, WaitKind, const Reading&,
+                    std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
         for (;;) {
             if (quitSeen || StopSignals::requested()) {
@@ -402,7 +403,7 @@ struct WindowSession::Window final : Host {
 };
 
 WindowSession::WindowSession() : window(std::make_unique<Window>()) {
-    resetCore(*window);
+    startRun(*window);
 }
 
 // The game has ended by now: nothing reaches the core after the window is gone.

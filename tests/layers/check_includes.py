@@ -10,7 +10,8 @@ it may not because that very header is not found: a header found whose own
 includes are missing does not hold the rule, since the layer sees it. And that
 the platform's public face names none of the host's side of the waits. A rule
 broken either way fails the test: a layer that sees too much, or one that no
-longer sees what it is written in.
+longer sees what it is written in. Beside
+them, no file under hosts/ includes platform/core.h or calls core().
 """
 import os
 import re
@@ -99,6 +100,27 @@ def missing_files(errors):
     return [quoted or plain for quoted, plain in MISSING.findall(errors)]
 
 
+# The hosts meet the platform at the seam alone (platform/host.h): none of
+# their files reaches for the run's state. A scan of the sources, since the
+# hosts' include root still holds the whole platform folder.
+HOSTS_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "hosts")
+RUN_STATE = re.compile(r'#\s*include\s*"platform/core\.h"|\bcore\(\)')
+
+
+def hosts_reaching_the_run_state():
+    found = []
+    for folder, _, names in os.walk(HOSTS_FOLDER):
+        for name in sorted(names):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as source:
+                for number, line in enumerate(source, 1):
+                    if RUN_STATE.search(line):
+                        found.append(f"{os.path.relpath(path, HOSTS_FOLDER)}:{number}: {line.strip()}")
+    return found
+
+
 def compiles(compiler, folders, header, work, line=""):
     source = os.path.join(work, "probe.cpp")
     with open(source, "w") as out:
@@ -136,9 +158,13 @@ def main():
                 failures.append(f"the game sees the host's side through platform/platform.h: {line}")
             elif "No such file" in errors:
                 failures.append(f"the game does not find platform/platform.h:\n{errors}")
+    reaching = hosts_reaching_the_run_state()
+    if reaching:
+        failures.append("hosts reach the run's state past the seam:\n  hosts/" +
+                        "\n  hosts/".join(reaching))
     for failure in failures:
         print("FAILED:", failure)
-    rules = len(CASES) + len(HIDDEN_FROM_THE_GAME)
+    rules = len(CASES) + len(HIDDEN_FROM_THE_GAME) + 1
     print(f"{rules - len(failures)} of {rules} include rules hold")
     return 1 if failures else 0
 

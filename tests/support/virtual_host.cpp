@@ -86,7 +86,9 @@ bool VirtualHost::deliverDue(std::vector<platform::HostEvent>& events) {
 }
 
 void VirtualHost::waitEvents(double deadline, platform::WaitKind kind,
+                             const platform::Reading& reading,
                              std::vector<platform::HostEvent>& events) {
+    if (kind == platform::WaitKind::forKey) readingAtKeyWait_ = reading;
     // Outside the lock: the hook may schedule keys.
     if (onWait) onWait(deadline, kind);
     std::unique_lock lock(mutex_);
@@ -229,7 +231,7 @@ std::shared_ptr<VirtualHost>& hostOfTheCore() {
 
 std::shared_ptr<VirtualHost> freshCore(VirtualHost::Options options) {
     auto host = std::make_shared<VirtualHost>(options);
-    platform::resetCore(*host);
+    platform::startRun(*host);
     hostOfTheCore() = host;  // the one before is let go only now that the core has left it
     return host;
 }

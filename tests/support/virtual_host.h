@@ -75,7 +75,7 @@ public:
     // Reading the clock takes no time; the platform turns the time of day into
     // ticks of the system timer.
     double secondsSinceMidnight() override;
-    void waitEvents(double deadline, platform::WaitKind kind,
+    void waitEvents(double deadline, platform::WaitKind kind, const platform::Reading& reading,
                     std::vector<platform::HostEvent>& events) override;
     void present(const platform::DisplayView& view) override;
     double refreshRate() override { return options_.refreshRate; }
@@ -95,6 +95,9 @@ public:
     // game waits, and a wait presents what was drawn before it).
     const platform::RgbFrame& lastFrame();
     std::uint64_t delivered() const { return delivered_; }  // events handed to the game so far
+    // What the game read at its last key wait: the word it asked there, and
+    // the display mode.
+    const platform::Reading& readingAtKeyWait() const { return readingAtKeyWait_; }
 
     // ---- Parking: the script's thread and the game's take turns ----
 
@@ -127,6 +130,7 @@ private:
     double idleUntil_ = 0.0;
     std::deque<Scheduled> scheduled_;  // ordered by time
     std::uint64_t delivered_ = 0;
+    platform::Reading readingAtKeyWait_;
 
     double runningSince_ = 0.0;
     std::uint64_t callsSinceIdle_ = 0;

@@ -77,6 +77,7 @@ for (const b of document.querySelectorAll("button")) {
   const r = b.getBoundingClientRect();
   if (r.width > 0 && r.height > 0 && getComputedStyle(b).visibility !== "hidden")
     shown.push({label: b.getAttribute("aria-label"), text: b.innerText.replace(/\\s+/g, " ").trim(),
+                ends: b.classList.contains("ends"),
                 left: r.left, top: r.top, right: r.right, bottom: r.bottom});
 }
 return shown;

@@ -6,7 +6,7 @@ read back as browser_test.py reads it.
 
     touch_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
-CASE is one of touch_play, touch_layouts, touch_held_keys. Exit code 0
+CASE is one of touch_play, touch_layouts, touch_held_keys, touch_questions. Exit code 0
 passed, 1 failed, 77 skipped (Chromium is not installed)."""
 import os
 import statistics
@@ -43,11 +43,29 @@ DEVICES = [("portrait phone", PORTRAIT, 44), ("landscape phone", LANDSCAPE, 44),
 KEY_SPACING = 6  # CSS px at least between two keys, so that a thumb hits one
 SMALLEST_LABEL = 12  # CSS px: the font size of every word and sign on a key
 
-ARROWS = {"Up", "Down", "Left", "Right"}
-KEYS_ON_THE_MAP = ARROWS | {"F1", "Escape", "y", "n"}
-KEYS_IN_A_BATTLE = ARROWS | {"Escape", "y", "n", "Enter"}
-KEYS_FOR_A_NUMBER = {str(d) for d in range(10)} | {"Enter", "Backspace"}
-KEYS_ON_A_TEXT_PAGE = {"Enter"}
+# What each question of the game shows: its keys by name (aria-label), each
+# with what it says it does there.
+QUESTION_KEYS = {
+    "map": {"Up": "↑", "Down": "↓", "Left": "←", "Right": "→", "F1": "F1 help",
+            "Space": "␣ pass", "Escape": "Esc quit"},
+    "battle": {"Up": "↑ Magic", "Down": "↓ Flee", "Left": "← Arts", "Right": "→ Attack",
+               "Escape": "Esc quit?"},
+    "number": {**{str(d): str(d) for d in range(10)}, "Backspace": "⌫", "Enter": "Enter"},
+    "quit": {"n": "n back", "y": "y quit", "Enter": "↵ credits"},
+    "any key": {"Enter": "↵ go on"},
+}
+# The keys that end the game at once: they stand apart from the others and
+# are sent only when held.
+ENDING_KEYS = {"map": {"Escape"}, "quit": {"y", "Enter"}}
+APART = 44  # CSS px at least between an ending key and any other: a fingertip
+HOLD_SECONDS = 0.6  # how long an ending key must be held
+SENDS = {"Up": "ArrowUp", "Down": "ArrowDown", "Left": "ArrowLeft", "Right": "ArrowRight",
+         "Space": " "}  # the key value of each key whose name is not its value
+
+KEYS_ON_THE_MAP = set(QUESTION_KEYS["map"])
+KEYS_IN_A_BATTLE = set(QUESTION_KEYS["battle"])
+KEYS_FOR_A_NUMBER = set(QUESTION_KEYS["number"])
+KEYS_ON_A_TEXT_PAGE = set(QUESTION_KEYS["any key"])
 
 # The canvas's box, the picture's 4:3 area in it and the page's scrolling.
 LAYOUT = """
@@ -89,6 +107,16 @@ for (const b of document.querySelectorAll("#controls button")) {
 }
 return labels;
 """
+SENT = "const s = window.duskKeepers; return [s.inputAt, s.lastKey];"
+# How far the fill of the shown key named arguments[0] has come, in percent.
+FILL = """
+for (const b of document.querySelectorAll("button")) {
+  const r = b.getBoundingClientRect();
+  if (r.width > 0 && b.getAttribute("aria-label") === arguments[0])
+    return parseFloat(getComputedStyle(b).backgroundSize);
+}
+return null;
+"""
 
 
 class TouchPage(bt.Page):
@@ -115,6 +143,20 @@ class TouchPage(bt.Page):
             x, y = (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2
             self.touch("touchStart", x, y)
             self.touch("touchEnd")
+
+    def hold(self, label, seconds):
+        """A finger on the key for `seconds`; returns the key's fill halfway."""
+        k = self.key_box(label)
+        self.touch("touchStart", (k["left"] + k["right"]) / 2, (k["top"] + k["bottom"]) / 2)
+        time.sleep(seconds / 2)
+        fill = self.driver.execute_script(FILL, label)
+        time.sleep(seconds / 2)
+        self.touch("touchEnd")
+        return fill
+
+    def sent(self):
+        """When the last key went into the page's queue, and its key value."""
+        return self.driver.execute_script(SENT)
 
     def tap_at(self, x, y):
         self.touch("touchStart", x, y)
@@ -243,6 +285,63 @@ def check_layout(page, name, smallest_key=44):
     return width, height, min(min(k["right"] - k["left"], k["bottom"] - k["top"]) for k in keys)
 
 
+def gap(a, b):
+    """The room between two boxes: the larger of the gaps across and down."""
+    return max(b["left"] - a["right"], a["left"] - b["right"], b["top"] - a["bottom"],
+               a["top"] - b["bottom"])
+
+
+def check_question(page, question):
+    """The screen shows exactly the question's keys, each saying what it does
+    there; the keys that end the game stand apart from the others."""
+    expected = QUESTION_KEYS[question]
+    page.await_keys(f"at the {question} question", set(expected))
+    keys = {k["label"]: k for k in page.keys()}
+    ending = ENDING_KEYS.get(question, set())
+    for label, text in expected.items():
+        check(keys[label]["text"] == text,
+              f"at the {question} question, {label} says {keys[label]['text']!r}, not {text!r}")
+        check(keys[label]["ends"] == (label in ending), f"at the {question} question, {label} "
+              f"{'does not need' if label in ending else 'needs'} a hold")
+    for label in ending:
+        for other in keys.values():
+            if other["label"] not in ending:
+                check(gap(keys[label], other) >= APART, f"at the {question} question, {label} "
+                      f"stands {gap(keys[label], other):.0f} px from {other['label']}")
+
+
+def check_sends(page, label):
+    """A tap on the key sends its key value."""
+    before = page.sent()[0]
+    page.tap(label)
+    deadline = time.monotonic() + 5
+    while page.sent()[0] == before:
+        check(time.monotonic() < deadline, f"a tap on {label} sent nothing")
+        time.sleep(0.02)
+    value = page.sent()[1]
+    check(value == SENDS.get(label, label), f"a tap on {label} sent {value!r}")
+
+
+def check_short_tap_sends_nothing(page, label):
+    before = page.sent()
+    page.tap(label)
+    time.sleep(HOLD_SECONDS + 0.3)
+    check(page.sent() == before, f"a short tap on {label} sent {page.sent()[1]!r}")
+
+
+def check_hold_needed(page, label):
+    """A tap on an ending key sends nothing; held, it fills and sends its key."""
+    check_short_tap_sends_nothing(page, label)
+    before = page.sent()
+    fill = page.hold(label, HOLD_SECONDS + 0.3)
+    check(fill is not None and fill > 0, f"{label} showed no fill while held: {fill}")
+    deadline = time.monotonic() + 5
+    while page.sent() == before:
+        check(time.monotonic() < deadline, f"{label} held for {HOLD_SECONDS + 0.3} s sent nothing")
+        time.sleep(0.02)
+    check(page.sent()[1] == SENDS.get(label, label), f"{label} held sent {page.sent()[1]!r}")
+
+
 def new_touch_page(args, work, device, before_load=None):
     page = TouchPage("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args.frames,
                      work, before_load=before_load, device=device)
@@ -324,7 +423,7 @@ def touch_play(args, work):
             if victory(page.text()):
                 break
         check(victory(page.text()), "ten attacks did not win the battle")
-        page.await_keys("on the victory screen", KEYS_IN_A_BATTLE)
+        page.await_keys("on the victory screen", KEYS_ON_A_TEXT_PAGE)
         for _ in range(5):
             page.tap("Enter")
             page.settle()
@@ -346,7 +445,7 @@ def touch_play(args, work):
         if battle_waits(page.text()):
             game.flee_to_the_map()
         page.await_keys("on the map after the help", KEYS_ON_THE_MAP)
-        page.tap("Escape")
+        page.hold("Escape", HOLD_SECONDS + 0.3)
         page.settle()
         state = page.state()
         check(state["ended"] and state["exitCode"] == 0, f"Escape on the map did not end the game: {state}")
@@ -586,12 +685,103 @@ def touch_held_keys(args, work):
         page.close()
 
 
+def touch_questions(args, work):
+    """Each question shows exactly the keys it takes, each saying what it
+    does there; a tap on each sends its key; a key that ends the game at once
+    stands apart and goes only when held. Three games: one ended by y at the
+    quit question, one by Escape on the map, one by the credits."""
+    page = new_touch_page(args, work, PORTRAIT, before_load=bt.CLOCK_AT_NOON)
+    try:
+        game = TouchGame(page, args.expected)
+        game.expect_screen("new_game_map.txt")
+        check_question(page, "map")
+        # Right, left, down, up and a pass: back where the hero began.
+        for label in ["Right", "Left", "Down", "Up", "Space"]:
+            check_sends(page, label)
+            game.map_keys += 1
+            page.settle()
+        check(hero_at(2, 2)(page.text()), "the taps on the map did not come back to row 2, column 2")
+        check_short_tap_sends_nothing(page, "Escape")
+        check(not page.state()["ended"], "a short tap on Escape ended the game")
+
+        check_sends(page, "F1")
+        game.expect_screen("help_page.txt")
+        check_question(page, "any key")
+        # The key that closes the help is the map's next key: a pass.
+        check_sends(page, "Enter")
+        game.map_keys += 2
+        page.settle()
+        check(hero_at(2, 2)(page.text()), "the help did not close to the map")
+        check_question(page, "map")
+
+        game.walk_into_the_first_battle()
+        check_question(page, "battle")
+        check_sends(page, "Up")
+        page.await_text("the magic menu of level 1", magic_menu_of_level_1)
+        check_question(page, "number")
+        for label in "1234567890":
+            check_sends(page, label)
+        page.await_text("ten digits typed", lambda r: r[23] == MAGIC_PROMPT + " 1234567890")
+        for _ in range(10):
+            check_sends(page, "Backspace")
+        page.await_text("the digits taken back", lambda r: r[23] == MAGIC_PROMPT)
+        page.tap("1")
+        check_sends(page, "Enter")
+        page.await_text("the battle with MP 3 after Heal", battle_waits_with_mp(3), 60)
+        check_question(page, "battle")
+
+        check_sends(page, "Escape")
+        game.expect_screen("quit_question.txt")
+        check_question(page, "quit")
+        check_short_tap_sends_nothing(page, "Enter")
+        check_sends(page, "n")
+        page.await_text("the battle after n", battle_waits_with_mp(3))
+        page.tap("Escape")
+        game.expect_screen("quit_question.txt")
+        check_hold_needed(page, "y")
+        page.settle()
+        state = page.state()
+        check(state["ended"] and state["exitCode"] == 0, f"y held did not end the game: {state}")
+
+        # The second game: Escape held on the map ends it.
+        page.tap_at(200, 600)
+        game = TouchGame(page, args.expected)
+        game.expect_screen("new_game_map.txt")
+        check_question(page, "map")
+        check_hold_needed(page, "Escape")
+        page.settle()
+        state = page.state()
+        check(state["ended"] and state["exitCode"] == 0, f"Escape held did not end the game: {state}")
+
+        # The third: the credits, held at the quit question; no keys while
+        # they roll, and one that goes on at their end. They roll on the
+        # page's time of day, which must run again.
+        page.driver.execute_script("window.Date = Object.getPrototypeOf(window.Date)")
+        page.tap_at(200, 600)
+        game = TouchGame(page, args.expected)
+        game.expect_screen("new_game_map.txt")
+        game.walk_into_the_first_battle()
+        page.tap("Escape")
+        game.expect_screen("quit_question.txt")
+        check_hold_needed(page, "Enter")
+        page.await_keys("while the credits roll", set())
+        game.expect_screen("credits_end.txt", timeout=60)
+        check_question(page, "any key")
+        check_sends(page, "Enter")
+        page.settle()
+        state = page.state()
+        check(state["ended"] and state["exitCode"] == 0, f"the credits did not end the game: {state}")
+        check_no_errors(page)
+    finally:
+        page.close()
+
+
 def check_no_errors(page):
     errors = [e for e in page.driver.get_log("browser") if e.get("level") == "SEVERE"]
     check(not errors, f"the page reported errors: {errors}")
 
 
-CASES = {f.__name__: f for f in [touch_play, touch_layouts, touch_held_keys]}
+CASES = {f.__name__: f for f in [touch_play, touch_layouts, touch_held_keys, touch_questions]}
 
 if __name__ == "__main__":
     bt.CASES = CASES
