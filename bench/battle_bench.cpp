@@ -14,7 +14,7 @@
 #include "battle/battle_drawing.h"
 #include "game/battle_images.h"
 #include "game/game_state.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "screens/death_screen.h"
 #include "tests/support/virtual_host.h"

@@ -16,9 +16,9 @@
 #include "battle/flame_effect.h"
 #include "game/battle_images.h"
 #include "game/game_state.h"
-#include "platform/core.h"
-#include "platform/flame_kernels.h"
-#include "platform/generator_step.h"
+#include "platform/internal/core.h"
+#include "platform/internal/flame_kernels.h"
+#include "platform/internal/generator_step.h"
 #include "platform/platform.h"
 #include "tests/support/virtual_host.h"
 

@@ -16,9 +16,9 @@
 
 #include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_scaler.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
-#include "platform/render.h"
+#include "platform/internal/render.h"
 #include "tests/support/virtual_host.h"
 
 namespace {

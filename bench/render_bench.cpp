@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
-#include "platform/render.h"
+#include "platform/internal/render.h"
 #include "tests/support/virtual_host.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/virtual_host.h"

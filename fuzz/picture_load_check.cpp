@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/virtual_host.h"
 

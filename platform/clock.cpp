@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core.h"
-#include "platform/host_waits.h"
-#include "platform/ticks.h"
+#include "platform/internal/core.h"
+#include "platform/internal/host_waits.h"
+#include "platform/internal/ticks.h"
 
 namespace platform {
 

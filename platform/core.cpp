@@ -1,11 +1,11 @@
 // The one platform state of the run and how a run starts from scratch.
-#include "platform/core.h"
+#include "platform/internal/core.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
-#include "platform/palette.h"
+#include "platform/seam/palette.h"
 #include "platform/program_end.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/cpu_features.h"
+#include "platform/seam/cpu_features.h"
 
 namespace platform {
 

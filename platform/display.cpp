@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/core.h"
-#include "platform/palette.h"
+#include "platform/internal/core.h"
+#include "platform/seam/palette.h"
 #include "platform/platform.h"
 
 namespace platform {

@@ -22,10 +22,10 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/core.h"
-#include "platform/cpu_features.h"
-#include "platform/flame_kernels.h"
-#include "platform/generator_step.h"
+#include "platform/internal/core.h"
+#include "platform/seam/cpu_features.h"
+#include "platform/internal/flame_kernels.h"
+#include "platform/internal/generator_step.h"
 #include "platform/modes.h"
 #include "platform/program_end.h"
 

@@ -1,5 +1,5 @@
 // The glyph tables rasterized from the PC ROM fonts when the program is built.
-#include "platform/glyphs.h"
+#include "platform/seam/glyphs.h"
 
 namespace platform::glyphs {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/canvas.h"
-#include "platform/core.h"
+#include "platform/internal/canvas.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 
 namespace platform {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/canvas.h"
-#include "platform/core.h"
+#include "platform/internal/canvas.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 
 namespace platform {

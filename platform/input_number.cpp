@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core.h"
-#include "platform/host_waits.h"
+#include "platform/internal/core.h"
+#include "platform/internal/host_waits.h"
 
 namespace platform {
 

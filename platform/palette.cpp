@@ -1,11 +1,11 @@
 // The colours of the three modes: the default palette of the 256-colour mode,
 // the sixteen text colours of mode 0 and the four levels of mode 10.
-#include "platform/palette.h"
+#include "platform/seam/palette.h"
 
 #include <array>
 #include <cstdint>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 
 namespace platform {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
-#include "platform/operating_system.h"
+#include "platform/internal/core.h"
+#include "platform/seam/operating_system.h"
 #include "platform/platform.h"
 
 namespace platform {

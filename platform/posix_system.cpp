@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/operating_system.h"
+#include "platform/seam/operating_system.h"
 
 namespace platform {
 

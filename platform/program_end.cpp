@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core.h"
-#include "platform/host_waits.h"
-#include "platform/operating_system.h"
+#include "platform/internal/core.h"
+#include "platform/internal/host_waits.h"
+#include "platform/seam/operating_system.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // The word for what the game reads, kept with the run for the host's waits.
 #include "platform/questions.h"
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 
 namespace platform {
 

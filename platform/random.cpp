@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/core.h"
-#include "platform/generator_step.h"
+#include "platform/internal/core.h"
+#include "platform/internal/generator_step.h"
 
 namespace platform {
 

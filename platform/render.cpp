@@ -5,7 +5,7 @@
 // each mode has a plain loop and, where the processor has wider registers
 // (asked once, at run time), a loop that writes 8 to 16 pixels at a time.
 // Both give the same pixels; tests compare them.
-#include "platform/render.h"
+#include "platform/internal/render.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,10 +15,10 @@
 #define DUSK_X86 1
 #endif
 
-#include "platform/core.h"
-#include "platform/cpu_features.h"
-#include "platform/glyphs.h"
-#include "platform/palette.h"
+#include "platform/internal/core.h"
+#include "platform/seam/cpu_features.h"
+#include "platform/seam/glyphs.h"
+#include "platform/seam/palette.h"
 
 namespace platform {
 namespace {

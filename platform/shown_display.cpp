@@ -1,4 +1,4 @@
-#include "platform/shown_display.h"
+#include "platform/seam/shown_display.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,8 +9,8 @@
 #include <wasm_simd128.h>
 #endif
 
-#include "platform/core.h"
-#include "platform/host.h"
+#include "platform/internal/core.h"
+#include "platform/seam/host.h"
 #include "platform/modes.h"
 
 namespace platform {

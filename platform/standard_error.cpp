@@ -5,7 +5,7 @@
 // has its own (hosts/win32/win32_system.cpp).
 #include <cstdio>
 
-#include "platform/operating_system.h"
+#include "platform/seam/operating_system.h"
 
 namespace platform {
 

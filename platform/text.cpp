@@ -7,8 +7,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "platform/core.h"
-#include "platform/glyphs.h"
+#include "platform/internal/core.h"
+#include "platform/seam/glyphs.h"
 #include "platform/platform.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // Byte access to the mode-13 frame buffer and the palette entries.
 #include "platform/video.h"
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 
 namespace platform {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core.h"
-#include "platform/host_waits.h"
-#include "platform/render.h"
-#include "platform/ticks.h"
+#include "platform/internal/core.h"
+#include "platform/internal/host_waits.h"
+#include "platform/internal/render.h"
+#include "platform/internal/ticks.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The waits, where everything drawn is shown: the face the game sees. Their
-// side that faces the host is platform/host_waits.h.
+// side that faces the host is platform/internal/host_waits.h.
 #pragma once
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/battle_session.h"
 #include "tests/support/screen_reader.h"

@@ -16,7 +16,7 @@
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/start_up.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "program/run_game.h"
 #include "tests/support/random_oracle.h"

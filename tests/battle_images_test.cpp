@@ -14,7 +14,7 @@
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
 #include "game/pixel_tables.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/virtual_host.h"

@@ -19,7 +19,7 @@
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/pixel_tables.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"

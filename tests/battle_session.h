@@ -16,7 +16,7 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"

@@ -24,8 +24,8 @@ PROLOGUE = """\
 
 #include "explore/exploration_loop.h"
 #include "game/start_up.h"
-#include "platform/core.h"
-#include "platform/host.h"
+#include "platform/internal/core.h"
+#include "platform/seam/host.h"
 #include "tests/support/virtual_host.h"
 """
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "screens/credit_lines.h"
 #include "tests/support/screen_reader.h"

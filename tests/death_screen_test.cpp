@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/next.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "tests/battle_frames.h"

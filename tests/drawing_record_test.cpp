@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "battle/flame_effect.h"
-#include "platform/core.h"
-#include "platform/glyphs.h"
-#include "platform/palette.h"
+#include "platform/internal/core.h"
+#include "platform/seam/glyphs.h"
+#include "platform/seam/palette.h"
 #include "platform/platform.h"
-#include "platform/render.h"
+#include "platform/internal/render.h"
 #include "tests/support/random_oracle.h"
 #include "tests/support/virtual_host.h"
 

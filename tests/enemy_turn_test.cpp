@@ -9,7 +9,7 @@
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/pixel_tables.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/battle_frames.h"
 #include "tests/support/screen_reader.h"

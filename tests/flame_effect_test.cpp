@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/battle_images.h"
-#include "platform/core.h"
-#include "platform/palette.h"
+#include "platform/internal/core.h"
+#include "platform/seam/palette.h"
 #include "platform/platform.h"
 #include "tests/battle_session.h"
 #include "tests/support/virtual_host.h"

@@ -12,9 +12,9 @@
 #include <ostream>
 #include <string>
 
-#include "platform/core.h"
-#include "platform/cpu_features.h"
-#include "platform/flame_kernels.h"
+#include "platform/internal/core.h"
+#include "platform/seam/cpu_features.h"
+#include "platform/internal/flame_kernels.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/virtual_host.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/modes.h"
-#include "platform/render.h"
+#include "platform/internal/render.h"
 #include "tests/support/display_noise.h"
 
 namespace hosts {

@@ -14,7 +14,7 @@
 
 #include "fuzz/input_number_check.h"
 #include "fuzz/picture_load_check.h"
-#include "platform/host.h"
+#include "platform/seam/host.h"
 #include "platform/platform.h"
 #include "tests/support/standard_error.h"
 

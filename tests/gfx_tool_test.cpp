@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "game/pixel_tables.h"
-#include "platform/core.h"
-#include "platform/palette.h"
+#include "platform/internal/core.h"
+#include "platform/seam/palette.h"
 #include "platform/platform.h"
 #include "tests/support/virtual_host.h"
 #include "tools/gfx_file.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
-#include "platform/palette.h"
+#include "platform/internal/core.h"
+#include "platform/seam/palette.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"

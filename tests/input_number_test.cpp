@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
-#include "platform/host_waits.h"
+#include "platform/internal/core.h"
+#include "platform/internal/host_waits.h"
 #include "platform/platform.h"
 #include "tests/support/script.h"
 

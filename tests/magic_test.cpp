@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core.h"
-#include "platform/palette.h"
+#include "platform/internal/core.h"
+#include "platform/seam/palette.h"
 #include "platform/platform.h"
 #include "tests/battle_session.h"
 #include "tests/support/random_oracle.h"

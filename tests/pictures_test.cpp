@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"

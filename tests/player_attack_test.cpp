@@ -13,7 +13,7 @@
 #include "game/next.h"
 #include "game/pixel_tables.h"
 #include "game/start_up.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/battle_frames.h"
 #include "tests/support/random_oracle.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
 #include "tests/support/virtual_host.h"

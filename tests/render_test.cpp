@@ -1,14 +1,14 @@
 // Frames as the window shows them, the colours of the three modes and the
 // glyphs rasterized from the ROM fonts.
-#include "platform/render.h"
+#include "platform/internal/render.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/core.h"
-#include "platform/glyphs.h"
-#include "platform/palette.h"
+#include "platform/internal/core.h"
+#include "platform/seam/glyphs.h"
+#include "platform/seam/palette.h"
 #include "platform/platform.h"
 #include "tests/support/virtual_host.h"
 

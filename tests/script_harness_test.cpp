@@ -9,8 +9,8 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
-#include "platform/core.h"
-#include "platform/host_waits.h"
+#include "platform/internal/core.h"
+#include "platform/internal/host_waits.h"
 #include "platform/platform.h"
 #include "program/run_game.h"
 #include "tests/support/script.h"

@@ -1,7 +1,7 @@
 // The rows of a new picture that differ from the one a host last showed,
 // found in the display's memory: every changed pixel lies in them, and the
 // picture before with only those rows written anew is the new picture.
-#include "platform/shown_display.h"
+#include "platform/seam/shown_display.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/modes.h"
-#include "platform/render.h"
+#include "platform/internal/render.h"
 #include "tests/support/display_noise.h"
 
 namespace platform {

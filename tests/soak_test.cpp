@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core.h"
-#include "platform/host.h"
+#include "platform/internal/core.h"
+#include "platform/seam/host.h"
 #include "platform/keys.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"

@@ -10,7 +10,7 @@
 #include "game/game_state.h"
 #include "game/map_rows.h"
 #include "game/next.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/script.h"
 #include "tests/support/virtual_host.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/game_state.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/battle_session.h"
 #include "tests/support/random_oracle.h"

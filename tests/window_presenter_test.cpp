@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "hosts/shared/picture_scaler.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/modes.h"
-#include "platform/render.h"
+#include "platform/internal/render.h"
 #include "tests/support/display_noise.h"
 
 namespace platform {

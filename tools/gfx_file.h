@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/pictures.h"
 
 namespace gfx {

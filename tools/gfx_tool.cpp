@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/palette.h"
+#include "platform/seam/palette.h"
 #include "tools/gfx_file.h"
 
 namespace {

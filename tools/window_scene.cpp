@@ -9,7 +9,7 @@
 #include "game/battle_images.h"
 #include "game/game_state.h"
 #include "hosts/window/window_host.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "screens/death_screen.h"
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "hosts/shared/picture_scaler.h"
-#include "platform/host.h"
+#include "platform/seam/host.h"
 
 namespace hosts {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/glyphs.h"
-#include "platform/palette.h"
+#include "platform/seam/glyphs.h"
+#include "platform/seam/palette.h"
 
 namespace platform {
 

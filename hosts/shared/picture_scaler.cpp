@@ -14,7 +14,7 @@
 #include <wasm_simd128.h>
 #endif
 
-#include "platform/cpu_features.h"
+#include "platform/seam/cpu_features.h"
 
 namespace platform {
 

@@ -16,7 +16,7 @@
 #include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_layout.h"
 #include "hosts/web/web_keys.h"
-#include "platform/host.h"
+#include "platform/seam/host.h"
 
 namespace {
 

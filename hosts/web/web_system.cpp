@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/operating_system.h"
+#include "platform/seam/operating_system.h"
 
 // ---- The page's side, in web/page.js (the object DuskPage) ----
 // clang-format off

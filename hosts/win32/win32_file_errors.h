@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/operating_system.h"
+#include "platform/seam/operating_system.h"
 
 namespace platform::win32 {
 

@@ -19,7 +19,7 @@
 #include "hosts/win32/win32_keys.h"
 #include "hosts/win32/win32_system.h"
 #include "platform/clock.h"
-#include "platform/host.h"
+#include "platform/seam/host.h"
 
 namespace platform::win32 {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/seam/host.h"
 
 namespace platform::win32 {
 

@@ -9,7 +9,7 @@
 
 #include "hosts/win32/win32_file_errors.h"
 #include "hosts/win32/win32_paths.h"
-#include "platform/operating_system.h"
+#include "platform/seam/operating_system.h"
 
 namespace platform {
 

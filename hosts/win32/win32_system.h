@@ -1,5 +1,5 @@
 // What the Windows program's own files need of its operating-system part
-// (win32_system.cpp, which also serves platform/operating_system.h).
+// (win32_system.cpp, which also serves platform/seam/operating_system.h).
 #pragma once
 
 #include <string>

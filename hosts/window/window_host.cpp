@@ -25,7 +25,7 @@
 #include "hosts/window/window_signals.h"
 #include "hosts/window/window_x11.h"
 #include "platform/clock.h"
-#include "platform/host.h"
+#include "platform/seam/host.h"
 
 namespace platform {
 

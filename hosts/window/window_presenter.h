@@ -21,7 +21,7 @@
 #include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_layout.h"
 #include "hosts/window/window_present_path.h"
-#include "platform/host.h"
+#include "platform/seam/host.h"
 
 namespace platform {
 

@@ -11,7 +11,7 @@ includes are missing does not hold the rule, since the layer sees it. And that
 the platform's public face names none of the host's side of the waits. A rule
 broken either way fails the test: a layer that sees too much, or one that no
 longer sees what it is written in. Beside
-them, no file under hosts/ includes platform/core.h or calls core().
+them, no file under hosts/ includes platform/internal/core.h or calls core().
 """
 import os
 import re
@@ -26,14 +26,14 @@ CASES = [
     ("game", "platform/waits.h", True),
     ("game", "battle/spells.h", True),
     ("game", "screens/help_screen.h", True),
-    ("game", "platform/host.h", False),
-    ("game", "platform/host_waits.h", False),
-    ("game", "platform/core.h", False),
-    ("game", "platform/render.h", False),
+    ("game", "platform/seam/host.h", False),
+    ("game", "platform/internal/host_waits.h", False),
+    ("game", "platform/internal/core.h", False),
+    ("game", "platform/internal/render.h", False),
     # The flames' pass is a service; its loops and the generator's step are not.
     ("game", "platform/flame_rows.h", True),
-    ("game", "platform/flame_kernels.h", False),
-    ("game", "platform/generator_step.h", False),
+    ("game", "platform/internal/flame_kernels.h", False),
+    ("game", "platform/internal/generator_step.h", False),
     ("game", "hosts/window/window_host.h", False),
     ("game", "hosts/web/web_host.h", False),
     ("game", "hosts/shared/picture_layout.h", False),
@@ -45,14 +45,14 @@ CASES = [
     ("program", "hosts/web/web_host.h", True),
     ("program", "hosts/win32/win32_host.h", True),
     ("program", "hosts/win32/win32_keys.h", False),
-    ("program", "platform/core.h", False),
+    ("program", "platform/internal/core.h", False),
     # Each host's headers that need nothing the program lacks: only the rule
     # keeps them out of the program's reach.
     ("program", "hosts/web/web_keys.h", False),
     ("program", "hosts/win32/win32_paths.h", False),
     ("program", "hosts/window/window_messages.h", False),
     # A host sees the whole platform and what the hosts share, never the game.
-    ("window", "platform/core.h", True),
+    ("window", "platform/internal/core.h", True),
     ("window", "hosts/shared/picture_scaler.h", True),
     ("window", "screens/help_screen.h", False),
     ("window", "battle/battle_drawing.h", False),
@@ -66,13 +66,13 @@ CASES = [
     ("win32", "hosts/win32/win32_keys.h", True),
     ("win32", "hosts/win32/win32_paths.h", True),
     ("win32", "hosts/shared/picture_scaler.h", True),
-    ("win32", "platform/core.h", True),
+    ("win32", "platform/internal/core.h", True),
     ("win32", "screens/help_screen.h", False),
     ("win32", "hosts/window/window_keys.h", False),
-    ("host_shared", "platform/host.h", True),
+    ("host_shared", "platform/seam/host.h", True),
     ("host_shared", "hosts/window/window_host.h", False),
     # The platform sees itself alone.
-    ("platform", "platform/core.h", True),
+    ("platform", "platform/internal/core.h", True),
     ("platform", "game/game_state.h", False),
     ("platform", "hosts/shared/picture_layout.h", False),
 ]
@@ -100,7 +100,7 @@ def missing_files(errors):
     return [quoted or plain for quoted, plain in MISSING.findall(errors)]
 
 
-# The hosts meet the platform at the seam alone (platform/host.h): none of
+# The hosts meet the platform at the seam alone (platform/seam/host.h): none of
 # their files reaches for the run's state. A scan of the sources, since the
 # hosts' include root still holds the whole platform folder.
 HOSTS_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "hosts")

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "tests/support/virtual_host.h"
 
 namespace test {

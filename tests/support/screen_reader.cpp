@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "platform/core.h"
-#include "platform/glyphs.h"
+#include "platform/internal/core.h"
+#include "platform/seam/glyphs.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "platform/cp437.h"
-#include "platform/glyphs.h"
+#include "platform/seam/glyphs.h"
 
 namespace test {
 

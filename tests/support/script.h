@@ -16,7 +16,7 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/keys.h"
 #include "tests/support/virtual_host.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 #include "platform/program_end.h"
 
 namespace test {

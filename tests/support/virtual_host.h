@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/seam/host.h"
 
 namespace test {
 

@@ -30,8 +30,8 @@
 
 #include "hosts/shared/picture_scaler.h"
 #include "hosts/web/web_keys.h"
-#include "platform/core.h"
-#include "platform/render.h"
+#include "platform/internal/core.h"
+#include "platform/internal/render.h"
 #include "program/run_game.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/virtual_host.h"

@@ -3,7 +3,7 @@
 // bytes a text cell) compares in a fraction of the time its pixels take, and
 // only the rows found need to be turned into pixels at all. The copy is the
 // platform's: a host holds one of these and asks through its DisplayView
-// (platform/host.h) without seeing the display's memory.
+// (platform/seam/host.h) without seeing the display's memory.
 #pragma once
 
 #include <memory>

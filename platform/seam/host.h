@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/questions.h"
-#include "platform/shown_display.h"
+#include "platform/seam/shown_display.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/host.h"
+#include "platform/seam/host.h"
 
 namespace platform {
 

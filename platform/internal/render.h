@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "platform/core.h"
-#include "platform/host.h"
+#include "platform/internal/core.h"
+#include "platform/seam/host.h"
 
 namespace platform {
 

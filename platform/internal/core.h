@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/seam/host.h"
 #include "platform/modes.h"
 #include "platform/platform.h"
 
@@ -104,7 +104,7 @@ struct Core {
 };
 
 namespace detail {
-// Set by startRun (platform/host.h). Reached through core(), inline because
+// Set by startRun (platform/seam/host.h). Reached through core(), inline because
 // every pixel that pset, peekVideo and pokeVideo touch asks for it more than
 // once.
 extern Core* currentCore;

@@ -5,7 +5,7 @@
 // flameRows takes the widest the processor has.
 #pragma once
 
-#include "platform/cpu_features.h"
+#include "platform/seam/cpu_features.h"
 #include "platform/flame_rows.h"
 
 namespace platform {

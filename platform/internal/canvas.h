@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/core.h"
+#include "platform/internal/core.h"
 
 namespace platform {
 
