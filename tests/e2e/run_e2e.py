@@ -24,7 +24,7 @@ from screen_predicates import (FIRST_BATTLE_ROLL, WON_TEXT, arts_menu_with,  # n
                                attack_over, battle_waits, battle_waits_with_mp,
                                battle_waits_with_new_game_box, box_value, hero_at, key_groups,
                                magic_menu_of_level_1, strike_plays, text_at)
-from window_driver import Failure, Session, run_scenario  # noqa: E402
+from window_driver import Failure, Session, require_tools, run_scenario  # noqa: E402
 
 SCENARIOS = {}
 
@@ -588,9 +588,11 @@ def full_screen_answered_late(session):
 # ---- The window on the desktop ----
 
 def window_property(game, window, name):
-    """The numbers of a 32-bit property of `window` (xprop's raw form)."""
+    """The numbers of a 32-bit property of `window` (xprop's raw form); of the
+    root window when `window` is None."""
+    which = ["-root"] if window is None else ["-id", window]
     shown = game.run_tool(["xprop", "-notype", "-len", "1000000", "-f", name, "32c", " = $0+\n",
-                           "-id", window, name], capture_output=True, text=True).stdout
+                           *which, name], capture_output=True, text=True).stdout
     values = shown.split("=", 1)[1] if "=" in shown else ""
     return [int(value) for value in re.findall(r"[0-9]+", values)]
 
@@ -634,6 +636,17 @@ def fits_the_desktop(size):
             check(x - left >= 0 and y - top >= 0 and x + width + right <= screen_width and
                   y + height + bottom <= screen_height,
                   f"the framed window runs off the {size} desktop")
+            # Centred on the usable area with its frame: as much room on the
+            # left as on the right, above as below (a pixel apart at most,
+            # where the room left over is odd).
+            work = window_property(game, None, "_NET_WORKAREA")[:4] or [0, 0, screen_width,
+                                                                        screen_height]
+            gaps = (x - left - work[0], work[0] + work[2] - (x + width + right),
+                    y - top - work[1], work[1] + work[3] - (y + height + bottom))
+            print(f"room around the framed window: {gaps} (left, right, above, below)")
+            check(abs(gaps[0] - gaps[1]) <= 1 and abs(gaps[2] - gaps[3]) <= 1,
+                  f"the framed window is not centred on the usable area {work}: {gaps} "
+                  "(left, right, above, below)")
             check(width * 3 == height * 4, f"{width} x {height} is not 4:3")
             check(width <= 1280 and height <= 960, f"{width} x {height} is above 1280 x 960")
             grown = (width + 4 + left + right > screen_width or
@@ -660,6 +673,64 @@ def fits_the_desktop(size):
 
 for desktop_size in ("1280x1024", "1366x768", "1920x1080"):
     scenario(fits_the_desktop(desktop_size))
+
+
+@scenario
+def window_manager_check_not_answered(session):
+    # The root names a window as the window manager's, but that window does
+    # not name itself back (no name at all, or another window's): a name left
+    # behind, not a running window manager. Nothing frames the game's window
+    # then, and it opens at once at its best, 1280 x 960, in the screen's
+    # middle, as with no window manager (waiting for a frame nobody gives
+    # would leave it at the size kept for an assumed frame).
+    require_tools("xmessage", "xprop", "xwininfo")
+    title = "not a window manager"
+    session.start_client(["xmessage", "-title", title, "a window that is no window manager's"])
+    found = None
+    for _ in range(200):
+        found = session.run_tool(["xdotool", "search", "--name", f"^{title}$"],
+                                 capture_output=True, text=True).stdout.split()
+        if found:
+            break
+        time.sleep(0.05)
+    check(found, "the stand-in window did not appear")
+    stand_in = found[0]
+    root = re.search(r"Window id: (0x[0-9a-f]+)",
+                     session.run_tool(["xwininfo", "-root"], capture_output=True,
+                                      text=True).stdout)
+    check(root, "xwininfo does not name the root window")
+    check_name = "_NET_SUPPORTING_WM_CHECK"
+
+    def name_on(window, target):
+        where = ["-root"] if window is None else ["-id", window]
+        session.run_tool(["xprop", *where, "-f", check_name, "32c", "-set", check_name,
+                          str(target)], check=True)
+
+    for case, own_name in (("the named window names nothing", None),
+                           ("the named window names the root", int(root.group(1), 16)),
+                           ("the named window names a window that is gone", 0x3f00001)):
+        name_on(None, stand_in)
+        if own_name is None:
+            session.run_tool(["xprop", "-id", stand_in, "-remove", check_name], check=True)
+        else:
+            name_on(stand_in, own_name)
+        game = session.start_game()
+        area = None
+        for _ in range(20):
+            time.sleep(0.5)
+            window = game.window()
+            check(window, f"{case}: the game's window went (exit code {game.process.poll()})")
+            now = game.window_area(window)
+            if now == area:
+                break
+            area = now
+        print(f"{case}: the window is {area}")
+        check(area == (0, 32, 1280, 960),
+              f"{case}: the window is {area}, not 1280 x 960 at 0, 32 as without a window "
+              "manager")
+        # Not with a key: the next game would take a key still held for its own.
+        game.send_signal(signal.SIGTERM)
+        game.expect_exit(10, f"SIGTERM ({case})")
 
 
 @scenario

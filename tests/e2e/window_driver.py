@@ -537,6 +537,7 @@ class Session:
         self._display = None
         self._window_manager = None
         self._compositor = None
+        self._clients = []
         self.games = []
 
     def __enter__(self):
@@ -573,6 +574,18 @@ class Session:
             if time.monotonic() >= deadline:
                 raise Failure("the window manager did not start")
             time.sleep(0.05)
+
+    def run_tool(self, command, **options):
+        """Runs an X tool on the session's display."""
+        return _run_x_tool(command, dict(os.environ, DISPLAY=self.display()), **options)
+
+    def start_client(self, command):
+        """Starts another X program on the session's display, ended with the
+        session."""
+        client = _start(command, env=dict(os.environ, DISPLAY=self.display()),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._clients.append(client)
+        return client
 
     def window_manager_process(self):
         """The window manager's process (to stop and continue it)."""
@@ -627,6 +640,8 @@ class Session:
             game.stop()
         if self._compositor is not None:
             self._compositor.stop()
+        for client in self._clients:
+            end_process(client)
         end_process(self._window_manager)
         if self._display is not None:
             self._display.stop()
