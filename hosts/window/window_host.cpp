@@ -80,7 +80,8 @@ std::string screenVideoDrivers() {
 // One line that tells the player why there is no window and how to get one.
 [[noreturn]] void noDisplay(const std::string& reason) {
     endWithError(noDisplayLine(
-        {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER")},
+        {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"),
+         std::getenv("XDG_RUNTIME_DIR"), std::getenv("WAYLAND_SOCKET")},
         reason));
 }
 

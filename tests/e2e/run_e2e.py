@@ -429,14 +429,19 @@ def environment_without_a_display(**settings):
 def no_display(session):
     runtime_dir = os.path.join(session.work_dir, "runtime")  # a session's, with no compositor
     os.mkdir(runtime_dir, 0o700)
-    for case, env in (
-            ("DISPLAY unset", environment_without_a_display()),
+    neither = "(DISPLAY is not set, WAYLAND_DISPLAY is not set)"
+    for case, env, says in (
+            ("DISPLAY unset", environment_without_a_display(), neither),
             ("DISPLAY unset, no compositor", environment_without_a_display(
-                XDG_RUNTIME_DIR=runtime_dir)),
-            ("DISPLAY empty", environment_without_a_display(DISPLAY=""))):
+                XDG_RUNTIME_DIR=runtime_dir), neither),
+            ("DISPLAY empty", environment_without_a_display(DISPLAY=""), neither),
+            # A compositor's socket named, but no runtime folder to find it in.
+            ("WAYLAND_DISPLAY without XDG_RUNTIME_DIR", environment_without_a_display(
+                WAYLAND_DISPLAY="nothere"),
+             "(DISPLAY is not set, WAYLAND_DISPLAY=nothere): XDG_RUNTIME_DIR is not set, so "
+             "the runtime folder that holds the Wayland compositor's socket nothere is unknown")):
         line = expect_no_display_error(session, env, case)
-        check("DISPLAY is not set, WAYLAND_DISPLAY is not set" in line,
-              f"{case}: the line does not say that neither DISPLAY nor WAYLAND_DISPLAY is set")
+        check(says in line, f"{case}: the line does not say {says!r}")
 
 
 @scenario
