@@ -23,6 +23,7 @@
 #include "hosts/window/window_present_path.h"
 #include "hosts/window/window_presenter.h"
 #include "hosts/window/window_signals.h"
+#include "hosts/window/window_wayland.h"
 #include "hosts/window/window_x11.h"
 #include "platform/core.h"
 #include "platform/program_end.h"
@@ -125,6 +126,7 @@ struct WindowSession::Window final : Host {
         // passes its errors on to it, and puts it back when it closes the
         // connections, which is when the late error is read.
         x11::ignoreLateWakeError();
+        x11::endWhenTheServerGoes();
         if (!isSet(std::getenv("SDL_VIDEODRIVER"))) {
             const std::string drivers = screenVideoDrivers();
             // An empty hint would let SDL pick any driver, a windowless one too.
@@ -348,7 +350,12 @@ struct WindowSession::Window final : Host {
 
     void handle(const SDL_Event& event, std::vector<HostEvent>& events) {
         switch (event.type) {
-            case SDL_QUIT: quitSeen = true; return;
+            case SDL_QUIT:
+                // The window library ends a failed connection to a Wayland
+                // compositor with the quit a player's quit brings.
+                if (wayland::connectionLost(window)) compositorGone();
+                quitSeen = true;
+                return;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: quitSeen = true; return;
@@ -375,6 +382,15 @@ struct WindowSession::Window final : Host {
             return;
         }
         if (keys.feed(event, events)) toggleFullScreen();
+    }
+
+    // The display is gone: nothing can be shown or closed any more, and the
+    // run ends at once, as it does when the X server goes.
+    [[noreturn]] void compositorGone() {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        writeErrorLine(lostDisplayLine(std::string("the Wayland compositor ") +
+                                       (isSet(name) ? name : "wayland-0")));
+        std::_Exit(1);
     }
 
     // A printable key-down at the end of a batch: give its text a moment to

@@ -43,4 +43,9 @@ std::string noDisplayLine(const DisplaySettings& settings, std::string_view reas
            " running X display or WAYLAND_DISPLAY a Wayland compositor";
 }
 
+std::string lostDisplayLine(std::string_view server) {
+    return "the display went away: the connection to " + std::string(server) +
+           " was lost, and the game cannot go on without it";
+}
+
 }  // namespace platform

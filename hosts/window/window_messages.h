@@ -32,4 +32,9 @@ struct DisplaySettings {
 // window library's reason (may be empty), and how to get a window.
 std::string noDisplayLine(const DisplaySettings& settings, std::string_view reason);
 
+// The display went away under the game: "the display went away: the
+// connection to <server> was lost", with `server` the X server or Wayland
+// compositor by name.
+std::string lostDisplayLine(std::string_view server);
+
 }  // namespace platform

@@ -779,6 +779,64 @@ def play_on_wayland(session, env, what):
     print(f"{what}: the scenario took {time.monotonic() - started:.1f} s")
 
 
+# ---- A display that goes away ----
+
+def at_the_map(game):
+    """Nothing more: the game waits for a key on the map."""
+
+
+def in_a_strike(game):
+    """The first battle, and the hero's strike being drawn."""
+    into_the_first_battle(game)
+    game.press("Right")
+    check(game.await_shot(20, strike_plays), "the right arrow did not start the attack")
+
+
+def expect_display_gone(game, what):
+    """The game ends with exit code 1 and, as its own last word, one line
+    that says the display went away."""
+    game.expect_exit(10, what, code=1)
+    lines = game.output().splitlines()
+    own = [line for line in lines if line.startswith("dusk-keepers")]
+    print(f"{what}: {lines}")
+    check(len(own) == 1 and own[0].startswith("dusk-keepers: the display went away"),
+          f"{what}: not one line of the game's own saying that the display went away: {own}")
+    check(lines[-1] == own[0], f"{what}: the game's line is not the last: {lines}")
+    return lines
+
+
+@scenario
+def x_server_dies(session):
+    # The X server ends under the game (killed, or stopped for the machine's
+    # shutdown): its client library says so in its own words, and the game
+    # adds why it stopped.
+    for number, where, when in ((signal.SIGKILL, "at the map", at_the_map),
+                                (signal.SIGTERM, "in a strike", in_a_strike)):
+        what = f"the X server got {signal.Signals(number).name} {where}"
+        with desktop_of(session, "1280x1024") as desktop:
+            game = game_at_the_map(desktop)
+            when(game)
+            desktop.display_process().send_signal(number)
+            lines = expect_display_gone(game, what)
+            check(any(line.startswith(("X connection to", "XIO:")) for line in lines[:-1]),
+                  f"{what}: X's own line does not come first: {lines}")
+
+
+@scenario
+def wayland_compositor_dies(session):
+    # Weston ends under the game, at the map or in a strike: not the player
+    # quitting, but the display gone.
+    for number, where, when in ((signal.SIGKILL, "at the map", at_the_map),
+                                (signal.SIGTERM, "in a strike", in_a_strike)):
+        what = f"weston got {signal.Signals(number).name} {where}"
+        with desktop_of(session, "1320x1024") as desktop:
+            game = desktop.start_wayland_game(1296, 960, env=dict(os.environ))
+            game.expect_screen("new_game_map.txt", 10, within=30)
+            when(game)
+            game.compositor.process.send_signal(number)
+            expect_display_gone(game, what)
+
+
 @scenario
 def wayland_surface_refused(session):
     # The window's surface forced, and refused: on Wayland the window
