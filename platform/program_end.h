@@ -20,6 +20,11 @@ namespace platform {
 // "dusk-keepers: <line>".
 void writeErrorLine(std::string_view line);
 
+// Everything writeErrorLine has written on standard error during the run,
+// line ends and all, for a host that also shows it where no terminal shows
+// standard error.
+std::string_view errorLinesWritten();
+
 // Thrown by endProgram and by the fatal-error screen once it is done; caught
 // where the game is run, so the window is closed in one place.
 struct ProgramEnd {

@@ -4,6 +4,7 @@
 #include "hosts/window/window_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/shared/error_sentences.h"
 #include "hosts/shared/hero_icon.h"
 #include "hosts/shared/picture_layout.h"
 #include "hosts/window/window_keys.h"
@@ -37,12 +39,15 @@ constexpr double defaultRefreshRate = 60.0;
 // How long a printable key-down waits for its text input when the text did
 // not come in the same batch (an input method may deliver it a little later).
 constexpr Uint32 textInputGraceMs = 30;
+// The width of the error box's lines, in characters: the window library's
+// box does not wrap them, and grows as wide as its longest line.
+constexpr std::size_t errorBoxColumns = 64;
 
 // The window cannot be had: the player is told why, and the run ends.
 [[noreturn]] void endWithError(const std::string& line) {
     writeErrorLine(line);
     SDL_Quit();
-    std::exit(1);
+    std::exit(finishRun(1));
 }
 
 // The window library's reason for the last failure, read once and cleared so
@@ -424,5 +429,15 @@ WindowSession::WindowSession() : window(std::make_unique<Window>()) {
 
 // The game has ended by now: nothing reaches the core after the window is gone.
 WindowSession::~WindowSession() = default;
+
+int finishRun(int exitCode) {
+    const std::string_view lines = errorLinesWritten();
+    if (exitCode == 0 || lines.empty() || isatty(STDERR_FILENO)) return exitCode;
+    const std::string text = wrappedAtSpaces(errorSentences(lines), errorBoxColumns);
+    // Where no box can be shown either (no display at all), standard error
+    // is all there is.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, windowTitle, text.c_str(), nullptr);
+    return exitCode;
+}
 
 }  // namespace platform

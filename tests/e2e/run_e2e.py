@@ -24,7 +24,8 @@ from screen_predicates import (FIRST_BATTLE_ROLL, WON_TEXT, arts_menu_with,  # n
                                attack_over, battle_waits, battle_waits_with_mp,
                                battle_waits_with_new_game_box, box_value, hero_at, key_groups,
                                magic_menu_of_level_1, strike_plays, text_at)
-from window_driver import Failure, Session, require_tools, run_scenario  # noqa: E402
+from window_driver import (WINDOW_TITLE, Failure, Session, require_tools,  # noqa: E402
+                           run_scenario)
 
 SCENARIOS = {}
 
@@ -370,30 +371,79 @@ def magic_and_arts(session):
           "the arts menu does not offer the new art")
 
 
+def message_box(game, within=20):
+    """The message box that follows the game's window, under the same title;
+    None when the game ended without one. Its process is a child of the game
+    that names no process of its own, and its title is of a type that
+    xdotool does not read: it is the window of that title on the root while
+    the window that the game named as its own is gone."""
+    deadline = time.monotonic() + within
+    while not game.ended() and time.monotonic() < deadline:
+        tree = game.run_tool(["xwininfo", "-root", "-children"], capture_output=True,
+                             text=True).stdout
+        found = re.findall(r"^\s+(0x[0-9a-f]+) \"" + re.escape(WINDOW_TITLE) + "\"", tree,
+                           re.MULTILINE)
+        if found and not game.window(0):
+            return str(int(found[-1], 16))
+        time.sleep(0.1)
+    return None
+
+
 @scenario
 def wrong_folder(session):
     # Started from a folder without the picture files: a warning at once, the
     # game as always, and at the first battle the error screen, with the file
-    # and the folder named on standard error.
+    # and the folder named on standard error. Started from the desktop, with
+    # no terminal to show standard error, the same follows in a message box
+    # once the screen's key has ended the game, in sentences a player reads;
+    # from a terminal, the game ends at once.
     folder = os.path.join(session.work_dir, "elsewhere")
     os.mkdir(folder)
-    game = session.start_game(cwd=folder)
-    game.expect_screen("new_game_map.txt", 10)
     where = f"(in {os.path.realpath(folder)})"
     warning = (f"dusk-keepers: warning: the picture files sword.gfx, sheild.gfx and magic.gfx "
                f"are missing {where}; battles will stop on \"File not found\" (start the game "
                f"in the folder that holds its picture files)")
-    check(game.output().splitlines() == [warning],
-          f"standard error at the map is not the one warning line: {game.output()!r}")
-    into_the_first_battle(game, arrived=lambda shot: (
-        shot.row(13, 1) == "File not found in Dusk.Keepers" and
-        shot.row(13, 3) == "Hit any key to return to system"))
     error_line = f"dusk-keepers: File not found: sword.gfx {where}"
-    check(game.output().splitlines() == [warning, error_line],
-          f"standard error after the error screen: {game.output()!r}")
-    time.sleep(0.5)  # past the screen's pause, in which keys do not answer it
-    game.press("x")
-    game.expect_exit(5, "a key on the error screen", code=1)
+    in_the_box = (f"The picture files sword.gfx, sheild.gfx and magic.gfx are missing {where}. "
+                  f"Battles will stop on \"File not found\" (start the game in the folder that "
+                  f"holds its picture files). File not found: sword.gfx {where}.")
+    for case, terminal in (("from the desktop", False), ("from a terminal", True)):
+        recorder = session.text_recorder()
+        game = session.start_game(cwd=folder, through_recorder=True, terminal=terminal)
+        game.expect_screen("new_game_map.txt", 10)
+        check(game.output().splitlines() == [warning],
+              f"{case}: standard error at the map is not the one warning line: "
+              f"{game.output()!r}")
+        into_the_first_battle(game, arrived=lambda shot: (
+            shot.row(13, 1) == "File not found in Dusk.Keepers" and
+            shot.row(13, 3) == "Hit any key to return to system"))
+        check(game.output().splitlines() == [warning, error_line],
+              f"{case}: standard error after the error screen: {game.output()!r}")
+        time.sleep(0.5)  # past the screen's pause, in which keys do not answer it
+        drawn_before = len(recorder.drawn)
+        game.press("x")
+        if terminal:
+            game.expect_exit(5, f"a key on the error screen ({case})", code=1)
+            check(len(recorder.drawn) == drawn_before, f"{case}: a message box was drawn")
+            continue
+        box = message_box(game)
+        check(box, f"{case}: no message box after the error screen (exit code "
+                   f"{game.process.poll()})")
+        lines = []
+        for _ in range(100):  # until the box's text has come through
+            lines = recorder.lines()
+            if lines and lines[-1] == "OK":
+                break
+            time.sleep(0.05)
+        print(f"{case}: the message box {box} reads:", *lines, sep="\n  ")
+        check(lines[-1:] == ["OK"], f"{case}: the box has no OK button: {lines}")
+        check(" ".join(lines[:-1]) == in_the_box,
+              f"{case}: the box does not read {in_the_box!r}: {lines[:-1]}")
+        check(len(lines) > 3 and all(len(line) <= 64 for line in lines),
+              f"{case}: the box's lines are not wrapped at 64 characters: {lines}")
+        check(not game.ended(), f"{case}: the game ended before the box was answered")
+        game.run_tool(["xdotool", "key", "--window", box, "Return"])
+        game.expect_exit(10, f"Enter in the message box ({case})", code=1)
 
 
 # ---- Without a display ----
