@@ -113,7 +113,7 @@ def missing_picture_file(session):
     # The zip unzipped without sword.gfx: a warning at once, the game as
     # always, at the first battle the error screen; once a key has ended it,
     # the message box that a player without a console sees, holding the same
-    # lines, then exit code 1. Wine logs each message box's text (msgbox).
+    # lines as sentences, then exit code 1. Wine logs each message box's text (msgbox).
     folder = session.game_copy_without(PLAYER_FOLDER + " 2", "sword.gfx")
     game = session.start_game(folder=folder, wine_debug="-all,+msgbox")
     game.expect_screen("new_game_map.txt", 10)
