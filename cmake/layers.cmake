@@ -33,8 +33,10 @@ set(DUSK_PLATFORM_STANDARD_ERROR_SOURCE ${DUSK_SOURCE_ROOT}/platform/standard_er
 list(REMOVE_ITEM DUSK_PLATFORM_SOURCES ${DUSK_PLATFORM_POSIX_SOURCE}
      ${DUSK_PLATFORM_STANDARD_ERROR_SOURCE})
 set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/key_strings.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
-                             ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp)
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/time_of_day.cpp)
 file(GLOB DUSK_GAME_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/game/*.cpp
      ${DUSK_SOURCE_ROOT}/explore/*.cpp ${DUSK_SOURCE_ROOT}/battle/*.cpp
      ${DUSK_SOURCE_ROOT}/screens/*.cpp)

@@ -19,6 +19,7 @@
 
 #include "hosts/shared/picture_layout.h"
 #include "hosts/shared/picture_scaler.h"
+#include "hosts/shared/time_of_day.h"
 #include "hosts/web/web_keys.h"
 #include "platform/core.h"
 #include "platform/shown_display.h"
@@ -142,7 +143,9 @@ struct PageHost final : Host {
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
-    double secondsSinceMidnight() override { return duskSecondsSinceMidnight(); }
+    double secondsSinceMidnight() override {
+        return hosts::timeWithinTheDay(duskSecondsSinceMidnight());
+    }
 
     double refreshRate() override { return duskRefreshRate(); }
 
