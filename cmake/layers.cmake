@@ -4,7 +4,8 @@
 #   platform/       the PC the game is written for (display, text, pixels,
 #                   pictures, keyboard buffer, clock, random numbers)
 #   hosts/shared/   what every host needs to show that PC: the picture's
-#                   layout in a window and the scaler
+#                   layout in a window, the scaler, the hero's icon, the key
+#                   strings and the time of day
 #   hosts/window/   the desktop window host;  hosts/web/  the web page's host;
 #   hosts/win32/    the Windows program's host
 #   game/ explore/ battle/ screens/   the game, written in the platform's
