@@ -22,10 +22,19 @@ TEST(KeyStrings, TypedCharactersAsCodePage437) {
         std::string keyString;
     };
     const Case cases[] = {
-        {U'a', "a"},    {U'Z', "Z"},         {U' ', " "},     {U'é', "\x82"}, {U'Ω', "\xEA"},
-        {U'⌂', "\x7F"}, {U'€', ""},          {U'\u3042', ""}, {0, ""},  // NUL would start an
-                                                                        // extended key
-        {U'☺', "\x01"}, {U'\u00A0', "\xFF"},
+        {U'a', "a"},
+        {U'Z', "Z"},
+        {U' ', " "},
+        {U'é', "\x82"},
+        {U'Ω', "\xEA"},
+        {U'⌂', "\x7F"},
+        {U'☺', "\x01"},
+        {U'\u00A0', "\xFF"},
+        // Outside code page 437: nothing.
+        {U'€', ""},
+        {U'\u3042', ""},
+        // NUL would start an extended key.
+        {0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keyStringOfCharacter(c.codePoint), c.keyString)
