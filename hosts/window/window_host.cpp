@@ -19,6 +19,7 @@
 #include "hosts/shared/error_sentences.h"
 #include "hosts/shared/hero_icon.h"
 #include "hosts/shared/picture_layout.h"
+#include "hosts/shared/time_of_day.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_messages.h"
 #include "hosts/window/window_placement.h"
@@ -27,7 +28,6 @@
 #include "hosts/window/window_signals.h"
 #include "hosts/window/window_wayland.h"
 #include "hosts/window/window_x11.h"
-#include "platform/clock.h"
 #include "platform/host.h"
 
 namespace platform {
@@ -301,9 +301,8 @@ struct WindowSession::Window final : Host {
         clock_gettime(CLOCK_REALTIME, &now);
         tm local{};
         localtime_r(&now.tv_sec, &local);
-        const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
-                               std::min(local.tm_sec, 59) + now.tv_nsec * 1e-9;
-        return std::min(seconds, std::nextafter(secondsPerDay, 0.0));
+        return hosts::secondsSinceMidnight(local.tm_hour, local.tm_min, local.tm_sec,
+                                           now.tv_nsec * 1e-9);
     }
 
     double refreshRate() override {
