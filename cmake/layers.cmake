@@ -4,7 +4,8 @@
 #   platform/       the PC the game is written for (display, text, pixels,
 #                   pictures, keyboard buffer, clock, random numbers)
 #   hosts/shared/   what every host needs to show that PC: the frame
-#                   painter, the picture's layout in a window and the scaler
+#                   painter, the picture's layout in a window, the scaler,
+#                   the hero's icon, the key strings and the time of day
 #   hosts/window/   the desktop window host;  hosts/web/  the web page's host;
 #   hosts/win32/    the Windows program's host
 #   game/ explore/ battle/ screens/   the game, written in the platform's
@@ -32,10 +33,13 @@ set(DUSK_PLATFORM_POSIX_SOURCE ${DUSK_SOURCE_ROOT}/platform/posix_system.cpp)
 set(DUSK_PLATFORM_STANDARD_ERROR_SOURCE ${DUSK_SOURCE_ROOT}/platform/standard_error.cpp)
 list(REMOVE_ITEM DUSK_PLATFORM_SOURCES ${DUSK_PLATFORM_POSIX_SOURCE}
      ${DUSK_PLATFORM_STANDARD_ERROR_SOURCE})
-set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/frame_painter.cpp
+set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/error_sentences.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/frame_painter.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/key_strings.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
-                             ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp)
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/time_of_day.cpp)
 file(GLOB DUSK_GAME_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/game/*.cpp
      ${DUSK_SOURCE_ROOT}/explore/*.cpp ${DUSK_SOURCE_ROOT}/battle/*.cpp
      ${DUSK_SOURCE_ROOT}/screens/*.cpp)

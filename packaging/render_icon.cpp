@@ -1,5 +1,6 @@
 // Renders the game's icon into a PNG file: the same pixels the window shows
 // as its own icon (hosts/shared/hero_icon.h), the hero as the map shows him.
+// The desktop entry, the Windows program and the page take their icons from it.
 //
 //   render-icon SIZE OUTPUT.png
 #include <png.h>

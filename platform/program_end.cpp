@@ -22,6 +22,10 @@ constexpr double pauseBeforeKeyWait = 0.3;
 bool fatalScreenShowing = false;
 
 std::FILE* errorLineStream = nullptr;  // nullptr: the system's place for them (standard error)
+std::string& linesWritten() {
+    static std::string lines;
+    return lines;
+}
 
 struct FatalScreenGuard {
     FatalScreenGuard() { fatalScreenShowing = true; }
@@ -59,11 +63,16 @@ void endProgram() {
 void writeErrorLine(std::string_view line) {
     const std::string text = "dusk-keepers: " + std::string(line) + "\n";
     if (errorLineStream == nullptr) {
+        linesWritten() += text;
         writeErrorText(text);
         return;
     }
     std::fwrite(text.data(), 1, text.size(), errorLineStream);
     std::fflush(errorLineStream);
+}
+
+std::string_view errorLinesWritten() {
+    return linesWritten();
 }
 
 void sendErrorLinesTo(std::FILE* stream) {

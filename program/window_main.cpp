@@ -3,6 +3,10 @@
 #include "program/run_game.h"
 
 int main() {
-    platform::WindowSession session;
-    return game::runGame();
+    int exitCode = 0;
+    {
+        platform::WindowSession session;
+        exitCode = game::runGame();
+    }
+    return platform::finishRun(exitCode);
 }

@@ -155,8 +155,8 @@ expect_packages() {
     echo "ok: $name"
   fi
 }
-play_needs=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libfreetype-dev
-  libpng-dev fonts-pc fonts-pc-extra)
+play_needs=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libwayland-dev
+  libfreetype-dev libpng-dev fonts-pc fonts-pc-extra)
 expect_packages "play: the compiler, the build, SDL2, FreeType, PNG and the fonts, nothing else" \
   "$(asked_for play)" "${play_needs[@]}"
 expect_packages "web: what playing needs, and emscripten, its optimizer and Python" \

@@ -66,9 +66,24 @@ TEST(WindowOpening, TheNoDisplayLineNamesBothWindowSystems) {
         {{":5", nullptr, nullptr},
          "No available video device",
          "(DISPLAY=:5, WAYLAND_DISPLAY is not set): No available video device"},
-        {{"", "wayland-1", "wayland"},
+        {{"", "wayland-1", "wayland", "/run/user/1000"},
          "",
          "(DISPLAY is not set, WAYLAND_DISPLAY=wayland-1, SDL_VIDEODRIVER=wayland)"},
+        // The socket's bare name, and no runtime folder to look for it in.
+        {{nullptr, "nothere"},
+         "x11,KMSDRM not available",
+         "(DISPLAY is not set, WAYLAND_DISPLAY=nothere): XDG_RUNTIME_DIR is not set, so the "
+         "runtime folder that holds the Wayland compositor's socket nothere is unknown; "
+         "x11,KMSDRM not available"},
+        {{nullptr, "wayland-0", nullptr, ""},
+         "",
+         "(DISPLAY is not set, WAYLAND_DISPLAY=wayland-0): XDG_RUNTIME_DIR is not set, so the "
+         "runtime folder that holds the Wayland compositor's socket wayland-0 is unknown"},
+        // A socket's full path, or one handed over open, needs no folder.
+        {{nullptr, "/tmp/wayland-0"}, "", "(DISPLAY is not set, WAYLAND_DISPLAY=/tmp/wayland-0)"},
+        {{nullptr, "wayland-0", nullptr, nullptr, "5"},
+         "",
+         "(DISPLAY is not set, WAYLAND_DISPLAY=wayland-0)"},
     };
     for (const Case& c : cases) {
         const std::string line = noDisplayLine(c.settings, c.reason);

@@ -19,6 +19,7 @@ play=(
   pkg-config      # the build finds SDL2 with it
   libsdl2-dev     # the window
   libx11-dev      # the window host asks the X server what it offers
+  libwayland-dev  # the window host asks whether the Wayland compositor is still there
   libfreetype-dev # the glyphs, rasterized when the game is built
   libpng-dev      # gfx-tool, which makes the picture files
   fonts-pc        # the glyphs: the PC ROM fonts

@@ -2,7 +2,7 @@
 // 8 x 14 glyph in the map's brightest grey on black, magnified with crisp
 // square pixels and centred. The window shows it in the taskbar and the
 // window switcher; packaging/render_icon.cpp writes the same pixels into the
-// desktop entry's PNG files and the Windows program's icon.
+// desktop entry's PNG files, the Windows program's icon and the page's.
 #pragma once
 
 #include <cstdint>

@@ -3,65 +3,27 @@
 script, the game's script, its WebAssembly, the picture files (these two
 base64-encoded) and the page's icon put in.
 
-    make_page.py GLYPH_TABLES TEMPLATE PAGE_SCRIPT GAME_SCRIPT GAME_WASM OUTPUT [PICTURE_FILE ...]
+    make_page.py ICON_PNG TEMPLATE PAGE_SCRIPT GAME_SCRIPT GAME_WASM OUTPUT [PICTURE_FILE ...]
 
 A picture file is named in the page by its file name, which is the name the
 game opens it by. The WebAssembly stands in an element of its own before the
 script, and the page's script and the game's share one element, so that the
 game starts and puts its first picture within the one task that runs them
 (two elements would let the browser draw the page once between them). The
-icon is the hero's Ω in the game's own
-8 x 8 glyph, read from the generated glyph tables."""
+icon is the PNG that the native build's render-icon writes, the same pixels
+as the window's, the desktop entry's and the Windows program's icons."""
 import base64
 import os
-import re
-import struct
 import sys
-import zlib
-
-ICON_CODE = 234  # the Ω of code page 437: the hero on the map
-ICON_SIZE = 192  # what a phone's home screen takes without scaling up
-ICON_SCALE = 20  # glyph pixels to icon pixels: 160 of the 192, a border around
-ICON_INK = (0xFF, 0xFF, 0x55)  # the text screen's yellow
-ICON_PAPER = (0, 0, 0)
 
 
-def glyph_rows(tables, code):
-    """The 8 rows of `code` in the 8 x 8 table of the generated glyph tables."""
-    with open(tables, encoding="utf-8") as f:
-        text = f.read()
-    table = text.partition("bios8x8Rows")[2].partition("};")[0]
-    for line in table.splitlines():
-        row = re.match(r"\s*\{([^}]*)\},\s*//\s*(\d+)\s*$", line)
-        if row and int(row.group(2)) == code:
-            return [int(v, 16) for v in row.group(1).split(",")]
-    sys.exit(f"make_page.py: no glyph {code} in the 8 x 8 table of {tables}")
-
-
-def png(width, height, rows):
-    """A truecolour PNG of `rows` (bytes of R, G, B per pixel)."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    raw = b"".join(b"\0" + row for row in rows)
-    return (b"\x89PNG\r\n\x1a\n" +
-            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def icon(tables):
-    glyph = glyph_rows(tables, ICON_CODE)
-    border = (ICON_SIZE - 8 * ICON_SCALE) // 2
-    rows = []
-    for y in range(ICON_SIZE):
-        gy = (y - border) // ICON_SCALE
-        row = bytearray()
-        for x in range(ICON_SIZE):
-            gx = (x - border) // ICON_SCALE
-            lit = 0 <= gx < 8 and 0 <= gy < 8 and glyph[gy] & (0x80 >> gx)
-            row += bytes(ICON_INK if lit else ICON_PAPER)
-        rows.append(bytes(row))
-    return "data:image/png;base64," + base64.b64encode(png(ICON_SIZE, ICON_SIZE, rows)).decode()
+def icon(path):
+    """The icon as the page names it: its PNG file, inline."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit(f"make_page.py: the icon {path} is not a PNG")
+    return "data:image/png;base64," + base64.b64encode(data).decode("ascii")
 
 
 def inline_script(text, what):
@@ -72,7 +34,7 @@ def inline_script(text, what):
 
 
 def main():
-    glyph_tables, template, page_script, game_script, game_wasm, output, *pictures = sys.argv[1:]
+    icon_png, template, page_script, game_script, game_wasm, output, *pictures = sys.argv[1:]
     with open(template, encoding="utf-8") as f:
         page = f.read()
     with open(page_script, encoding="utf-8") as f:
@@ -89,7 +51,7 @@ def main():
         blocks.append(f'<script type="application/x-dusk-picture" data-name="{name}">{data}</script>')
     # The game's script last: it is large, and the one replace must not look
     # into it for the other markers.
-    page = page.replace("@ICON@", icon(glyph_tables))
+    page = page.replace("@ICON@", icon(icon_png))
     page = page.replace("@PICTURES@", "\n".join(blocks))
     page = page.replace("@PAGE_SCRIPT@", page_js)
     head, marker, tail = page.partition("@GAME_SCRIPT@")

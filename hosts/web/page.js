@@ -399,9 +399,8 @@ const DuskPage = (() => {
     outputHeight() { return screen.height; },
     secondsSinceMidnight() {
       const now = new Date();
-      const seconds = now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
-                      now.getMilliseconds() / 1000;
-      return Math.min(seconds, 86399.999);
+      return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
+             now.getMilliseconds() / 1000;
     },
     refreshRate() { return refreshRate; },
     showEndLine(shown, exitCode) {

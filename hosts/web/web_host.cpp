@@ -15,6 +15,7 @@
 
 #include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_layout.h"
+#include "hosts/shared/time_of_day.h"
 #include "hosts/web/web_keys.h"
 #include "platform/seam/host.h"
 
@@ -123,7 +124,9 @@ struct PageHost final : Host {
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
-    double secondsSinceMidnight() override { return duskSecondsSinceMidnight(); }
+    double secondsSinceMidnight() override {
+        return hosts::timeWithinTheDay(duskSecondsSinceMidnight());
+    }
 
     double refreshRate() override { return duskRefreshRate(); }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "hosts/shared/key_strings.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
@@ -60,10 +61,11 @@ std::string keyStringOfPageKey(std::string_view keyValue, bool ctrl) {
     }
     const long u = singleCodePoint(keyValue);
     if (u < 0x20 || u == 0x7F) return {};  // a name, or a control character
-    if (ctrl && ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')))
-        return std::string(1, static_cast<char>((u | 0x20) - 'a' + 1));
-    const int code = unicodeToCp437(static_cast<char32_t>(u));
-    return code > 0 ? std::string(1, static_cast<char>(code)) : std::string{};
+    if (ctrl)
+        if (std::optional<std::string> control =
+                hosts::ctrlLetterKeyString(static_cast<char32_t>(u)))
+            return *control;
+    return hosts::keyStringOfCharacter(static_cast<char32_t>(u));
 }
 
 }  // namespace platform

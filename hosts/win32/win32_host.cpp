@@ -16,9 +16,9 @@
 
 #include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_layout.h"
+#include "hosts/shared/time_of_day.h"
 #include "hosts/win32/win32_keys.h"
 #include "hosts/win32/win32_system.h"
-#include "platform/clock.h"
 #include "platform/seam/host.h"
 
 namespace platform::win32 {
@@ -182,9 +182,8 @@ struct Win32Session::Window final : Host {
     double secondsSinceMidnight() override {
         SYSTEMTIME local{};
         GetLocalTime(&local);
-        const double seconds = local.wHour * 3600.0 + local.wMinute * 60.0 +
-                               std::min<int>(local.wSecond, 59) + local.wMilliseconds * 1e-3;
-        return std::min(seconds, std::nextafter(secondsPerDay, 0.0));
+        return hosts::secondsSinceMidnight(local.wHour, local.wMinute, local.wSecond,
+                                           local.wMilliseconds * 1e-3);
     }
 
     double refreshRate() override {

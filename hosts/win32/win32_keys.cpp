@@ -2,16 +2,14 @@
 
 #include <string_view>
 
-#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace platform::win32 {
 
-namespace {
+using hosts::keyStringOfCharacter;
+using hosts::oneCharacter;
 
-std::string oneCharacter(int code) {
-    return std::string(1, static_cast<char>(code));
-}
+namespace {
 
 // What a key types when no character message comes for it (Ctrl with a
 // digit, say): its own digit or letter, as the Linux window does; letters in
@@ -21,14 +19,9 @@ std::string ownCharacter(const KeyMessage& key) {
     const unsigned code = key.code;
     if (code >= '0' && code <= '9' && !key.shift) return oneCharacter(static_cast<int>(code));
     if (code < 'A' || code > 'Z') return {};
-    if (key.ctrl) return oneCharacter(static_cast<int>(code - 'A' + 1));
+    if (key.ctrl) return *hosts::ctrlLetterKeyString(code);
     const bool upper = key.shift != key.capsLock;
     return oneCharacter(static_cast<int>(upper ? code : code - 'A' + 'a'));
-}
-
-std::string keyStringOfCodePoint(char32_t codePoint) {
-    const int code = unicodeToCp437(codePoint);
-    return code > 0 ? oneCharacter(code) : std::string{};
 }
 
 }  // namespace
@@ -77,20 +70,18 @@ WindowAction KeyTranslator::feed(const KeyMessage& message, std::vector<HostEven
                             : 0xFFFD;
         }
         highSurrogate = 0;
-        if (held) {
+        if (held.holding()) {
             // Ctrl with a letter types its control code, which the game
             // reads as that key, as on the PC keyboard. Ctrl+@ types NUL,
             // which would read as half an extended key: the key's own
             // character stands for it, as it does when nothing is typed.
             if (codePoint == 0) {
-                flush(out);
+                held.flush(out);
                 return WindowAction::none;
             }
-            held = false;
-            heldKeyString.clear();
-            out.push_back({HostEvent::Kind::keyDown, codePoint < 0x20
-                                                         ? oneCharacter(static_cast<int>(codePoint))
-                                                         : keyStringOfCodePoint(codePoint)});
+            held.typed(codePoint < 0x20 ? oneCharacter(static_cast<int>(codePoint))
+                                        : keyStringOfCharacter(codePoint),
+                       out);
             return WindowAction::none;
         }
         // Enter, Escape, Backspace and Tab were keys of their own at their
@@ -98,30 +89,22 @@ WindowAction KeyTranslator::feed(const KeyMessage& message, std::vector<HostEven
         if (codePoint < 0x20 || codePoint == 0x7F) return WindowAction::none;
         // A character without a key-down of its own: a dead key's composition,
         // an input method, Alt with the keypad's digits.
-        out.push_back({HostEvent::Kind::keyDown, keyStringOfCodePoint(codePoint)});
+        held.typed(keyStringOfCharacter(codePoint), out);
         return WindowAction::none;
     }
 
-    flush(out);
+    held.flush(out);
     if (message.alt && message.code == vk::enter)
         return message.repeat ? WindowAction::none : WindowAction::toggleFullScreen;
     if (message.alt && message.code == vk::f4) return WindowAction::close;
     if (std::optional<std::string> keyString = keyStringOfVirtualKey(message.code)) {
-        out.push_back({HostEvent::Kind::keyDown, std::move(*keyString)});
+        held.press(std::move(*keyString), out);
         return WindowAction::none;
     }
     // Any other key may type a character; Shift, Ctrl, Alt and the locks
     // type none and still end a wait, with nothing for the buffer.
-    held = true;
-    heldKeyString = ownCharacter(message);
+    held.hold(ownCharacter(message), out);
     return WindowAction::none;
-}
-
-void KeyTranslator::flush(std::vector<HostEvent>& out) {
-    if (!held) return;
-    held = false;
-    out.push_back({HostEvent::Kind::keyDown, std::move(heldKeyString)});
-    heldKeyString.clear();
 }
 
 }  // namespace platform::win32

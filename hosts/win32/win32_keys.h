@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/shared/key_strings.h"
 #include "platform/seam/host.h"
 
 namespace platform::win32 {
@@ -51,13 +52,12 @@ std::optional<std::string> keyStringOfVirtualKey(unsigned virtualKey);
 class KeyTranslator {
 public:
     WindowAction feed(const KeyMessage& message, std::vector<HostEvent>& out);
-    bool holding() const { return held; }
+    bool holding() const { return held.holding(); }
     // The batch is over: the held key-down goes with what it types alone.
-    void flush(std::vector<HostEvent>& out);
+    void flush(std::vector<HostEvent>& out) { held.flush(out); }
 
 private:
-    bool held = false;
-    std::string heldKeyString;
+    hosts::HeldKeyDown held;
     char16_t highSurrogate = 0;  // the first half of a character beyond U+FFFF
 };
 

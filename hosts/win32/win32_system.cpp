@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "hosts/shared/error_sentences.h"
 #include "hosts/win32/win32_file_errors.h"
 #include "hosts/win32/win32_paths.h"
 #include "platform/seam/operating_system.h"
@@ -121,11 +122,10 @@ const std::u16string& programFolder() {
 }
 
 void showErrorText() {
-    std::string_view lines = errorText();
-    // The last line's end would only add an empty line to the box.
-    if (!lines.empty() && lines.back() == '\n') lines.remove_suffix(1);
-    if (lines.empty()) return;
-    const std::u16string text = utf16FromUtf8(lines);
+    // As sentences for the player, which the box wraps itself.
+    const std::string sentences = errorSentences(errorText());
+    if (sentences.empty()) return;
+    const std::u16string text = utf16FromUtf8(sentences);
     MessageBoxW(nullptr, wide(text), L"Dusk.Keepers", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 

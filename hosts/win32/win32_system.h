@@ -10,8 +10,9 @@ namespace platform::win32 {
 const std::u16string& programFolder();
 
 // The program has no console: what the run wrote for the player on standard
-// error (also written there when one is attached) is shown in a message box
-// when the run ends badly. Nothing is shown when nothing was written.
+// error (also written there when one is attached) is shown in a message box,
+// as sentences, when the run ends badly. Nothing is shown when nothing was
+// written.
 void showErrorText();
 
 // Reaches the wide-character Windows calls: char16_t is wchar_t's width there.

@@ -8,6 +8,7 @@ add_library(dusk_win32_portable STATIC ${CMAKE_CURRENT_LIST_DIR}/win32_keys.cpp
                                        ${CMAKE_CURRENT_LIST_DIR}/win32_paths.cpp
                                        ${CMAKE_CURRENT_LIST_DIR}/win32_file_errors.cpp)
 dusk_layer(dusk_win32_portable win32)
+target_link_libraries(dusk_win32_portable PUBLIC dusk_host_shared)
 
 set(WINDOWS_BUILD ${CMAKE_BINARY_DIR}/windows CACHE PATH
     "Where the Windows program is built (target windows)")

@@ -4,6 +4,7 @@
 #include "hosts/window/window_host.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "hosts/shared/error_sentences.h"
 #include "hosts/shared/hero_icon.h"
 #include "hosts/shared/picture_layout.h"
+#include "hosts/shared/time_of_day.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_messages.h"
 #include "hosts/window/window_placement.h"
 #include "hosts/window/window_present_path.h"
 #include "hosts/window/window_presenter.h"
 #include "hosts/window/window_signals.h"
+#include "hosts/window/window_wayland.h"
 #include "hosts/window/window_x11.h"
-#include "platform/clock.h"
 #include "platform/seam/host.h"
 
 namespace platform {
@@ -36,12 +39,15 @@ constexpr double defaultRefreshRate = 60.0;
 // How long a printable key-down waits for its text input when the text did
 // not come in the same batch (an input method may deliver it a little later).
 constexpr Uint32 textInputGraceMs = 30;
+// The width of the error box's lines, in characters: the window library's
+// box does not wrap them, and grows as wide as its longest line.
+constexpr std::size_t errorBoxColumns = 64;
 
 // The window cannot be had: the player is told why, and the run ends.
 [[noreturn]] void endWithError(const std::string& line) {
     writeErrorLine(line);
     SDL_Quit();
-    std::exit(1);
+    std::exit(finishRun(1));
 }
 
 // The window library's reason for the last failure, read once and cleared so
@@ -80,7 +86,8 @@ std::string screenVideoDrivers() {
 // One line that tells the player why there is no window and how to get one.
 [[noreturn]] void noDisplay(const std::string& reason) {
     endWithError(noDisplayLine(
-        {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER")},
+        {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), std::getenv("SDL_VIDEODRIVER"),
+         std::getenv("XDG_RUNTIME_DIR"), std::getenv("WAYLAND_SOCKET")},
         reason));
 }
 
@@ -124,6 +131,7 @@ struct WindowSession::Window final : Host {
         // passes its errors on to it, and puts it back when it closes the
         // connections, which is when the late error is read.
         x11::ignoreLateWakeError();
+        x11::endWhenTheServerGoes();
         if (!isSet(std::getenv("SDL_VIDEODRIVER"))) {
             const std::string drivers = screenVideoDrivers();
             // An empty hint would let SDL pick any driver, a windowless one too.
@@ -293,9 +301,8 @@ struct WindowSession::Window final : Host {
         clock_gettime(CLOCK_REALTIME, &now);
         tm local{};
         localtime_r(&now.tv_sec, &local);
-        const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
-                               std::min(local.tm_sec, 59) + now.tv_nsec * 1e-9;
-        return std::min(seconds, std::nextafter(secondsPerDay, 0.0));
+        return hosts::secondsSinceMidnight(local.tm_hour, local.tm_min, local.tm_sec,
+                                           now.tv_nsec * 1e-9);
     }
 
     double refreshRate() override {
@@ -348,7 +355,12 @@ struct WindowSession::Window final : Host {
 
     void handle(const SDL_Event& event, std::vector<HostEvent>& events) {
         switch (event.type) {
-            case SDL_QUIT: quitSeen = true; return;
+            case SDL_QUIT:
+                // The window library ends a failed connection to a Wayland
+                // compositor with the quit a player's quit brings.
+                if (wayland::connectionLost(window)) compositorGone();
+                quitSeen = true;
+                return;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: quitSeen = true; return;
@@ -375,6 +387,15 @@ struct WindowSession::Window final : Host {
             return;
         }
         if (keys.feed(event, events)) toggleFullScreen();
+    }
+
+    // The display is gone: nothing can be shown or closed any more, and the
+    // run ends at once, as it does when the X server goes.
+    [[noreturn]] void compositorGone() {
+        const char* name = std::getenv("WAYLAND_DISPLAY");
+        writeErrorLine(lostDisplayLine(std::string("the Wayland compositor ") +
+                                       (isSet(name) ? name : "wayland-0")));
+        std::_Exit(1);
     }
 
     // A printable key-down at the end of a batch: give its text a moment to
@@ -408,5 +429,15 @@ WindowSession::WindowSession() : window(std::make_unique<Window>()) {
 
 // The game has ended by now: nothing reaches the core after the window is gone.
 WindowSession::~WindowSession() = default;
+
+int finishRun(int exitCode) {
+    const std::string_view lines = errorLinesWritten();
+    if (exitCode == 0 || lines.empty() || isatty(STDERR_FILENO)) return exitCode;
+    const std::string text = wrappedAtSpaces(errorSentences(lines), errorBoxColumns);
+    // Where no box can be shown either (no display at all), standard error
+    // is all there is.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, windowTitle, text.c_str(), nullptr);
+    return exitCode;
+}
 
 }  // namespace platform

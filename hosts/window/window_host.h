@@ -17,4 +17,9 @@ private:
     std::unique_ptr<Window> window;
 };
 
+// After the window has closed: a run that ended badly, where no terminal
+// shows standard error (a game started from the desktop's menu), shows what
+// it wrote there in a message box, as sentences. Returns the exit code.
+int finishRun(int exitCode);
+
 }  // namespace platform

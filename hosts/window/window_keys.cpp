@@ -5,11 +5,10 @@
 
 namespace platform {
 
-namespace {
+using hosts::keyStringOfCharacter;
+using hosts::oneCharacter;
 
-std::string oneCharacter(int code) {
-    return std::string(1, static_cast<char>(code));
-}
+namespace {
 
 // The keypad's own keys: the digit or sign with Num Lock on, the cursor
 // block's key string with it off (Home, Up, Page Up, ...; 5 has none).
@@ -93,8 +92,9 @@ KeyDownMeaning meaningOfKeyDown(const SDL_Keysym& key) {
     const bool character = (key.sym & SDLK_SCANCODE_MASK) == 0 && key.sym >= 32 && key.sym != 127;
     if (!character) return {Kind::key, {}};
 
-    if (ctrl && key.sym >= 'a' && key.sym <= 'z')
-        return {Kind::key, oneCharacter(key.sym - 'a' + 1)};
+    if (ctrl)
+        if (std::optional<std::string> control = hosts::ctrlLetterKeyString(key.sym))
+            return {Kind::key, std::move(*control)};
 
     // What the key types when no text input comes: the key's own character,
     // letters in upper case when Shift or Caps Lock (not both) is in force.
@@ -102,8 +102,7 @@ KeyDownMeaning meaningOfKeyDown(const SDL_Keysym& key) {
     if (typed >= 'a' && typed <= 'z' &&
         (((key.mod & KMOD_SHIFT) != 0) != ((key.mod & KMOD_CAPS) != 0)))
         typed = typed - 'a' + 'A';
-    const int code = unicodeToCp437(typed);
-    return {Kind::awaitsText, code > 0 ? oneCharacter(code) : std::string{}};
+    return {Kind::awaitsText, keyStringOfCharacter(typed)};
 }
 
 std::vector<std::string> keyStringsOfText(std::string_view utf8) {
@@ -113,47 +112,29 @@ std::vector<std::string> keyStringsOfText(std::string_view utf8) {
         const Utf8Character c = utf8CharacterAt(utf8, i);
         i += c.length;
         // Control characters are keys of their own (Enter, Tab), never text.
-        const int code = c.valid && c.codePoint >= 0x20 ? unicodeToCp437(c.codePoint) : -1;
-        strings.push_back(code > 0 ? oneCharacter(code) : std::string{});
+        strings.push_back(c.valid && c.codePoint >= 0x20 ? keyStringOfCharacter(c.codePoint)
+                                                         : std::string{});
     }
     return strings;
 }
 
 bool KeyTranslator::feed(const SDL_Event& event, std::vector<HostEvent>& out) {
     if (event.type == SDL_TEXTINPUT) {
-        std::vector<std::string> strings = keyStringsOfText(event.text.text);
-        std::size_t first = 0;
-        if (held && !strings.empty()) {
-            out.push_back({HostEvent::Kind::keyDown, std::move(strings[0])});
-            held = false;
-            first = 1;
-        }
-        for (std::size_t k = first; k < strings.size(); ++k)
-            out.push_back({HostEvent::Kind::keyDown, std::move(strings[k])});
+        for (std::string& keyString : keyStringsOfText(event.text.text))
+            held.typed(std::move(keyString), out);
         return false;
     }
     if (event.type != SDL_KEYDOWN) return false;
 
-    flush(out);
     KeyDownMeaning meaning = meaningOfKeyDown(event.key.keysym);
     switch (meaning.kind) {
-        case KeyDownMeaning::Kind::fullScreenToggle: return event.key.repeat == 0;
-        case KeyDownMeaning::Kind::key:
-            out.push_back({HostEvent::Kind::keyDown, std::move(meaning.keyString)});
-            return false;
+        case KeyDownMeaning::Kind::fullScreenToggle: held.flush(out); return event.key.repeat == 0;
+        case KeyDownMeaning::Kind::key: held.press(std::move(meaning.keyString), out); return false;
         case KeyDownMeaning::Kind::awaitsText:
-            held = true;
-            heldKeyString = std::move(meaning.keyString);
+            held.hold(std::move(meaning.keyString), out);
             return false;
     }
     return false;
-}
-
-void KeyTranslator::flush(std::vector<HostEvent>& out) {
-    if (!held) return;
-    held = false;
-    out.push_back({HostEvent::Kind::keyDown, std::move(heldKeyString)});
-    heldKeyString.clear();
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/shared/key_strings.h"
 #include "platform/seam/host.h"
 
 namespace platform {
@@ -50,13 +51,12 @@ class KeyTranslator {
 public:
     // Returns true when the event asks for the full-screen toggle (Alt+Enter).
     bool feed(const SDL_Event& event, std::vector<HostEvent>& out);
-    bool holding() const { return held; }
+    bool holding() const { return held.holding(); }
     // Delivers the held key-down with the key string it has without text.
-    void flush(std::vector<HostEvent>& out);
+    void flush(std::vector<HostEvent>& out) { held.flush(out); }
 
 private:
-    bool held = false;
-    std::string heldKeyString;
+    hosts::HeldKeyDown held;
 };
 
 }  // namespace platform

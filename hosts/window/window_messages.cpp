@@ -28,10 +28,24 @@ std::string noDisplayLine(const DisplaySettings& settings, std::string_view reas
     if (isSet(settings.videoDriver))
         line += std::string(", SDL_VIDEODRIVER=") + settings.videoDriver;
     line += ")";
-    if (!reason.empty()) line += std::string(": ") + std::string(reason);
+    // A socket's bare name is looked for in the session's runtime folder.
+    const bool runtimeFolderMissing = isSet(settings.waylandDisplay) &&
+                                      settings.waylandDisplay[0] != '/' &&
+                                      !isSet(settings.waylandSocket) && !isSet(settings.runtimeDir);
+    if (runtimeFolderMissing)
+        line += std::string(
+                    ": XDG_RUNTIME_DIR is not set, so the runtime folder that holds the"
+                    " Wayland compositor's socket ") +
+                settings.waylandDisplay + " is unknown";
+    if (!reason.empty()) line += (runtimeFolderMissing ? "; " : ": ") + std::string(reason);
     return line +
            "; play it in a graphical session (a desktop, or ssh -X), where DISPLAY names a"
            " running X display or WAYLAND_DISPLAY a Wayland compositor";
+}
+
+std::string lostDisplayLine(std::string_view server) {
+    return "the display went away: the connection to " + std::string(server) +
+           " was lost, and the game cannot go on without it";
 }
 
 }  // namespace platform

@@ -16,15 +16,25 @@ std::string failureLine(std::string_view what, std::string_view reason, std::str
 bool isSet(const char* value);
 
 // What the player's session offers to show a window: the values of DISPLAY,
-// WAYLAND_DISPLAY and SDL_VIDEODRIVER (nullptr when not set).
+// WAYLAND_DISPLAY, SDL_VIDEODRIVER, XDG_RUNTIME_DIR and WAYLAND_SOCKET
+// (nullptr when not set).
 struct DisplaySettings {
     const char* display = nullptr;
     const char* waylandDisplay = nullptr;
     const char* videoDriver = nullptr;
+    const char* runtimeDir = nullptr;
+    const char* waylandSocket = nullptr;
 };
 
-// No window system could be reached: where the game looked, the window
-// library's reason (may be empty), and how to get a window.
+// No window system could be reached: where the game looked, what kept it
+// from the Wayland compositor that WAYLAND_DISPLAY names when it could not
+// even look (the runtime folder that holds the socket is not named), the
+// window library's reason (may be empty), and how to get a window.
 std::string noDisplayLine(const DisplaySettings& settings, std::string_view reason);
+
+// The display went away under the game: "the display went away: the
+// connection to <server> was lost", with `server` the X server or Wayland
+// compositor by name.
+std::string lostDisplayLine(std::string_view server);
 
 }  // namespace platform

@@ -9,7 +9,12 @@
 #include <X11/Xproto.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
+
+#include "hosts/window/window_messages.h"
+#include "platform/seam/host.h"
 
 namespace platform::x11 {
 
@@ -71,7 +76,32 @@ bool cardinals(Display* display, ::Window window, Atom property, long* values, l
     return enough;
 }
 
+// The X server that went away, for the line said at the program's end.
+std::string goneServer;
+XIOErrorHandler previousIOErrorHandler = nullptr;
+
+void sayTheServerWent() {
+    writeErrorLine(lostDisplayLine("the X server " + goneServer));
+}
+
+// Xlib reports the lost connection in its own words and ends the program;
+// the game's line follows, saying why it stopped. Nothing can be shown or
+// closed any more.
+extern "C" int onServerGone(Display* display) {
+    if (goneServer.empty()) {
+        const char* name = DisplayString(display);
+        goneServer = name != nullptr && name[0] != '\0' ? name : "of the window";
+        std::atexit(sayTheServerWent);
+    }
+    if (previousIOErrorHandler != nullptr) previousIOErrorHandler(display);
+    std::exit(1);
+}
+
 }  // namespace
+
+void endWhenTheServerGoes() {
+    previousIOErrorHandler = XSetIOErrorHandler(onServerGone);
+}
 
 void ignoreLateWakeError() {
     previousXErrorHandler = XSetErrorHandler(onXError);
@@ -166,6 +196,8 @@ bool drawableSize(SDL_Window*, int&, int&) {
 bool frameExtents(SDL_Window*, FrameExtents&) {
     return false;
 }
+
+void endWhenTheServerGoes() {}
 
 }  // namespace platform::x11
 

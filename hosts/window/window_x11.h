@@ -35,5 +35,10 @@ bool drawableSize(SDL_Window* window, int& width, int& height);
 // X server or the window manager did not answer.
 bool frameExtents(SDL_Window* window, FrameExtents& frame);
 
+// Before the window library starts: from then on, when the X server goes
+// away, the run ends with exit code 1 and the line that says so, after
+// Xlib's own report.
+void endWhenTheServerGoes();
+
 }  // namespace x11
 }  // namespace platform

@@ -109,4 +109,9 @@ void startRun(Host& host);
 // ("dusk-keepers: <line>"): a host says so why it could not start.
 void writeErrorLine(std::string_view line);
 
+// Everything writeErrorLine has written on standard error during the run,
+// line ends and all, for a host that also shows it where no terminal shows
+// standard error.
+std::string_view errorLinesWritten();
+
 }  // namespace platform

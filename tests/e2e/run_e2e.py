@@ -24,7 +24,8 @@ from screen_predicates import (FIRST_BATTLE_ROLL, WON_TEXT, arts_menu_with,  # n
                                attack_over, battle_waits, battle_waits_with_mp,
                                battle_waits_with_new_game_box, box_value, hero_at, key_groups,
                                magic_menu_of_level_1, strike_plays, text_at)
-from window_driver import Failure, Session, run_scenario  # noqa: E402
+from window_driver import (WINDOW_TITLE, Failure, Session, require_tools,  # noqa: E402
+                           run_scenario)
 
 SCENARIOS = {}
 
@@ -370,30 +371,79 @@ def magic_and_arts(session):
           "the arts menu does not offer the new art")
 
 
+def message_box(game, within=20):
+    """The message box that follows the game's window, under the same title;
+    None when the game ended without one. Its process is a child of the game
+    that names no process of its own, and its title is of a type that
+    xdotool does not read: it is the window of that title on the root while
+    the window that the game named as its own is gone."""
+    deadline = time.monotonic() + within
+    while not game.ended() and time.monotonic() < deadline:
+        tree = game.run_tool(["xwininfo", "-root", "-children"], capture_output=True,
+                             text=True).stdout
+        found = re.findall(r"^\s+(0x[0-9a-f]+) \"" + re.escape(WINDOW_TITLE) + "\"", tree,
+                           re.MULTILINE)
+        if found and not game.window(0):
+            return str(int(found[-1], 16))
+        time.sleep(0.1)
+    return None
+
+
 @scenario
 def wrong_folder(session):
     # Started from a folder without the picture files: a warning at once, the
     # game as always, and at the first battle the error screen, with the file
-    # and the folder named on standard error.
+    # and the folder named on standard error. Started from the desktop, with
+    # no terminal to show standard error, the same follows in a message box
+    # once the screen's key has ended the game, in sentences a player reads;
+    # from a terminal, the game ends at once.
     folder = os.path.join(session.work_dir, "elsewhere")
     os.mkdir(folder)
-    game = session.start_game(cwd=folder)
-    game.expect_screen("new_game_map.txt", 10)
     where = f"(in {os.path.realpath(folder)})"
     warning = (f"dusk-keepers: warning: the picture files sword.gfx, sheild.gfx and magic.gfx "
                f"are missing {where}; battles will stop on \"File not found\" (start the game "
                f"in the folder that holds its picture files)")
-    check(game.output().splitlines() == [warning],
-          f"standard error at the map is not the one warning line: {game.output()!r}")
-    into_the_first_battle(game, arrived=lambda shot: (
-        shot.row(13, 1) == "File not found in Dusk.Keepers" and
-        shot.row(13, 3) == "Hit any key to return to system"))
     error_line = f"dusk-keepers: File not found: sword.gfx {where}"
-    check(game.output().splitlines() == [warning, error_line],
-          f"standard error after the error screen: {game.output()!r}")
-    time.sleep(0.5)  # past the screen's pause, in which keys do not answer it
-    game.press("x")
-    game.expect_exit(5, "a key on the error screen", code=1)
+    in_the_box = (f"The picture files sword.gfx, sheild.gfx and magic.gfx are missing {where}. "
+                  f"Battles will stop on \"File not found\" (start the game in the folder that "
+                  f"holds its picture files). File not found: sword.gfx {where}.")
+    for case, terminal in (("from the desktop", False), ("from a terminal", True)):
+        recorder = session.text_recorder()
+        game = session.start_game(cwd=folder, through_recorder=True, terminal=terminal)
+        game.expect_screen("new_game_map.txt", 10)
+        check(game.output().splitlines() == [warning],
+              f"{case}: standard error at the map is not the one warning line: "
+              f"{game.output()!r}")
+        into_the_first_battle(game, arrived=lambda shot: (
+            shot.row(13, 1) == "File not found in Dusk.Keepers" and
+            shot.row(13, 3) == "Hit any key to return to system"))
+        check(game.output().splitlines() == [warning, error_line],
+              f"{case}: standard error after the error screen: {game.output()!r}")
+        time.sleep(0.5)  # past the screen's pause, in which keys do not answer it
+        drawn_before = len(recorder.drawn)
+        game.press("x")
+        if terminal:
+            game.expect_exit(5, f"a key on the error screen ({case})", code=1)
+            check(len(recorder.drawn) == drawn_before, f"{case}: a message box was drawn")
+            continue
+        box = message_box(game)
+        check(box, f"{case}: no message box after the error screen (exit code "
+                   f"{game.process.poll()})")
+        lines = []
+        for _ in range(100):  # until the box's text has come through
+            lines = recorder.lines()
+            if lines and lines[-1] == "OK":
+                break
+            time.sleep(0.05)
+        print(f"{case}: the message box {box} reads:", *lines, sep="\n  ")
+        check(lines[-1:] == ["OK"], f"{case}: the box has no OK button: {lines}")
+        check(" ".join(lines[:-1]) == in_the_box,
+              f"{case}: the box does not read {in_the_box!r}: {lines[:-1]}")
+        check(len(lines) > 3 and all(len(line) <= 64 for line in lines),
+              f"{case}: the box's lines are not wrapped at 64 characters: {lines}")
+        check(not game.ended(), f"{case}: the game ended before the box was answered")
+        game.run_tool(["xdotool", "key", "--window", box, "Return"])
+        game.expect_exit(10, f"Enter in the message box ({case})", code=1)
 
 
 # ---- Without a display ----
@@ -429,14 +479,19 @@ def environment_without_a_display(**settings):
 def no_display(session):
     runtime_dir = os.path.join(session.work_dir, "runtime")  # a session's, with no compositor
     os.mkdir(runtime_dir, 0o700)
-    for case, env in (
-            ("DISPLAY unset", environment_without_a_display()),
+    neither = "(DISPLAY is not set, WAYLAND_DISPLAY is not set)"
+    for case, env, says in (
+            ("DISPLAY unset", environment_without_a_display(), neither),
             ("DISPLAY unset, no compositor", environment_without_a_display(
-                XDG_RUNTIME_DIR=runtime_dir)),
-            ("DISPLAY empty", environment_without_a_display(DISPLAY=""))):
+                XDG_RUNTIME_DIR=runtime_dir), neither),
+            ("DISPLAY empty", environment_without_a_display(DISPLAY=""), neither),
+            # A compositor's socket named, but no runtime folder to find it in.
+            ("WAYLAND_DISPLAY without XDG_RUNTIME_DIR", environment_without_a_display(
+                WAYLAND_DISPLAY="nothere"),
+             "(DISPLAY is not set, WAYLAND_DISPLAY=nothere): XDG_RUNTIME_DIR is not set, so "
+             "the runtime folder that holds the Wayland compositor's socket nothere is unknown")):
         line = expect_no_display_error(session, env, case)
-        check("DISPLAY is not set, WAYLAND_DISPLAY is not set" in line,
-              f"{case}: the line does not say that neither DISPLAY nor WAYLAND_DISPLAY is set")
+        check(says in line, f"{case}: the line does not say {says!r}")
 
 
 @scenario
@@ -588,9 +643,11 @@ def full_screen_answered_late(session):
 # ---- The window on the desktop ----
 
 def window_property(game, window, name):
-    """The numbers of a 32-bit property of `window` (xprop's raw form)."""
+    """The numbers of a 32-bit property of `window` (xprop's raw form); of the
+    root window when `window` is None."""
+    which = ["-root"] if window is None else ["-id", window]
     shown = game.run_tool(["xprop", "-notype", "-len", "1000000", "-f", name, "32c", " = $0+\n",
-                           "-id", window, name], capture_output=True, text=True).stdout
+                           *which, name], capture_output=True, text=True).stdout
     values = shown.split("=", 1)[1] if "=" in shown else ""
     return [int(value) for value in re.findall(r"[0-9]+", values)]
 
@@ -634,6 +691,17 @@ def fits_the_desktop(size):
             check(x - left >= 0 and y - top >= 0 and x + width + right <= screen_width and
                   y + height + bottom <= screen_height,
                   f"the framed window runs off the {size} desktop")
+            # Centred on the usable area with its frame: as much room on the
+            # left as on the right, above as below (a pixel apart at most,
+            # where the room left over is odd).
+            work = window_property(game, None, "_NET_WORKAREA")[:4] or [0, 0, screen_width,
+                                                                        screen_height]
+            gaps = (x - left - work[0], work[0] + work[2] - (x + width + right),
+                    y - top - work[1], work[1] + work[3] - (y + height + bottom))
+            print(f"room around the framed window: {gaps} (left, right, above, below)")
+            check(abs(gaps[0] - gaps[1]) <= 1 and abs(gaps[2] - gaps[3]) <= 1,
+                  f"the framed window is not centred on the usable area {work}: {gaps} "
+                  "(left, right, above, below)")
             check(width * 3 == height * 4, f"{width} x {height} is not 4:3")
             check(width <= 1280 and height <= 960, f"{width} x {height} is above 1280 x 960")
             grown = (width + 4 + left + right > screen_width or
@@ -660,6 +728,64 @@ def fits_the_desktop(size):
 
 for desktop_size in ("1280x1024", "1366x768", "1920x1080"):
     scenario(fits_the_desktop(desktop_size))
+
+
+@scenario
+def window_manager_check_not_answered(session):
+    # The root names a window as the window manager's, but that window does
+    # not name itself back (no name at all, or another window's): a name left
+    # behind, not a running window manager. Nothing frames the game's window
+    # then, and it opens at once at its best, 1280 x 960, in the screen's
+    # middle, as with no window manager (waiting for a frame nobody gives
+    # would leave it at the size kept for an assumed frame).
+    require_tools("xmessage", "xprop", "xwininfo")
+    title = "not a window manager"
+    session.start_client(["xmessage", "-title", title, "a window that is no window manager's"])
+    found = None
+    for _ in range(200):
+        found = session.run_tool(["xdotool", "search", "--name", f"^{title}$"],
+                                 capture_output=True, text=True).stdout.split()
+        if found:
+            break
+        time.sleep(0.05)
+    check(found, "the stand-in window did not appear")
+    stand_in = found[0]
+    root = re.search(r"Window id: (0x[0-9a-f]+)",
+                     session.run_tool(["xwininfo", "-root"], capture_output=True,
+                                      text=True).stdout)
+    check(root, "xwininfo does not name the root window")
+    check_name = "_NET_SUPPORTING_WM_CHECK"
+
+    def name_on(window, target):
+        where = ["-root"] if window is None else ["-id", window]
+        session.run_tool(["xprop", *where, "-f", check_name, "32c", "-set", check_name,
+                          str(target)], check=True)
+
+    for case, own_name in (("the named window names nothing", None),
+                           ("the named window names the root", int(root.group(1), 16)),
+                           ("the named window names a window that is gone", 0x3f00001)):
+        name_on(None, stand_in)
+        if own_name is None:
+            session.run_tool(["xprop", "-id", stand_in, "-remove", check_name], check=True)
+        else:
+            name_on(stand_in, own_name)
+        game = session.start_game()
+        area = None
+        for _ in range(20):
+            time.sleep(0.5)
+            window = game.window()
+            check(window, f"{case}: the game's window went (exit code {game.process.poll()})")
+            now = game.window_area(window)
+            if now == area:
+                break
+            area = now
+        print(f"{case}: the window is {area}")
+        check(area == (0, 32, 1280, 960),
+              f"{case}: the window is {area}, not 1280 x 960 at 0, 32 as without a window "
+              "manager")
+        # Not with a key: the next game would take a key still held for its own.
+        game.send_signal(signal.SIGTERM)
+        game.expect_exit(10, f"SIGTERM ({case})")
 
 
 @scenario
@@ -701,6 +827,64 @@ def play_on_wayland(session, env, what):
         own = [line for line in game.output().splitlines() if line.startswith("dusk-keepers")]
         check(not own, f"{what}: the game complained: {own}")
     print(f"{what}: the scenario took {time.monotonic() - started:.1f} s")
+
+
+# ---- A display that goes away ----
+
+def at_the_map(game):
+    """Nothing more: the game waits for a key on the map."""
+
+
+def in_a_strike(game):
+    """The first battle, and the hero's strike being drawn."""
+    into_the_first_battle(game)
+    game.press("Right")
+    check(game.await_shot(20, strike_plays), "the right arrow did not start the attack")
+
+
+def expect_display_gone(game, what):
+    """The game ends with exit code 1 and, as its own last word, one line
+    that says the display went away."""
+    game.expect_exit(10, what, code=1)
+    lines = game.output().splitlines()
+    own = [line for line in lines if line.startswith("dusk-keepers")]
+    print(f"{what}: {lines}")
+    check(len(own) == 1 and own[0].startswith("dusk-keepers: the display went away"),
+          f"{what}: not one line of the game's own saying that the display went away: {own}")
+    check(lines[-1] == own[0], f"{what}: the game's line is not the last: {lines}")
+    return lines
+
+
+@scenario
+def x_server_dies(session):
+    # The X server ends under the game (killed, or stopped for the machine's
+    # shutdown): its client library says so in its own words, and the game
+    # adds why it stopped.
+    for number, where, when in ((signal.SIGKILL, "at the map", at_the_map),
+                                (signal.SIGTERM, "in a strike", in_a_strike)):
+        what = f"the X server got {signal.Signals(number).name} {where}"
+        with desktop_of(session, "1280x1024") as desktop:
+            game = game_at_the_map(desktop)
+            when(game)
+            desktop.display_process().send_signal(number)
+            lines = expect_display_gone(game, what)
+            check(any(line.startswith(("X connection to", "XIO:")) for line in lines[:-1]),
+                  f"{what}: X's own line does not come first: {lines}")
+
+
+@scenario
+def wayland_compositor_dies(session):
+    # Weston ends under the game, at the map or in a strike: not the player
+    # quitting, but the display gone.
+    for number, where, when in ((signal.SIGKILL, "at the map", at_the_map),
+                                (signal.SIGTERM, "in a strike", in_a_strike)):
+        what = f"weston got {signal.Signals(number).name} {where}"
+        with desktop_of(session, "1320x1024") as desktop:
+            game = desktop.start_wayland_game(1296, 960, env=dict(os.environ))
+            game.expect_screen("new_game_map.txt", 10, within=30)
+            when(game)
+            game.compositor.process.send_signal(number)
+            expect_display_gone(game, what)
 
 
 @scenario

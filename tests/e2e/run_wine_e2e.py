@@ -114,7 +114,7 @@ def missing_picture_file(session):
     # The zip unzipped without sword.gfx: a warning at once, the game as
     # always, at the first battle the error screen; once a key has ended it,
     # the message box that a player without a console sees, holding the same
-    # lines, then exit code 1. Wine logs each message box's text (msgbox).
+    # lines as sentences, then exit code 1. Wine logs each message box's text (msgbox).
     folder = session.game_copy_without(PLAYER_FOLDER + " 2", "sword.gfx")
     game = session.start_game(folder=folder, wine_debug="-all,+msgbox")
     game.expect_screen("new_game_map.txt", 10)
@@ -142,13 +142,16 @@ def missing_picture_file(session):
         check(time.monotonic() < deadline, "no message box after the error screen")
         time.sleep(0.1)
     print(f"the message box: window {box}, {game.window_area(box)}")
-    # Wine's log cuts a long text short; what it shows must be the two lines'
-    # beginning, the folder's letters among it.
+    # The two lines as sentences for a player, in two paragraphs that the box
+    # wraps itself. Wine's log cuts a long text short; what it shows must be
+    # their beginning, the folder's letters among it.
+    shown = (f"The picture file sword.gfx is missing {where}. Battles will stop on \"File not "
+             f"found\" (put them beside dusk-keepers.exe, as they come in its zip).\n\n"
+             f"File not found: sword.gfx {where}.")
     boxes = message_box_texts(game.output())
-    shown = warning + "\n" + error_line
     check(len(boxes) == 1 and (boxes[0][0] == shown if boxes[0][1] else
-                               shown.startswith(boxes[0][0]) and len(boxes[0][0]) > len(warning)),
-          f"the message box does not show the two lines: {boxes!r}")
+                               shown.startswith(boxes[0][0]) and len(boxes[0][0]) > 120),
+          f"the message box does not show the two lines as sentences: {boxes!r}")
     check(game.process.poll() is None, "the game ended before the message box was answered")
     game.run_tool(["xdotool", "key", "--window", box, "Return"])
     game.expect_exit(10, "Enter in the message box", code=1)

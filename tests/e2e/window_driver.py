@@ -35,6 +35,7 @@ import contextlib
 import ctypes
 import hashlib
 import os
+import pty
 import select
 import shutil
 import signal
@@ -42,8 +43,11 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
+
+from x_text_recorder import TextRecorder
 
 PASSED, FAILED, SKIPPED = 0, 1, 77
 WINDOW_TITLE = "Dusk.Keepers"
@@ -289,10 +293,26 @@ def _write_png(path, width, height, filtered_rows):
         png.write(chunk(b"IEND", b""))
 
 
+def _copy_terminal(terminal, path):
+    """What a program writes on the terminal `terminal`, into the file at
+    `path` (without the terminal's carriage returns), until it ends."""
+    with open(path, "wb") as log:
+        while True:
+            try:
+                data = os.read(terminal, 4096)
+            except OSError:
+                break
+            if not data:
+                break
+            log.write(data.replace(b"\r\n", b"\n"))
+            log.flush()
+    os.close(terminal)
+
+
 class Game:
     """The game running in its window on the session's display."""
 
-    def __init__(self, session, program, cwd, env, args, tool_env=None):
+    def __init__(self, session, program, cwd, env, args, tool_env=None, terminal=False):
         self.session = session
         self.screen_tool = session.screen_tool
         self.expected_dir = session.expected_dir
@@ -303,9 +323,20 @@ class Game:
         # the game shows its window elsewhere (a Wayland compositor).
         self.env = tool_env or env
         session.games.append(self)
-        with open(self.log_path, "wb") as log:
+        if terminal:
+            # Its output on a terminal of its own, as when started from one,
+            # copied into the log as it comes.
+            ours, its = pty.openpty()
             self.process = _start([program, *args], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
-                                  stdout=log, stderr=subprocess.STDOUT)
+                                  stdout=its, stderr=its)
+            os.close(its)
+            threading.Thread(target=_copy_terminal, args=(ours, self.log_path),
+                             daemon=True).start()
+        else:
+            with open(self.log_path, "wb") as log:
+                self.process = _start([program, *args], cwd=cwd, env=env,
+                                      stdin=subprocess.DEVNULL, stdout=log,
+                                      stderr=subprocess.STDOUT)
         self.pid = self.process.pid
         if not self.window():
             raise Failure(f"no window titled {WINDOW_TITLE} appeared")
@@ -537,6 +568,8 @@ class Session:
         self._display = None
         self._window_manager = None
         self._compositor = None
+        self._clients = []
+        self._recorder = None
         self.games = []
 
     def __enter__(self):
@@ -574,16 +607,43 @@ class Session:
                 raise Failure("the window manager did not start")
             time.sleep(0.05)
 
+    def run_tool(self, command, **options):
+        """Runs an X tool on the session's display."""
+        return _run_x_tool(command, dict(os.environ, DISPLAY=self.display()), **options)
+
+    def start_client(self, command):
+        """Starts another X program on the session's display, ended with the
+        session."""
+        client = _start(command, env=dict(os.environ, DISPLAY=self.display()),
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._clients.append(client)
+        return client
+
     def window_manager_process(self):
         """The window manager's process (to stop and continue it)."""
         return self._window_manager
 
-    def start_game(self, cwd=None, env=None, args=()):
+    def start_game(self, cwd=None, env=None, args=(), through_recorder=False, terminal=False):
         """Starts the game on the session's display, by default from its own
-        directory (where the picture files are), and waits for its window."""
+        directory (where the picture files are), and waits for its window.
+        With `through_recorder`, the game reaches the display through the
+        session's text recorder (text_recorder()); with `terminal`, its
+        output goes to a terminal."""
         environment = dict(os.environ if env is None else env)
         environment["DISPLAY"] = self.display()
-        return Game(self, self.program, cwd or os.path.dirname(self.program), environment, args)
+        tool_env = None
+        if through_recorder:
+            tool_env = dict(environment)
+            environment["DISPLAY"] = self.text_recorder().name
+        return Game(self, self.program, cwd or os.path.dirname(self.program), environment, args,
+                    tool_env=tool_env, terminal=terminal)
+
+    def text_recorder(self):
+        """The session's TextRecorder (x_text_recorder.py), started on first
+        use: a display in front of the session's that notes the text drawn."""
+        if self._recorder is None:
+            self._recorder = TextRecorder(self.display())
+        return self._recorder
 
     def start_wayland_game(self, width=1296, height=960, env=None):
         """Starts weston on the session's display (once), then the game as its
@@ -627,6 +687,10 @@ class Session:
             game.stop()
         if self._compositor is not None:
             self._compositor.stop()
+        for client in self._clients:
+            end_process(client)
+        if self._recorder is not None:
+            self._recorder.close()
         end_process(self._window_manager)
         if self._display is not None:
             self._display.stop()
