@@ -17,7 +17,7 @@
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "screens/death_screen.h"
-#include "tests/support/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

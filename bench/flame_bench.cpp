@@ -20,7 +20,7 @@
 #include "platform/internal/flame_kernels.h"
 #include "platform/internal/generator_step.h"
 #include "platform/platform.h"
-#include "tests/support/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/map_rows.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
-#include "tests/support/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "platform/internal/render.h"
-#include "tests/support/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

@@ -46,12 +46,15 @@ file(GLOB DUSK_GAME_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/game/*.cpp
 set(DUSK_PROGRAM_SOURCES ${DUSK_SOURCE_ROOT}/program/run_game.cpp)
 set(DUSK_GAME_FOLDERS game explore battle screens)
 
-# The platform's public face: the services the game is written in. The rest of
-# platform/ (the core's state, the host seam, the waits' host side, the
-# renderer, glyphs and palette) is the platform's and the hosts' own.
-set(DUSK_PLATFORM_PUBLIC_HEADERS
-    platform.h clock.h cp437.h display.h flame_rows.h graphics.h images.h input_number.h keyboard.h
-    keys.h modes.h numbers.h pictures.h program_end.h questions.h random.h text.h video.h waits.h)
+# The platform's public face: the services the game is written in, the
+# headers of platform/ itself. What the hosts meet besides (the seam, the
+# kept copy of the display, the glyphs and palette of the icon, the processor's
+# features, the operating system's parts) is platform/seam/; the platform's
+# own state and workings (the core, the waits' host side, the renderer, the
+# flame loops, the generator's step) are platform/internal/, which no layer
+# above the platform sees.
+file(GLOB DUSK_PLATFORM_PUBLIC_HEADERS RELATIVE ${DUSK_SOURCE_ROOT}/platform CONFIGURE_DEPENDS
+     ${DUSK_SOURCE_ROOT}/platform/*.h)
 
 # dusk_include_root(NAME [FOLDERS folder...] [FILES file...] [PLATFORM_FACE])
 # Makes include-roots/NAME in the build tree, with a link to each folder and
@@ -76,10 +79,11 @@ function(dusk_include_root name)
 endfunction()
 
 dusk_include_root(platform FOLDERS platform)
-dusk_include_root(host_shared FOLDERS platform hosts/shared)
-dusk_include_root(window FOLDERS platform hosts/shared hosts/window)
-dusk_include_root(web FOLDERS platform hosts/shared hosts/web)
-dusk_include_root(win32 FOLDERS platform hosts/shared hosts/win32)
+dusk_include_root(host_shared FOLDERS platform/seam hosts/shared PLATFORM_FACE)
+dusk_include_root(window FOLDERS platform/seam hosts/shared hosts/window PLATFORM_FACE)
+dusk_include_root(web FOLDERS platform/seam hosts/shared hosts/web PLATFORM_FACE)
+dusk_include_root(win32 FOLDERS platform/seam hosts/shared hosts/win32 PLATFORM_FACE)
+dusk_include_root(virtual FOLDERS platform/seam hosts/shared hosts/virtual PLATFORM_FACE)
 dusk_include_root(game FOLDERS ${DUSK_GAME_FOLDERS} PLATFORM_FACE)
 # The entry points start a host: of each, its one header that opens it.
 dusk_include_root(program FOLDERS program ${DUSK_GAME_FOLDERS} PLATFORM_FACE

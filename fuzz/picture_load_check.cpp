@@ -13,7 +13,7 @@
 
 #include "platform/internal/core.h"
 #include "platform/platform.h"
-#include "tests/support/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 
 namespace fuzz {
 

@@ -30,7 +30,7 @@ import time
 
 sys.dont_write_bytecode = True  # no compiled copy left in the tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
 from screen_predicates import (battle_waits, box_value, hero_on_map, levelled_up,  # noqa: E402
                                magic_prompt, text_at, victory)
 from window_driver import (Failure, Session, Skip, read_ppm, require_tools,  # noqa: E402

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/seam/host.h"
+#include "platform/seam/palette.h"
 #include "platform/modes.h"
 #include "platform/platform.h"
 
@@ -25,10 +26,6 @@ inline constexpr int textColumns = textMode.columns();
 inline constexpr int textRows = textMode.rows();
 // What a cleared or scrolled-in text cell holds besides its blank: grey on black.
 inline constexpr std::uint8_t blankAttribute = 7;
-
-struct Rgb6 {
-    std::uint8_t red = 0, green = 0, blue = 0;  // 0..63 each
-};
 
 struct DisplayState {
     int mode = 0;  // the text mode the machine was in when the program started

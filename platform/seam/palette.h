@@ -4,9 +4,12 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/internal/core.h"
-
 namespace platform {
+
+// A palette entry of the 256-colour mode, as the PC keeps it.
+struct Rgb6 {
+    std::uint8_t red = 0, green = 0, blue = 0;  // 0..63 each
+};
 
 // The default palette of the 256-colour mode.
 const std::array<Rgb6, 256>& defaultPalette();

@@ -19,7 +19,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # no compiled copy of the driver left in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_predicates import (FIRST_BATTLE_ROLL, WON_TEXT, arts_menu_with,  # noqa: E402
                                attack_over, battle_waits, battle_waits_with_mp,
                                battle_waits_with_new_game_box, box_value, hero_at, key_groups,

@@ -211,7 +211,7 @@ class Shot:
 
     def rows(self, mode):
         """The 25 text rows read as display mode `mode` (the screen predicates'
-        reading, tests/screen_predicates.py)."""
+        reading, tests/support/screen_predicates.py)."""
         return self.text(mode).split("\n")[:25]
 
     def row(self, mode, row):

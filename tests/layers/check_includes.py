@@ -51,8 +51,12 @@ CASES = [
     ("program", "hosts/web/web_keys.h", False),
     ("program", "hosts/win32/win32_paths.h", False),
     ("program", "hosts/window/window_messages.h", False),
-    # A host sees the whole platform and what the hosts share, never the game.
-    ("window", "platform/internal/core.h", True),
+    # A host sees the platform's public face, the seam and what the hosts
+    # share, never the platform's own state or the game.
+    ("window", "platform/internal/core.h", False),
+    ("window", "platform/internal/render.h", False),
+    ("window", "platform/seam/host.h", True),
+    ("window", "platform/keys.h", True),
     ("window", "hosts/shared/picture_scaler.h", True),
     ("window", "screens/help_screen.h", False),
     ("window", "battle/battle_drawing.h", False),
@@ -66,10 +70,12 @@ CASES = [
     ("win32", "hosts/win32/win32_keys.h", True),
     ("win32", "hosts/win32/win32_paths.h", True),
     ("win32", "hosts/shared/picture_scaler.h", True),
-    ("win32", "platform/internal/core.h", True),
+    ("win32", "platform/internal/core.h", False),
     ("win32", "screens/help_screen.h", False),
     ("win32", "hosts/window/window_keys.h", False),
     ("host_shared", "platform/seam/host.h", True),
+    ("host_shared", "platform/internal/core.h", False),
+    ("web", "platform/internal/core.h", False),
     ("host_shared", "hosts/window/window_host.h", False),
     # The platform sees itself alone.
     ("platform", "platform/internal/core.h", True),
@@ -101,10 +107,12 @@ def missing_files(errors):
 
 
 # The hosts meet the platform at the seam alone (platform/seam/host.h): none of
-# their files reaches for the run's state. A scan of the sources, since the
-# hosts' include root still holds the whole platform folder.
+# their files reaches for the run's state. Their include roots make that a
+# compile error (the cases above); the scan of the sources covers as well the
+# operating-system parts that live in a host's folder but are built with the
+# platform's own layer (hosts/web/web_system.cpp, hosts/win32/win32_system.cpp).
 HOSTS_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "hosts")
-RUN_STATE = re.compile(r'#\s*include\s*"platform/core\.h"|\bcore\(\)')
+RUN_STATE = re.compile(r'#\s*include\s*"platform/(?:internal/)?core\.h"|\bcore\(\)')
 
 
 def hosts_reaching_the_run_state():

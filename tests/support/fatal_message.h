@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/internal/core.h"
-#include "tests/support/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 
 namespace test {
 

@@ -18,7 +18,7 @@
 #include "game/next.h"
 #include "platform/internal/core.h"
 #include "platform/keys.h"
-#include "tests/support/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 
 namespace test {
 

@@ -25,7 +25,7 @@ import threading
 import time
 
 sys.dont_write_bytecode = True  # no compiled copy left in the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_predicates import (BATTLE_MODE, FIRST_BATTLE_ROLL, MAP_MODE, at,  # noqa: E402
                                battle_waits, battle_waits_with_mp, hero_at, key_groups,
                                magic_menu_of_level_1)

@@ -34,7 +34,7 @@
 #include "platform/internal/render.h"
 #include "program/run_game.h"
 #include "tests/support/screen_text.h"
-#include "tests/support/virtual_host.h"
+#include "hosts/virtual/virtual_host.h"
 
 namespace {
 
