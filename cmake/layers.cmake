@@ -4,7 +4,7 @@
 #   platform/       the PC the game is written for (display, text, pixels,
 #                   pictures, keyboard buffer, clock, random numbers)
 #   hosts/shared/   what every host needs to show that PC: the picture's
-#                   layout in a window and the scaler
+#                   layout in a window, the scaler and the pads' keys
 #   hosts/window/   the desktop window host;  hosts/web/  the web page's host;
 #   hosts/win32/    the Windows program's host
 #   game/ explore/ battle/ screens/   the game, written in the platform's
@@ -33,6 +33,9 @@ set(DUSK_PLATFORM_STANDARD_ERROR_SOURCE ${DUSK_SOURCE_ROOT}/platform/standard_er
 list(REMOVE_ITEM DUSK_PLATFORM_SOURCES ${DUSK_PLATFORM_POSIX_SOURCE}
      ${DUSK_PLATFORM_STANDARD_ERROR_SOURCE})
 set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/pad_mapping.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/pad_number_entry.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/pad_stick.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp)
 file(GLOB DUSK_GAME_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/game/*.cpp
