@@ -19,6 +19,7 @@
 #include "hosts/shared/picture_layout.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_messages.h"
+#include "hosts/window/window_pads.h"
 #include "hosts/window/window_placement.h"
 #include "hosts/window/window_present_path.h"
 #include "hosts/window/window_presenter.h"
@@ -112,6 +113,7 @@ struct WindowSession::Window final : Host {
     bool quitSeen = false;
     Uint32 wakeEventType = 0;
     std::unique_ptr<StopSignals> stopSignals;
+    std::unique_ptr<WindowPads> pads;
 
     Uint64 counterStart = 0;
     double counterPeriod = 0;
@@ -145,6 +147,7 @@ struct WindowSession::Window final : Host {
         openPresenter();
         readDrawableSize();
         SDL_StartTextInput();
+        pads = std::make_unique<WindowPads>(window, SDL_RegisterEvents(1));
         // Nothing is drawn before the game's first picture, which follows at once.
     }
 
@@ -272,6 +275,7 @@ struct WindowSession::Window final : Host {
     }
 
     ~Window() override {
+        pads.reset();
         presenter.reset();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
@@ -316,11 +320,13 @@ struct WindowSession::Window final : Host {
             }
             SDL_Event event;
             int got = 0;
-            if (deadline == waitForever) {
+            // While a pad is read, the wait ends in time for its next reading.
+            const double wakeAt = std::min(deadline, pads->nextReadAt());
+            if (wakeAt == waitForever) {
                 got = SDL_WaitEvent(&event);
                 if (!got) SDL_Delay(10);  // a failing queue must not turn into a busy loop
             } else {
-                const double remaining = deadline - monotonicSeconds();
+                const double remaining = wakeAt - monotonicSeconds();
                 // Rounded up, so that a wait never ends a hair before its
                 // deadline and comes straight back for a zero-length wait.
                 const double ms = std::ceil(std::max(0.0, remaining) * 1000.0);
@@ -332,6 +338,7 @@ struct WindowSession::Window final : Host {
                 while (SDL_PollEvent(&event)) handle(event, events);
             }
             if (keys.holding()) awaitHeldText(events);
+            pads->readIfDue(monotonicSeconds(), padsRead(), events);
             if (quitSeen) continue;
             if (events.size() > before) return;
             if (deadline != waitForever && monotonicSeconds() >= deadline) return;
@@ -345,7 +352,13 @@ struct WindowSession::Window final : Host {
 
     // ---- Events ----
 
+    // What the pads' presses mean: digits while a number is typed.
+    static hosts::GameReads padsRead() {
+        return core().keyboard.readingNumber ? hosts::GameReads::number : hosts::GameReads::keys;
+    }
+
     void handle(const SDL_Event& event, std::vector<HostEvent>& events) {
+        pads->handle(event, monotonicSeconds());
         switch (event.type) {
             case SDL_QUIT: quitSeen = true; return;
             case SDL_WINDOWEVENT:
