@@ -13,7 +13,6 @@
 
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "hosts/shared/pad_mapping.h"
@@ -41,8 +40,6 @@ public:
     void handle(const SDL_Event& event, double now);
     // Reads the pads when due: their presses become key-downs in `events`.
     void readIfDue(double now, hosts::GameReads reads, std::vector<HostEvent>& events);
-
-    int connected() const { return static_cast<int>(open_.size()); }
 
 private:
     void openArrivedPads();
