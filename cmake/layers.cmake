@@ -5,7 +5,8 @@
 #                   pictures, keyboard buffer, clock, random numbers)
 #   hosts/shared/   what every host needs to show that PC: the frame
 #                   painter, the picture's layout in a window, the scaler,
-#                   the hero's icon, the key strings and the time of day
+#                   the hero's icon, the key strings, the pads' keys and the
+#                   time of day
 #   hosts/window/   the desktop window host;  hosts/web/  the web page's host;
 #   hosts/win32/    the Windows program's host
 #   game/ explore/ battle/ screens/   the game, written in the platform's

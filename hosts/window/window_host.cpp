@@ -22,6 +22,7 @@
 #include "hosts/shared/time_of_day.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_messages.h"
+#include "hosts/window/window_pads.h"
 #include "hosts/window/window_placement.h"
 #include "hosts/window/window_present_path.h"
 #include "hosts/window/window_presenter.h"
@@ -119,6 +120,7 @@ struct WindowSession::Window final : Host {
     bool quitSeen = false;
     Uint32 wakeEventType = 0;
     std::unique_ptr<StopSignals> stopSignals;
+    std::unique_ptr<WindowPads> pads;
 
     Uint64 counterStart = 0;
     double counterPeriod = 0;
@@ -153,6 +155,7 @@ struct WindowSession::Window final : Host {
         openPresenter();
         readDrawableSize();
         SDL_StartTextInput();
+        pads = std::make_unique<WindowPads>(window, SDL_RegisterEvents(1));
         // Nothing is drawn before the game's first picture, which follows at once.
     }
 
@@ -280,6 +283,7 @@ struct WindowSession::Window final : Host {
     }
 
     ~Window() override {
+        pads.reset();
         presenter.reset();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
@@ -313,7 +317,7 @@ struct WindowSession::Window final : Host {
         return defaultRefreshRate;
     }
 
-    void waitEvents(double deadline, WaitKind, const Reading&,
+    void waitEvents(double deadline, WaitKind, const Reading& reading,
                     std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
         for (;;) {
@@ -324,11 +328,13 @@ struct WindowSession::Window final : Host {
             }
             SDL_Event event;
             int got = 0;
-            if (deadline == waitForever) {
+            // While a pad is read, the wait ends in time for its next reading.
+            const double wakeAt = std::min(deadline, pads->nextReadAt());
+            if (wakeAt == waitForever) {
                 got = SDL_WaitEvent(&event);
                 if (!got) SDL_Delay(10);  // a failing queue must not turn into a busy loop
             } else {
-                const double remaining = deadline - monotonicSeconds();
+                const double remaining = wakeAt - monotonicSeconds();
                 // Rounded up, so that a wait never ends a hair before its
                 // deadline and comes straight back for a zero-length wait.
                 const double ms = std::ceil(std::max(0.0, remaining) * 1000.0);
@@ -340,6 +346,7 @@ struct WindowSession::Window final : Host {
                 while (SDL_PollEvent(&event)) handle(event, events);
             }
             if (keys.holding()) awaitHeldText(events);
+            pads->readIfDue(monotonicSeconds(), padsRead(reading), events);
             if (quitSeen) continue;
             if (events.size() > before) return;
             if (deadline != waitForever && monotonicSeconds() >= deadline) return;
@@ -353,7 +360,14 @@ struct WindowSession::Window final : Host {
 
     // ---- Events ----
 
+    // What the pads' presses mean: digits while a number is typed.
+    static hosts::GameReads padsRead(const Reading& reading) {
+        return reading.asking == Question::number ? hosts::GameReads::number
+                                                  : hosts::GameReads::keys;
+    }
+
     void handle(const SDL_Event& event, std::vector<HostEvent>& events) {
+        pads->handle(event, monotonicSeconds());
         switch (event.type) {
             case SDL_QUIT:
                 // The window library ends a failed connection to a Wayland
