@@ -45,7 +45,7 @@ set(DUSK_GAME_FOLDERS game explore battle screens)
 # platform/ (the core's state, the host seam, the waits' host side, the
 # renderer, glyphs and palette) is the platform's and the hosts' own.
 set(DUSK_PLATFORM_PUBLIC_HEADERS
-    platform.h clock.h cp437.h display.h flame_rows.h graphics.h images.h input_number.h keyboard.h
+    platform.h clock.h cp437.h describe.h display.h flame_rows.h graphics.h images.h input_number.h keyboard.h
     keys.h modes.h numbers.h pictures.h program_end.h random.h text.h video.h waits.h)
 
 # dusk_include_root(NAME [FOLDERS folder...] [FILES file...] [PLATFORM_FACE])

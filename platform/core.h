@@ -26,6 +26,10 @@ inline constexpr int textRows = textMode.rows();
 // What a cleared or scrolled-in text cell holds besides its blank: grey on black.
 inline constexpr std::uint8_t blankAttribute = 7;
 
+// The colours the picture is shown in: the machine's own, or the
+// high-contrast look for low vision (platform/contrast.h).
+enum class Look : std::uint8_t { plain, highContrast };
+
 struct Rgb6 {
     std::uint8_t red = 0, green = 0, blue = 0;  // 0..63 each
 };
@@ -43,11 +47,24 @@ struct DisplayState {
     int lastX = 0;
     int lastY = 0;
 
-    std::array<std::uint8_t, videoBytes> video{};                       // mode 13
-    std::array<std::uint8_t, mode10Width * mode10Height> levels{};      // mode 10, 0..3
-    std::array<std::uint8_t, textColumns * textRows> cellChars{};       // mode 0
-    std::array<std::uint8_t, textColumns * textRows> cellAttributes{};  // mode 0
-    std::array<Rgb6, 256> palette{};                                    // mode 13
+    std::array<std::uint8_t, videoBytes> video{};                   // mode 13
+    std::array<std::uint8_t, mode10Width * mode10Height> levels{};  // mode 10, 0..3
+    // The text on the screen, in every mode, rows of 80 cells of which the
+    // mode's `width` are used. Mode 0 shows these cells; in the graphics modes
+    // the pixels show the text and the cells keep what was printed: the
+    // printing calls fill them, clearing and scrolling clear and move them.
+    // A pixel drawn over a cell leaves its character as it was: the text is
+    // what the game printed there, and the picture is what describe tells.
+    // In the graphics modes a cell's attribute is the colour it was printed in.
+    std::array<std::uint8_t, textColumns * textRows> cellChars{};
+    std::array<std::uint8_t, textColumns * textRows> cellAttributes{};
+    // 1 where a drawing (a pixel, a line, an image, a poke, the flames) has
+    // reached a graphics cell since it was last printed or cleared: its pixels
+    // may no longer show its character.
+    std::array<std::uint8_t, textColumns * textRows> cellPictured{};
+    std::array<Rgb6, 256> palette{};  // mode 13
+    // How indices become pixels: as they are, or in the high-contrast look.
+    Look look = Look::plain;
 
     // Grows with every change that a viewer could see; presenting compares it.
     std::uint64_t version = 0;
@@ -87,6 +104,14 @@ struct CallHistory {
     std::int64_t clockTick = -1;        // the tick of the day that reading gave
 };
 
+// What the game says about what it only draws (describe): the latest words,
+// and how many have been given, so that a host can tell a new one from the
+// one it has already passed on.
+struct DescriptionState {
+    std::string text;  // UTF-8; empty once the mode changes
+    std::uint64_t sequence = 0;
+};
+
 struct Core {
     explicit Core(Host& shownOn) : host(shownOn) {}
 
@@ -99,6 +124,7 @@ struct Core {
     // picture's content makes a drawing call fail.
     std::array<std::string, pictureSlotCount> pictureSources{};
     PresentState present;
+    DescriptionState description;
     CallHistory history;
     std::vector<HostEvent> events;  // scratch for the host's deliveries
     Host& host;                     // the window, or the tests' virtual host

@@ -29,6 +29,10 @@ CASES = [
     ("game", "platform/host_waits.h", False),
     ("game", "platform/core.h", False),
     ("game", "platform/render.h", False),
+    # The game describes what it draws; the text the screen holds and the
+    # look it is shown in are the hosts' to ask for.
+    ("game", "platform/describe.h", True),
+    ("game", "platform/text_rows.h", False),
     # The flames' pass is a service; its loops and the generator's step are not.
     ("game", "platform/flame_rows.h", True),
     ("game", "platform/flame_kernels.h", False),
