@@ -33,6 +33,7 @@ CASES = [
     # look it is shown in are the hosts' to ask for.
     ("game", "platform/describe.h", True),
     ("game", "platform/text_rows.h", False),
+    ("game", "platform/contrast.h", False),
     # The flames' pass is a service; its loops and the generator's step are not.
     ("game", "platform/flame_rows.h", True),
     ("game", "platform/flame_kernels.h", False),
