@@ -2,7 +2,7 @@
 #include "platform/contrast.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 
 namespace platform {
 
@@ -16,8 +16,55 @@ Encoded encoded(std::uint32_t rgb) {
     return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
 }
 
+// ln and exp for the table below, worked out when the program is built: the
+// page would otherwise carry the library's pow for a few hundred numbers.
+constexpr double naturalLog(double x) {  // x > 0
+    int twos = 0;
+    while (x < 0.5) {
+        x *= 2;
+        --twos;
+    }
+    while (x >= 1.0) {
+        x /= 2;
+        ++twos;
+    }
+    // ln x = 2 atanh((x - 1) / (x + 1)), |z| <= 1/3 here.
+    const double z = (x - 1) / (x + 1);
+    double sum = 0;
+    double power = z;
+    for (int k = 1; k < 60; k += 2, power *= z * z) sum += power / k;
+    return 2 * sum + twos * 0.69314718055994530942;
+}
+
+constexpr double exponential(double y) {  // y <= 0
+    int halvings = 0;
+    while (y < -0.5) {
+        y /= 2;
+        ++halvings;
+    }
+    double sum = 1;
+    double term = 1;
+    for (int k = 1; k < 30; ++k) sum += term *= y / k;
+    for (int i = 0; i < halvings; ++i) sum *= sum;
+    return sum;
+}
+
+// The light of each 8-bit encoded value, 0 .. 1.
+constexpr std::array<double, 256> linearLight = [] {
+    std::array<double, 256> light{};
+    for (int i = 0; i < 256; ++i) {
+        const double value = i / 255.0;
+        light[static_cast<std::size_t>(i)] =
+            value <= 0.04045 ? value / 12.92
+                             : exponential(2.4 * naturalLog((value + 0.055) / 1.055));
+    }
+    return light;
+}();
+
+// An encoded value as its light; in between whole 8-bit values (a simulated
+// colour), as the nearest one, as a picture of it would show it.
 double linear(double value) {
-    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    return linearLight[static_cast<std::size_t>(value * 255 + 0.5)];
 }
 
 double clamped(double value) {
@@ -44,7 +91,7 @@ std::uint32_t mixed(std::uint32_t from, std::uint32_t to, double t) {
     for (int shift = 0; shift <= 16; shift += 8) {
         const double a = (from >> shift) & 0xFF;
         const double b = (to >> shift) & 0xFF;
-        out |= static_cast<std::uint32_t>(std::lround(a + (b - a) * t)) << shift;
+        out |= static_cast<std::uint32_t>(a + (b - a) * t + 0.5) << shift;
     }
     return out;
 }

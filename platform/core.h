@@ -34,6 +34,15 @@ struct Rgb6 {
     std::uint8_t red = 0, green = 0, blue = 0;  // 0..63 each
 };
 
+// Mode 13's palette as the high-contrast look shows it, for the palette it
+// was worked out from: a search per colour, so the renderer keeps the last
+// one and works it out again only when the palette has changed.
+struct LookedColours {
+    bool valid = false;
+    std::array<Rgb6, 256> palette{};
+    std::array<std::uint32_t, 256> colours{};  // 0x00RRGGBB
+};
+
 struct DisplayState {
     int mode = 0;  // the text mode the machine was in when the program started
     int width = 80;
@@ -65,6 +74,8 @@ struct DisplayState {
     std::array<Rgb6, 256> palette{};  // mode 13
     // How indices become pixels: as they are, or in the high-contrast look.
     Look look = Look::plain;
+    // Kept by the renderer of this display, whichever thread converts it.
+    mutable LookedColours highContrastColours;
 
     // Grows with every change that a viewer could see; presenting compares it.
     std::uint64_t version = 0;

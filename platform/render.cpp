@@ -57,19 +57,17 @@ Palette32 mode13Colours(const DisplayState& d) {
         p.colours[i] = (scaled(c.red) << 16) | (scaled(c.green) << 8) | scaled(c.blue);
     }
     if (d.look == Look::plain) return p;
-    // The palette changes seldom (the flames' ramp, a mode change) and the
-    // look takes a search per colour: the last one is kept.
-    thread_local struct {
-        bool valid = false;
-        std::array<Rgb6, 256> palette;
-        Palette32 colours;
-    } last;
-    if (!last.valid || std::memcmp(last.palette.data(), d.palette.data(), sizeof d.palette) != 0) {
-        last.palette = d.palette;
-        last.colours = highContrastColours(p);
-        last.valid = true;
+    // The palette changes seldom (the flames' ramp, a mode change).
+    LookedColours& looked = d.highContrastColours;
+    if (!looked.valid ||
+        std::memcmp(looked.palette.data(), d.palette.data(), sizeof d.palette) != 0) {
+        const Palette32 high = highContrastColours(p);
+        std::copy(std::begin(high.colours), std::end(high.colours), looked.colours.begin());
+        looked.palette = d.palette;
+        looked.valid = true;
     }
-    return last.colours;
+    std::copy(looked.colours.begin(), looked.colours.end(), std::begin(p.colours));
+    return p;
 }
 
 // Mode 10's four levels, level 0 the background.
