@@ -74,6 +74,7 @@ Next victoryScreen() {
     drawBattleGround();
     drawTree();
     drawXor(153, 81, state.imgHeroFront);
+    platform::describe("You stand beside the tree with your arms raised in victory. Press a key.");
     // The key that ends the wait stays in the buffer for the map or the next battle.
     platform::asking(platform::Question::anyKey);
     platform::sleepFor(0);

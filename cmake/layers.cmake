@@ -105,6 +105,10 @@ endfunction()
 function(dusk_add_core_layers glyphs_dir)
   add_library(dusk_platform STATIC ${DUSK_PLATFORM_SOURCES} ${ARGN})
   dusk_layer(dusk_platform platform)
+  # The high-contrast colours are worked out once for each palette: small
+  # rather than fast, the page carries every byte.
+  set_source_files_properties(${DUSK_SOURCE_ROOT}/platform/contrast.cpp PROPERTIES
+                              COMPILE_OPTIONS -Os)
   target_include_directories(dusk_platform PRIVATE ${glyphs_dir})
 
   add_library(dusk_host_shared STATIC ${DUSK_HOST_SHARED_SOURCES})

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "explore/surroundings.h"
 #include "game/game_state.h"
 #include "platform/platform.h"
 
@@ -54,6 +55,8 @@ void drawMapScreen() {
 
     locate(state.playerRow, state.playerCol);
     printLine("Ω"_cp437);
+    // The map is drawn before every key: what lies around the hero now.
+    platform::describe(surroundingsDescription());
 }
 
 }  // namespace game

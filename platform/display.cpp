@@ -23,6 +23,7 @@ void blankTextRows(DisplayState& d, int firstRow, int lastRow) {
     const auto end = static_cast<std::size_t>(lastRow * textColumns);
     std::fill(d.cellChars.begin() + begin, d.cellChars.begin() + end, std::uint8_t{' '});
     std::fill(d.cellAttributes.begin() + begin, d.cellAttributes.begin() + end, blankAttribute);
+    std::fill(d.cellPictured.begin() + begin, d.cellPictured.begin() + end, std::uint8_t{0});
 }
 
 }  // namespace
@@ -49,6 +50,8 @@ void setScreenMode(int mode) {
     d.levels.fill(0);
     blankTextRows(d, 1, textRows);
     d.palette = defaultPalette();
+    // What was said about the old screen is not true of the new one.
+    core().description.text.clear();
     ++d.version;
 }
 
@@ -56,8 +59,14 @@ void cls() {
     countCall();
     DisplayState& d = core().display;
     switch (d.mode) {
-        case 13: std::fill_n(d.video.begin(), videoShown, std::uint8_t{0}); break;
-        case 10: d.levels.fill(0); break;
+        case 13:
+            std::fill_n(d.video.begin(), videoShown, std::uint8_t{0});
+            blankTextRows(d, 1, textRows);
+            break;
+        case 10:
+            d.levels.fill(0);
+            blankTextRows(d, 1, textRows);
+            break;
         default: blankTextRows(d, d.windowTop, d.windowBottom); break;  // row 25 stays
     }
     d.cursorRow = 1;

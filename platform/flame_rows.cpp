@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/internal/canvas.h"
 #include "platform/internal/core.h"
 #include "platform/seam/cpu_features.h"
 #include "platform/internal/flame_kernels.h"
@@ -278,7 +279,12 @@ void flameRowsWith(FlameRows rows, FlameKernel kernel) {
             break;
     }
     c.random.x = pass.generator;
-    if (pass.wrote && c.display.mode == 13) ++c.display.version;
+    if (pass.wrote && c.display.mode == 13) {
+        // The rows are worked from xStart down to xEnd; each pixel writes
+        // into the one above it.
+        markPictured(c.display, rows.xEnd, rows.yTop - 1, rows.xStart, rows.yStart - 1);
+        ++c.display.version;
+    }
 }
 
 void flameRows(FlameRows rows) {

@@ -21,6 +21,7 @@ void fillRect(const Canvas& canvas, int x1, int y1, int x2, int y2, int colour) 
     const int bottom = std::min(std::max(y1, y2), canvas.height - 1);
     if (left > right || top > bottom) return;
     const auto value = static_cast<std::uint8_t>(static_cast<std::uint8_t>(colour) & canvas.mask);
+    canvas.markDrawn(left, top, right, bottom);
     for (int y = top; y <= bottom; ++y)
         std::memset(canvas.pixels + y * canvas.width + left, value,
                     static_cast<std::size_t>(right - left + 1));

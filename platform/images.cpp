@@ -121,6 +121,7 @@ void putImage(int x, int y, std::span<const std::uint8_t> image, PutAction actio
     if (x < 0 || y < 0 || x > canvas.width - w || y > canvas.height - h) refuseImage(image);
 
     const std::uint8_t* pixels = image.data() + 4;
+    canvas.markDrawn(x, y, x + w - 1, y + h - 1);
     switch (action) {
         case PutAction::orPixels:
             combineRows(canvas, x, y, w, h, pixels, [](auto s, auto p) { return s | p; });

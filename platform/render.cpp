@@ -8,6 +8,7 @@
 #include "platform/internal/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -16,6 +17,7 @@
 #endif
 
 #include "platform/internal/core.h"
+#include "platform/seam/contrast.h"
 #include "platform/seam/cpu_features.h"
 #include "platform/seam/glyphs.h"
 #include "platform/seam/palette.h"
@@ -39,13 +41,72 @@ struct Palette32 {
     std::uint32_t colours[256];
 };
 
+// In the high-contrast look every colour stands out from colour 0, the
+// background that clearing leaves.
+Palette32 highContrastColours(const Palette32& plain) {
+    Palette32 p = plain;
+    for (std::size_t i = 1; i < 256; ++i)
+        p.colours[i] = standingOut(plain.colours[i], plain.colours[0]);
+    return p;
+}
+
 Palette32 mode13Colours(const DisplayState& d) {
     Palette32 p;
     for (std::size_t i = 0; i < 256; ++i) {
         const Rgb6& c = d.palette[i];
         p.colours[i] = (scaled(c.red) << 16) | (scaled(c.green) << 8) | scaled(c.blue);
     }
+    if (d.look == Look::plain) return p;
+    // The palette changes seldom (the flames' ramp, a mode change).
+    LookedColours& looked = d.highContrastColours;
+    if (!looked.valid ||
+        std::memcmp(looked.palette.data(), d.palette.data(), sizeof d.palette) != 0) {
+        const Palette32 high = highContrastColours(p);
+        std::copy(std::begin(high.colours), std::end(high.colours), looked.colours.begin());
+        looked.palette = d.palette;
+        looked.valid = true;
+    }
+    std::copy(looked.colours.begin(), looked.colours.end(), std::begin(p.colours));
     return p;
+}
+
+// Mode 10's four levels, level 0 the background.
+struct Levels32 {
+    std::uint32_t colours[4];
+};
+
+Levels32 mode10Colours(const DisplayState& d) {
+    Levels32 levels;
+    for (int i = 0; i < 4; ++i) levels.colours[i] = mode10LevelColour(i);
+    if (d.look == Look::highContrast)
+        for (int i = 1; i < 4; ++i)
+            levels.colours[i] = standingOut(levels.colours[i], levels.colours[0]);
+    return levels;
+}
+
+// Mode 0's colours of every attribute: the foreground (low four bits) and
+// the background (the next three). The high-contrast look lifts a foreground
+// that does not stand out from its background.
+struct AttributeColours {
+    std::uint32_t foreground[256];
+    std::uint32_t background[256];
+};
+
+AttributeColours makeAttributeColours(Look look) {
+    AttributeColours colours;
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        const std::uint32_t fg = textAttributeColour(attribute & 15);
+        const std::uint32_t bg = textAttributeColour((attribute >> 4) & 7);
+        colours.foreground[attribute] = look == Look::plain ? fg : standingOut(fg, bg);
+        colours.background[attribute] = bg;
+    }
+    return colours;
+}
+
+const AttributeColours& attributeColours(const DisplayState& d) {
+    static const AttributeColours plain = makeAttributeColours(Look::plain);
+    static const AttributeColours highContrast = makeAttributeColours(Look::highContrast);
+    return d.look == Look::plain ? plain : highContrast;
 }
 
 // ---- The plain loops, over the rows `first` up to `end` ----
@@ -61,8 +122,9 @@ void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int fi
 
 void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
     // A table over every byte value keeps the loop a plain lookup, as in mode 13.
+    const Levels32 levels = mode10Colours(d);
     std::uint32_t colours[256];
-    for (int i = 0; i < 256; ++i) colours[i] = mode10LevelColour(i & 3);
+    for (int i = 0; i < 256; ++i) colours[i] = levels.colours[i & 3];
     for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.levels.data() + y * mode10Width;
@@ -71,6 +133,7 @@ void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int fi
 }
 
 void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
+    const AttributeColours& colours = attributeColours(d);
     for (int row = first / cellHeight; row * cellHeight < end; ++row) {
         // The cell row's pixel rows that lie from `first` up to `end`.
         const int top = std::max(first - row * cellHeight, 0);
@@ -78,8 +141,8 @@ void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int fir
         for (int col = 0; col < textColumns; ++col) {
             const auto cell = static_cast<std::size_t>(row * textColumns + col);
             const int attribute = d.cellAttributes[cell];
-            const std::uint32_t fg = textAttributeColour(attribute & 15);
-            const std::uint32_t bg = textAttributeColour((attribute >> 4) & 7);
+            const std::uint32_t fg = colours.foreground[attribute];
+            const std::uint32_t bg = colours.background[attribute];
             const std::uint16_t* glyph = glyphs::vga9x16(d.cellChars[cell]);
             for (int y = top; y < bottom; ++y) {
                 std::uint32_t* pixel = rowAt(pixels, pitch, row * cellHeight + y) + col * cellWidth;
@@ -156,8 +219,9 @@ DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels,
 // permute from a table of eight (the levels' two bits, repeated).
 __attribute__((target("avx2"))) void mode10Wide(const DisplayState& d, std::uint32_t* pixels,
                                                 int pitch, int first, int end) {
+    const Levels32 levels = mode10Colours(d);
     alignas(32) std::uint32_t eight[8];
-    for (int i = 0; i < 8; ++i) eight[i] = mode10LevelColour(i & 3);
+    for (int i = 0; i < 8; ++i) eight[i] = levels.colours[i & 3];
     const __m256i colours = _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
     for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
@@ -183,8 +247,7 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
     // Looked up before the loop: a call inside it would cost more than a cell row.
     const std::uint16_t* glyphOf[256];
     for (int c = 0; c < 256; ++c) glyphOf[c] = glyphs::vga9x16(static_cast<unsigned char>(c));
-    std::uint32_t colourOf[16];
-    for (int c = 0; c < 16; ++c) colourOf[c] = textAttributeColour(c);
+    const AttributeColours& colours = attributeColours(d);
     for (int row = first / cellHeight; row * cellHeight < end; ++row) {
         // The cell row's pixel rows that lie from `first` up to `end`.
         const int upper = std::max(first - row * cellHeight, 0);
@@ -193,10 +256,10 @@ __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint3
         for (int col = 0; col < textColumns; ++col) {
             const auto cell = static_cast<std::size_t>(row * textColumns + col);
             const int attribute = d.cellAttributes[cell];
-            const __m256 fg =
-                _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int>(colourOf[attribute & 15])));
+            const __m256 fg = _mm256_castsi256_ps(
+                _mm256_set1_epi32(static_cast<int>(colours.foreground[attribute])));
             const __m256 bg = _mm256_castsi256_ps(
-                _mm256_set1_epi32(static_cast<int>(colourOf[(attribute >> 4) & 7])));
+                _mm256_set1_epi32(static_cast<int>(colours.background[attribute])));
             const std::uint16_t* glyph = glyphOf[d.cellChars[cell]];
             std::uint32_t* pixel = top + col * cellWidth;
             for (int y = upper; y < lower; ++y) {

@@ -87,8 +87,9 @@ PixelRows DisplayView::takeChangedRows(ShownDisplay& kept) const {
     const bool remembered = kept.kept != nullptr;
     if (!remembered) kept.kept = std::make_unique<ShownDisplay::Copy>();
     DisplayState& shown = kept.kept->display;
-    // A new palette changes every pixel of mode 13 that uses it.
-    if (!remembered || display.mode != shown.mode ||
+    // A new palette changes every pixel of mode 13 that uses it, a new look
+    // every pixel of any mode.
+    if (!remembered || display.mode != shown.mode || display.look != shown.look ||
         (display.mode == 13 &&
          !sameBytes(reinterpret_cast<const std::uint8_t*>(display.palette.data()),
                     reinterpret_cast<const std::uint8_t*>(shown.palette.data()),

@@ -44,34 +44,31 @@ void paintCell(std::uint8_t* topLeft, int stride, const Row* glyph, int cellHeig
 }
 
 // Moves the text window's rows up by one text row; its last row becomes
-// blank. Pictures and images drawn in the window move with the text.
+// blank. Pictures and images drawn in the window move with the text, and so
+// do the cells that keep it.
 void scrollWindow(DisplayState& d) {
     const int top = d.windowTop - 1;  // 0-based text rows
     const int bottom = d.windowBottom - 1;
     const int moved = bottom - top;  // rows that survive
-    switch (d.mode) {
-        case 13:
-        case 10: {
-            std::uint8_t* pixels = d.mode == 13 ? d.video.data() : d.levels.data();
-            const ModeGeometry& geometry = modeGeometry(d.mode);
-            const int rowBytes = geometry.width * geometry.cellHeight;
-            std::memmove(pixels + top * rowBytes, pixels + (top + 1) * rowBytes,
-                         static_cast<std::size_t>(moved * rowBytes));
-            std::memset(pixels + bottom * rowBytes, 0, static_cast<std::size_t>(rowBytes));
-            break;
-        }
-        default: {
-            const auto rowCells = static_cast<std::size_t>(textColumns);
-            const auto count = static_cast<std::size_t>(moved) * rowCells;
-            std::memmove(d.cellChars.data() + top * textColumns,
-                         d.cellChars.data() + (top + 1) * textColumns, count);
-            std::memmove(d.cellAttributes.data() + top * textColumns,
-                         d.cellAttributes.data() + (top + 1) * textColumns, count);
-            std::memset(d.cellChars.data() + bottom * textColumns, ' ', rowCells);
-            std::memset(d.cellAttributes.data() + bottom * textColumns, blankAttribute, rowCells);
-            break;
-        }
+    if (d.mode == 13 || d.mode == 10) {
+        std::uint8_t* pixels = d.mode == 13 ? d.video.data() : d.levels.data();
+        const ModeGeometry& geometry = modeGeometry(d.mode);
+        const int rowBytes = geometry.width * geometry.cellHeight;
+        std::memmove(pixels + top * rowBytes, pixels + (top + 1) * rowBytes,
+                     static_cast<std::size_t>(moved * rowBytes));
+        std::memset(pixels + bottom * rowBytes, 0, static_cast<std::size_t>(rowBytes));
     }
+    const auto rowCells = static_cast<std::size_t>(textColumns);
+    const auto count = static_cast<std::size_t>(moved) * rowCells;
+    std::memmove(d.cellChars.data() + top * textColumns,
+                 d.cellChars.data() + (top + 1) * textColumns, count);
+    std::memmove(d.cellAttributes.data() + top * textColumns,
+                 d.cellAttributes.data() + (top + 1) * textColumns, count);
+    std::memmove(d.cellPictured.data() + top * textColumns,
+                 d.cellPictured.data() + (top + 1) * textColumns, count);
+    std::memset(d.cellChars.data() + bottom * textColumns, ' ', rowCells);
+    std::memset(d.cellAttributes.data() + bottom * textColumns, blankAttribute, rowCells);
+    std::memset(d.cellPictured.data() + bottom * textColumns, 0, rowCells);
     ++d.version;
 }
 
@@ -109,13 +106,13 @@ std::size_t drawRun(DisplayState& d, std::string_view text) {
             paintCell(cell, stride, mode13 ? glyphs::bios8x8(code) : glyphs::ega8x14(code),
                       cellHeight, colour);
         }
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto cellIndex = static_cast<std::size_t>(row * textColumns + col) + i;
-            d.cellChars[cellIndex] = static_cast<unsigned char>(text[i]);
-            d.cellAttributes[cellIndex] = static_cast<std::uint8_t>(d.textColour);
-        }
     }
+    // Every mode keeps the characters in its cells: mode 0 shows them, the
+    // graphics modes keep them for whoever reads the screen without seeing it.
+    const auto first = static_cast<std::size_t>(row * textColumns + col);
+    std::memcpy(d.cellChars.data() + first, text.data(), count);
+    std::memset(d.cellAttributes.data() + first, static_cast<std::uint8_t>(d.textColour), count);
+    std::memset(d.cellPictured.data() + first, 0, count);  // printing paints the whole cell
     d.cursorCol += static_cast<int>(count);
     ++d.version;
     return count;

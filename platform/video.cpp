@@ -1,6 +1,7 @@
 // Byte access to the mode-13 frame buffer and the palette entries.
 #include "platform/video.h"
 
+#include "platform/internal/canvas.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 
@@ -18,7 +19,11 @@ void pokeVideo(int offset, int value) {
         fatalError("Illegal function call");
     DisplayState& d = core().display;
     d.video[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value);
-    if (offset < videoShown && d.mode == 13) ++d.version;  // the rest is never shown
+    if (offset < videoShown && d.mode == 13) {  // the rest is never shown
+        markPictured(d, offset % mode13.width, offset / mode13.width, offset % mode13.width,
+                     offset / mode13.width);
+        ++d.version;
+    }
 }
 
 void setPaletteEntry(int index, int red, int green, int blue) {

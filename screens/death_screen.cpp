@@ -26,6 +26,7 @@ void deathScreen() {
     platform::cls();
     platform::locate(10, 15);
     platform::printLine("*YOUR DEAD*");
+    platform::describe("You are dead. Red drips down the screen. The game is over.");
     platform::sleepFor(2);
     platform::setColor(4);
     platform::drawLine(1, 1, 320, 50, 4, platform::Shape::filledBox);

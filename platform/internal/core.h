@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/seam/contrast.h"
 #include "platform/seam/host.h"
 #include "platform/seam/palette.h"
 #include "platform/modes.h"
@@ -27,6 +28,15 @@ inline constexpr int textRows = textMode.rows();
 // What a cleared or scrolled-in text cell holds besides its blank: grey on black.
 inline constexpr std::uint8_t blankAttribute = 7;
 
+// Mode 13's palette as the high-contrast look shows it, for the palette it
+// was worked out from: a search per colour, so the renderer keeps the last
+// one and works it out again only when the palette has changed.
+struct LookedColours {
+    bool valid = false;
+    std::array<Rgb6, 256> palette{};
+    std::array<std::uint32_t, 256> colours{};  // 0x00RRGGBB
+};
+
 struct DisplayState {
     int mode = 0;  // the text mode the machine was in when the program started
     int width = 80;
@@ -40,11 +50,26 @@ struct DisplayState {
     int lastX = 0;
     int lastY = 0;
 
-    std::array<std::uint8_t, videoBytes> video{};                       // mode 13
-    std::array<std::uint8_t, mode10Width * mode10Height> levels{};      // mode 10, 0..3
-    std::array<std::uint8_t, textColumns * textRows> cellChars{};       // mode 0
-    std::array<std::uint8_t, textColumns * textRows> cellAttributes{};  // mode 0
-    std::array<Rgb6, 256> palette{};                                    // mode 13
+    std::array<std::uint8_t, videoBytes> video{};                   // mode 13
+    std::array<std::uint8_t, mode10Width * mode10Height> levels{};  // mode 10, 0..3
+    // The text on the screen, in every mode, rows of 80 cells of which the
+    // mode's `width` are used. Mode 0 shows these cells; in the graphics modes
+    // the pixels show the text and the cells keep what was printed: the
+    // printing calls fill them, clearing and scrolling clear and move them.
+    // A pixel drawn over a cell leaves its character as it was: the text is
+    // what the game printed there, and the picture is what describe tells.
+    // In the graphics modes a cell's attribute is the colour it was printed in.
+    std::array<std::uint8_t, textColumns * textRows> cellChars{};
+    std::array<std::uint8_t, textColumns * textRows> cellAttributes{};
+    // 1 where a drawing (a pixel, a line, an image, a poke, the flames) has
+    // reached a graphics cell since it was last printed or cleared: its pixels
+    // may no longer show its character.
+    std::array<std::uint8_t, textColumns * textRows> cellPictured{};
+    std::array<Rgb6, 256> palette{};  // mode 13
+    // How indices become pixels: as they are, or in the high-contrast look.
+    Look look = Look::plain;
+    // Kept by the renderer of this display, whichever thread converts it.
+    mutable LookedColours highContrastColours;
 
     // Grows with every change that a viewer could see; presenting compares it.
     std::uint64_t version = 0;
@@ -81,6 +106,14 @@ struct CallHistory {
     std::int64_t clockTick = -1;        // the tick of the day that reading gave
 };
 
+// What the game says about what it only draws (describe): the latest words,
+// and how many have been given, so that a host can tell a new one from the
+// one it has already passed on.
+struct DescriptionState {
+    std::string text;  // UTF-8; empty once the mode changes
+    std::uint64_t sequence = 0;
+};
+
 struct Core {
     explicit Core(Host& shownOn) : host(shownOn) {}
 
@@ -93,6 +126,7 @@ struct Core {
     // picture's content makes a drawing call fail.
     std::array<std::string, pictureSlotCount> pictureSources{};
     PresentState present;
+    DescriptionState description;
     CallHistory history;
     std::vector<HostEvent> events;        // scratch for the host's deliveries
     Question asking = Question::nothing;  // what the game reads, handed to the host at every wait

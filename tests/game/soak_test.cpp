@@ -4,6 +4,8 @@
 // pause. Whenever a game ends a new one starts. No game may crash, hang (the
 // harness stops one that neither waits for a key nor ends) or end with a
 // failure; the stack must not grow from one game to the next, nor the heap.
+// At every wait for a key, the text the platform keeps of the screen must be
+// the text its pixels show (tests/support/kept_text.h).
 //
 // SOAK_KEYS sets the number of keys (20000 by default; `make soak` plays a
 // million), SOAK_SEED the seed of the key generator.
@@ -25,6 +27,7 @@
 #include "platform/internal/core.h"
 #include "platform/seam/host.h"
 #include "platform/keys.h"
+#include "tests/support/kept_text.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
 #include "hosts/virtual/virtual_host.h"
@@ -77,6 +80,9 @@ public:
     }
 
     int impatientKeys = 0;
+    std::uint64_t keyWaitsRead = 0;
+    std::uint64_t textDisagreements = 0;
+    std::string firstTextDisagreement;
     // The longest stretch of timed waits that ended without an impatient key.
     double longestQuiet = 0.0;
 
@@ -85,6 +91,7 @@ public:
 
 private:
     void atWait(platform::WaitKind kind) {
+        if (kind == platform::WaitKind::forKey) holdKeptTextToThePicture();
         const std::size_t depth = stackDepth();
         gameMaximum_ = std::max(gameMaximum_, depth);
         // The map (and the quit question) wait in the graphics mode of the
@@ -110,6 +117,17 @@ private:
         }
         previousKind_ = kind;
         deliveredBefore_ = host_->delivered();
+    }
+
+    // At every wait for a key the text the platform keeps for a listener is
+    // the text the picture shows.
+    void holdKeptTextToThePicture() {
+        ++keyWaitsRead;
+        const std::string wrong = test::keptTextDisagreement();
+        if (wrong.empty()) return;
+        if (textDisagreements++ == 0)
+            firstTextDisagreement = "in mode " + std::to_string(platform::core().display.mode) +
+                                    " at " + std::to_string(host_->now()) + " s:\n" + wrong;
     }
 
     // Bytes from the top of the calling thread's stack down to this frame.
@@ -329,8 +347,13 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
               << " B, at later starts at most " << figures.heapMost << " B\n"
               << "soak: " << soakWatch.impatientKeys << " keys pressed after "
               << SoakWatch::patience << " s of animation without one; the longest other animation "
-              << soakWatch.longestQuiet << " s\n";
+              << soakWatch.longestQuiet << " s\n"
+              << "soak: kept text held to the picture at " << soakWatch.keyWaitsRead
+              << " waits for a key\n";
 
+    EXPECT_EQ(soakWatch.textDisagreements, 0u)
+        << "the text kept for a listener is not what the picture shows, first "
+        << soakWatch.firstTextDisagreement;
     EXPECT_GT(figures.games, 1) << "the keys never ended a game";
     EXPECT_GT(figures.battles, 0) << "the keys never reached a battle";
     EXPECT_GT(figures.firstGameMapDepth, 0u) << "no wait on the map was measured";

@@ -30,6 +30,11 @@ CASES = [
     ("game", "platform/internal/host_waits.h", False),
     ("game", "platform/internal/core.h", False),
     ("game", "platform/internal/render.h", False),
+    # The game describes what it draws; the text the screen holds and the
+    # look it is shown in are the hosts' to ask for.
+    ("game", "platform/describe.h", True),
+    ("game", "platform/internal/text_rows.h", False),
+    ("game", "platform/seam/contrast.h", False),
     # The flames' pass is a service; its loops and the generator's step are not.
     ("game", "platform/flame_rows.h", True),
     ("game", "platform/internal/flame_kernels.h", False),
