@@ -3,6 +3,6 @@
 #include "program/run_game.h"
 
 int main() {
-    platform::WindowSession session;
-    return game::runGame();
+    hosts::window::Session session;
+    return session.play([] { return game::runGame(); });
 }

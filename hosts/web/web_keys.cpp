@@ -5,7 +5,12 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
-namespace platform {
+namespace hosts::web {
+
+namespace key = platform::key;
+using platform::unicodeToCp437;
+using platform::Utf8Character;
+using platform::utf8CharacterAt;
 
 namespace {
 
@@ -66,4 +71,4 @@ std::string keyStringOfPageKey(std::string_view keyValue, bool ctrl) {
     return code > 0 ? std::string(1, static_cast<char>(code)) : std::string{};
 }
 
-}  // namespace platform
+}  // namespace hosts::web

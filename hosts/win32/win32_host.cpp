@@ -21,7 +21,14 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 
-namespace platform::win32 {
+namespace hosts::win32 {
+
+using platform::DisplayView;
+using platform::HostEvent;
+using platform::Reading;
+using platform::waitForever;
+using platform::WaitKind;
+using platform::writeErrorLine;
 
 namespace {
 
@@ -60,7 +67,7 @@ bool keyIsDown(int virtualKey) {
 
 }  // namespace
 
-struct Win32Session::Window final : Host {
+struct Session::Window final : platform::Host {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     HWND window = nullptr;
 
@@ -184,7 +191,7 @@ struct Win32Session::Window final : Host {
         GetLocalTime(&local);
         const double seconds = local.wHour * 3600.0 + local.wMinute * 60.0 +
                                std::min<int>(local.wSecond, 59) + local.wMilliseconds * 1e-3;
-        return std::min(seconds, std::nextafter(secondsPerDay, 0.0));
+        return std::min(seconds, std::nextafter(platform::secondsPerDay, 0.0));
     }
 
     double refreshRate() override {
@@ -417,16 +424,18 @@ struct Win32Session::Window final : Host {
     }
 };
 
-Win32Session::Win32Session() : window(std::make_unique<Window>()) {
-    startRun(*window);
+Session::Session() : window(std::make_unique<Window>()) {
+    platform::startRun(*window);
 }
 
 // The game has ended by now: nothing reaches the core after the window is gone.
-Win32Session::~Win32Session() = default;
+Session::~Session() = default;
 
-int finishRun(int exitCode) {
+int Session::play(int (*game)()) {
+    const int exitCode = game();
+    window.reset();
     if (exitCode != 0) showErrorText();
     return exitCode;
 }
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

@@ -5,7 +5,11 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
-namespace platform::win32 {
+namespace hosts::win32 {
+
+namespace key = platform::key;
+using platform::HostEvent;
+using platform::unicodeToCp437;
 
 namespace {
 
@@ -124,4 +128,4 @@ void KeyTranslator::flush(std::vector<HostEvent>& out) {
     heldKeyString.clear();
 }
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

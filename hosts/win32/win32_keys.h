@@ -15,7 +15,7 @@
 
 #include "platform/host.h"
 
-namespace platform::win32 {
+namespace hosts::win32 {
 
 // The virtual-key codes the translation names (the values of winuser.h).
 namespace vk {
@@ -50,10 +50,10 @@ std::optional<std::string> keyStringOfVirtualKey(unsigned virtualKey);
 // Turns the keyboard messages, in order, into keyDown events for the game.
 class KeyTranslator {
 public:
-    WindowAction feed(const KeyMessage& message, std::vector<HostEvent>& out);
+    WindowAction feed(const KeyMessage& message, std::vector<platform::HostEvent>& out);
     bool holding() const { return held; }
     // The batch is over: the held key-down goes with what it types alone.
-    void flush(std::vector<HostEvent>& out);
+    void flush(std::vector<platform::HostEvent>& out);
 
 private:
     bool held = false;
@@ -61,4 +61,4 @@ private:
     char16_t highSurrogate = 0;  // the first half of a character beyond U+FFFF
 };
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

@@ -13,6 +13,8 @@
 
 namespace platform {
 
+namespace win32 = hosts::win32;
+
 namespace {
 
 HANDLE handleOf(std::intptr_t handle) {
@@ -101,7 +103,9 @@ void writeErrorText(std::string_view text) {
     WriteFile(standardError, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-namespace win32 {
+}  // namespace platform
+
+namespace hosts::win32 {
 
 const std::u16string& programFolder() {
     static const std::u16string folder = [] {
@@ -121,7 +125,7 @@ const std::u16string& programFolder() {
 }
 
 void showErrorText() {
-    std::string_view lines = errorText();
+    std::string_view lines = platform::errorText();
     // The last line's end would only add an empty line to the box.
     if (!lines.empty() && lines.back() == '\n') lines.remove_suffix(1);
     if (lines.empty()) return;
@@ -129,6 +133,4 @@ void showErrorText() {
     MessageBoxW(nullptr, wide(text), L"Dusk.Keepers", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-}  // namespace win32
-
-}  // namespace platform
+}  // namespace hosts::win32

@@ -27,7 +27,14 @@
 #include "platform/clock.h"
 #include "platform/host.h"
 
-namespace platform {
+namespace hosts::window {
+
+using platform::DisplayView;
+using platform::HostEvent;
+using platform::Reading;
+using platform::waitForever;
+using platform::WaitKind;
+using platform::writeErrorLine;
 
 namespace {
 
@@ -102,7 +109,7 @@ std::string glRendererName(SDL_Renderer* renderer) {
 
 }  // namespace
 
-struct WindowSession::Window final : Host {
+struct Session::Window final : platform::Host {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // none on the surface path
     std::unique_ptr<FramePresenter> presenter;
@@ -295,7 +302,7 @@ struct WindowSession::Window final : Host {
         localtime_r(&now.tv_sec, &local);
         const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 +
                                std::min(local.tm_sec, 59) + now.tv_nsec * 1e-9;
-        return std::min(seconds, std::nextafter(secondsPerDay, 0.0));
+        return std::min(seconds, std::nextafter(platform::secondsPerDay, 0.0));
     }
 
     double refreshRate() override {
@@ -402,11 +409,15 @@ struct WindowSession::Window final : Host {
     }
 };
 
-WindowSession::WindowSession() : window(std::make_unique<Window>()) {
-    startRun(*window);
+Session::Session() : window(std::make_unique<Window>()) {
+    platform::startRun(*window);
 }
 
 // The game has ended by now: nothing reaches the core after the window is gone.
-WindowSession::~WindowSession() = default;
+Session::~Session() = default;
 
-}  // namespace platform
+int Session::play(int (*game)()) {
+    return game();
+}
+
+}  // namespace hosts::window

@@ -3,18 +3,21 @@
 
 #include <memory>
 
-namespace platform {
+namespace hosts::window {
 
-class WindowSession {
+class Session {
 public:
-    WindowSession();   // opens the window and makes it the platform's host
-    ~WindowSession();  // closes it and restores the desktop
-    WindowSession(const WindowSession&) = delete;
-    WindowSession& operator=(const WindowSession&) = delete;
+    Session();   // opens the window and makes it the platform's host
+    ~Session();  // closes it and restores the desktop
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Plays one game in the window; returns its exit code.
+    int play(int (*game)());
 
 private:
     struct Window;
     std::unique_ptr<Window> window;
 };
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -3,7 +3,13 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
-namespace platform {
+namespace hosts::window {
+
+namespace key = platform::key;
+using platform::HostEvent;
+using platform::unicodeToCp437;
+using platform::Utf8Character;
+using platform::utf8CharacterAt;
 
 namespace {
 
@@ -156,4 +162,4 @@ void KeyTranslator::flush(std::vector<HostEvent>& out) {
     heldKeyString.clear();
 }
 
-}  // namespace platform
+}  // namespace hosts::window

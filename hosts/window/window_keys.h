@@ -21,7 +21,7 @@
 
 #include "platform/host.h"
 
-namespace platform {
+namespace hosts::window {
 
 // What a key-down means on its own, before any text input that follows it.
 struct KeyDownMeaning {
@@ -49,14 +49,14 @@ std::vector<std::string> keyStringsOfText(std::string_view utf8);
 class KeyTranslator {
 public:
     // Returns true when the event asks for the full-screen toggle (Alt+Enter).
-    bool feed(const SDL_Event& event, std::vector<HostEvent>& out);
+    bool feed(const SDL_Event& event, std::vector<platform::HostEvent>& out);
     bool holding() const { return held; }
     // Delivers the held key-down with the key string it has without text.
-    void flush(std::vector<HostEvent>& out);
+    void flush(std::vector<platform::HostEvent>& out);
 
 private:
     bool held = false;
     std::string heldKeyString;
 };
 
-}  // namespace platform
+}  // namespace hosts::window

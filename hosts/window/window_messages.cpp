@@ -1,6 +1,6 @@
 #include "hosts/window/window_messages.h"
 
-namespace platform {
+namespace hosts::window {
 
 bool isSet(const char* value) {
     return value != nullptr && value[0] != '\0';
@@ -34,4 +34,4 @@ std::string noDisplayLine(const DisplaySettings& settings, std::string_view reas
            " running X display or WAYLAND_DISPLAY a Wayland compositor";
 }
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace hosts::window {
 
 // "<what>: <reason>", or, with an empty reason,
 // "<what>: the window library gave no reason when <tried>".
@@ -27,4 +27,4 @@ struct DisplaySettings {
 // library's reason (may be empty), and how to get a window.
 std::string noDisplayLine(const DisplaySettings& settings, std::string_view reason);
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-namespace platform::x11 {
+namespace hosts::window::x11 {
 
 namespace {
 
@@ -147,11 +147,11 @@ bool frameExtents(SDL_Window* window, FrameExtents& frame) {
     return true;
 }
 
-}  // namespace platform::x11
+}  // namespace hosts::window::x11
 
 #else  // built without X11: the window library's own answers are all there is
 
-namespace platform::x11 {
+namespace hosts::window::x11 {
 
 void ignoreLateWakeError() {}
 
@@ -167,6 +167,6 @@ bool frameExtents(SDL_Window*, FrameExtents&) {
     return false;
 }
 
-}  // namespace platform::x11
+}  // namespace hosts::window::x11
 
 #endif

@@ -11,7 +11,7 @@
 
 struct SDL_Window;
 
-namespace platform {
+namespace hosts::window {
 
 enum class Answer { unknown, no, yes };
 
@@ -36,4 +36,4 @@ bool drawableSize(SDL_Window* window, int& width, int& height);
 bool frameExtents(SDL_Window* window, FrameExtents& frame);
 
 }  // namespace x11
-}  // namespace platform
+}  // namespace hosts::window

@@ -12,7 +12,7 @@
 #include "platform/core.h"
 #include "platform/program_end.h"
 
-namespace test {
+namespace hosts::virtual_host {
 
 namespace {
 
@@ -247,4 +247,4 @@ VirtualHost& currentHost() {
     return *hostOfTheCore();
 }
 
-}  // namespace test
+}  // namespace hosts::virtual_host

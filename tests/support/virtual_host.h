@@ -23,7 +23,7 @@
 
 #include "platform/host.h"
 
-namespace test {
+namespace hosts::virtual_host {
 
 class VirtualHost final : public platform::Host {
 public:
@@ -164,4 +164,12 @@ std::function<void(double, platform::WaitKind)> answerEveryKeyWait(VirtualHost& 
 // The host the core is on since the last freshCore.
 VirtualHost& currentHost();
 
+}  // namespace hosts::virtual_host
+
+// The tests, fuzzers and benchmarks speak of it as their own.
+namespace test {
+using hosts::virtual_host::answerEveryKeyWait;
+using hosts::virtual_host::currentHost;
+using hosts::virtual_host::freshCore;
+using hosts::virtual_host::VirtualHost;
 }  // namespace test
