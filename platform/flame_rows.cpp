@@ -252,7 +252,7 @@ bool flameKernelAvailable(FlameKernel kernel) {
     return flameKernelRuns(kernel, cpuFeatures());
 }
 
-void flameRowsWith(FlameRows rows, FlameKernel kernel) {
+void flamePassWith(FlameRows rows, FlameKernel kernel) {
     countCall();
     Core& c = core();
     // Every byte read and written lies in the frame buffer, as peekVideo and
@@ -281,9 +281,9 @@ void flameRowsWith(FlameRows rows, FlameKernel kernel) {
     if (pass.wrote && c.display.mode == 13) ++c.display.version;
 }
 
-void flameRows(FlameRows rows) {
+void flamePass(FlameRows rows) {
     static const FlameKernel widest = widestFlameKernel(cpuFeatures());
-    flameRowsWith(rows, widest);
+    flamePassWith(rows, widest);
 }
 
 }  // namespace platform
