@@ -178,7 +178,7 @@ struct PageHost final : platform::Host {
     }
 
     // The frame enlarged into the 4:3 area of the canvas as it is now, by the
-    // window's own scaler, and put there; the bars stay black from when the
+    // shared scaler, and put there; the bars stay black from when the
     // canvas last changed size. `started`: when the new frame's conversion
     // began, or below 0 for the last frame drawn again. Only the window rows
     // that sample the rows changed since are scaled and put while the canvas
