@@ -23,7 +23,7 @@ FlameCast fireWallFlames() {
     return {{319, 50, 200}, {&state.imgEnemy, 150, 82}, {&state.imgHeroUppercut, 25, 82}, true};
 }
 
-platform::FlameRows flameRows(FlameRegion region) {
+platform::FlameRows flameRowsOf(FlameRegion region) {
     return {region.xStart, region.xEnd, region.yStart, flameTop, darkening};
 }
 
@@ -35,7 +35,7 @@ void loadFirePalette() {
 }
 
 void flamePass(FlameRegion region) {
-    platform::flameRows(flameRows(region));
+    platform::flamePass(flameRowsOf(region));
 }
 
 void flameEffect(const FlameCast& cast) {

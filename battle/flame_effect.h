@@ -37,7 +37,7 @@ FlameCast fireWallFlames();
 
 // The rows a pass over the region works, with the effect's own top row and
 // darkening.
-platform::FlameRows flameRows(FlameRegion region);
+platform::FlameRows flameRowsOf(FlameRegion region);
 
 // Loads the fire ramp into palette entries 0..63.
 void loadFirePalette();

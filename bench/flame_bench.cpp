@@ -78,7 +78,7 @@ Cast castOnce(const game::FlameCast& spell, const platform::FlameKernel* kernel)
         if (kernel == nullptr)
             game::flamePass(spell.region);
         else
-            platform::flameRowsWith(game::flameRows(spell.region), *kernel);
+            platform::flamePassWith(game::flameRowsOf(spell.region), *kernel);
         cast.passNs += std::chrono::duration<double, std::nano>(Clock::now() - begin).count();
         cast.draws += drawsBetween(before, platform::core().random.x);
         game::drawXor(spell.first.x, spell.first.y, *spell.first.image);

@@ -62,10 +62,10 @@ void presentMode(benchmark::State& state, int mode, int width, int height) {
     prepareDisplay(mode);
     const double memsetSeconds = memsetSecondsPerWindow(width, height);
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(width) * height);
-    const platform::PixelTarget target{surface.data(), width * 4, width, height};
+    const hosts::PixelTarget target{surface.data(), width * 4, width, height};
     const platform::DisplayView view = platform::displayView(platform::core().display);
     std::vector<std::uint32_t> frame(static_cast<std::size_t>(view.width) * view.height);
-    platform::WindowScaler scaler;
+    hosts::PictureScaler scaler;
     scaler.scale(frame.data(), view.width, view.height, target, true);  // the bars, once
     std::int64_t frames = 0;
     const auto start = Clock::now();
@@ -101,7 +101,7 @@ void paintMode(benchmark::State& state, int mode, Change what) {
     prepareDisplay(mode);
     const double memsetSeconds = memsetSecondsPerWindow(width, height);
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(width) * height);
-    const platform::PixelTarget target{surface.data(), width * 4, width, height};
+    const hosts::PixelTarget target{surface.data(), width * 4, width, height};
     platform::DisplayState& d = platform::core().display;
     hosts::FramePainter painter;
     painter.take(platform::displayView(d));

@@ -1,4 +1,5 @@
-# The layers of the house, the same for the desktop program and the web page.
+# The layers of the house, the same for every program: the desktop window, the
+# web page and the Windows program.
 # Bottom to top:
 #
 #   platform/       the PC the game is written for (display, text, pixels,
@@ -113,7 +114,7 @@ function(dusk_add_core_layers glyphs_dir)
 
   add_library(dusk_host_shared STATIC ${DUSK_HOST_SHARED_SOURCES})
   dusk_layer(dusk_host_shared host_shared)
-  # The scaler writes every pixel of the window or canvas, and the painter
+  # The scaler writes every pixel a host shows, and the painter
   # turns the frame's rows for the page: full speed in every build.
   set_source_files_properties(${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp
                               ${DUSK_SOURCE_ROOT}/hosts/shared/frame_painter.cpp PROPERTIES

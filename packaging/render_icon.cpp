@@ -13,7 +13,7 @@
 #include "game/game_state.h"
 #include "hosts/shared/hero_icon.h"
 
-static_assert(static_cast<unsigned char>(game::playerGlyph) == platform::iconGlyph,
+static_assert(static_cast<unsigned char>(game::playerGlyph) == hosts::iconGlyph,
               "the icon shows the hero's glyph");
 
 int main(int argc, char** argv) {
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int size = std::atoi(argv[1]);
-    const std::vector<std::uint32_t> pixels = platform::heroIcon(size);
+    const std::vector<std::uint32_t> pixels = hosts::heroIcon(size);
     if (pixels.empty()) {
         std::fprintf(stderr, "render-icon: the size must be 16..1024 pixels\n");
         return 2;

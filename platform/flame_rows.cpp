@@ -253,7 +253,7 @@ bool flameKernelAvailable(FlameKernel kernel) {
     return flameKernelRuns(kernel, cpuFeatures());
 }
 
-void flameRowsWith(FlameRows rows, FlameKernel kernel) {
+void flamePassWith(FlameRows rows, FlameKernel kernel) {
     countCall();
     Core& c = core();
     // Every byte read and written lies in the frame buffer, as peekVideo and
@@ -287,9 +287,9 @@ void flameRowsWith(FlameRows rows, FlameKernel kernel) {
     }
 }
 
-void flameRows(FlameRows rows) {
+void flamePass(FlameRows rows) {
     static const FlameKernel widest = widestFlameKernel(cpuFeatures());
-    flameRowsWith(rows, widest);
+    flamePassWith(rows, widest);
 }
 
 }  // namespace platform

@@ -22,6 +22,6 @@ struct FlameRows {
 // generator for each lit pixel, in that order; dark pixels draw nothing and
 // leave what lies above them. Shown at the next present as pokeVideo would.
 // "Illegal function call" for rows outside the frame buffer.
-void flameRows(FlameRows rows);
+void flamePass(FlameRows rows);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The PC's key strings, the one table of them: one character for an ordinary
 // key, NUL followed by the scan code for an extended key. The game compares
-// against these; both hosts' key translators give them and the tests expect
+// against these; every host's key translator gives them and the tests expect
 // them.
 #pragma once
 

@@ -4,10 +4,6 @@
 #include "program/run_game.h"
 
 int main() {
-    static platform::WebPage page;
-    for (;;) {
-        page.startRun();
-        const int exitCode = game::runGame();
-        page.awaitNewGame(exitCode);
-    }
+    hosts::web::Session session;
+    return session.play([] { return game::runGame(); });
 }

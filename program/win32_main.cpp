@@ -3,10 +3,6 @@
 #include "program/run_game.h"
 
 int main() {
-    int exitCode = 0;
-    {
-        platform::win32::Win32Session session;
-        exitCode = game::runGame();
-    }
-    return platform::win32::finishRun(exitCode);
+    hosts::win32::Session session;
+    return session.play([] { return game::runGame(); });
 }

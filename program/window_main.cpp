@@ -3,10 +3,6 @@
 #include "program/run_game.h"
 
 int main() {
-    int exitCode = 0;
-    {
-        platform::WindowSession session;
-        exitCode = game::runGame();
-    }
-    return platform::finishRun(exitCode);
+    hosts::window::Session session;
+    return session.play([] { return game::runGame(); });
 }

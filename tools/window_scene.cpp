@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     const bool flames = argc > 1 && std::strcmp(argv[1], "flames") == 0;
     const bool melt = argc > 1 && std::strcmp(argv[1], "melt") == 0;
     if (!flames && !melt) return 2;
-    platform::WindowSession session;
+    hosts::window::Session session;
     try {
         platform::setScreenMode(13);
         game::buildBattleImages();

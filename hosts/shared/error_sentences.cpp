@@ -1,6 +1,6 @@
 #include "hosts/shared/error_sentences.h"
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string wrappedAtSpaces(std::string_view text, std::size_t columns) {
     }
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace hosts {
 
 // The lines as sentences: without the program's name and the word
 // "warning" in front, each clause that a semicolon ends a sentence of its
@@ -25,4 +25,4 @@ std::string errorSentences(std::string_view errorLines);
 // longer than that stands whole on a line of its own; no letter is lost.
 std::string wrappedAtSpaces(std::string_view text, std::size_t columns);
 
-}  // namespace platform
+}  // namespace hosts

@@ -68,7 +68,7 @@ bool FramePainter::holds(const PaintTarget& target) const {
            paintedHeight == frameHeight && unpainted.empty();
 }
 
-platform::RowSpan FramePainter::paint(const PaintTarget& target) {
+RowSpan FramePainter::paint(const PaintTarget& target) {
     if (target.pixels == nullptr || target.width <= 0 || target.height <= 0) return {};
     const TargetKey key = keyOf(target);
     const bool black = barsBlack && blackTarget == key;
@@ -83,7 +83,7 @@ platform::RowSpan FramePainter::paint(const PaintTarget& target) {
         blackTarget = key;
         return {0, target.height};
     }
-    platform::RowSpan written{0, target.height};
+    RowSpan written{0, target.height};
     if (painted && paintedTarget == key && paintedWidth == frameWidth &&
         paintedHeight == frameHeight) {
         // The target holds the picture it was last painted with: the rows

@@ -24,7 +24,7 @@ namespace hosts {
 enum class PixelOrder { xrgb, canvas };
 
 // The memory a host shows: 32-bit pixels of `order`, rows `pitch` bytes apart.
-using PaintTarget = platform::PixelTarget;
+using PaintTarget = PixelTarget;
 
 class FramePainter {
 public:
@@ -46,7 +46,7 @@ public:
     // size, those are the rows the pictures taken since changed (none when
     // none did); otherwise the whole target. Before the first picture the
     // target is made black.
-    platform::RowSpan paint(const PaintTarget& target);
+    RowSpan paint(const PaintTarget& target);
 
     // What the last target holds is not known any more (it could not be
     // written or shown, or it was made anew, perhaps at the same address):
@@ -79,7 +79,7 @@ private:
     std::size_t capacity = 0;
     int frameWidth = 0;
     int frameHeight = 0;
-    platform::WindowScaler scaler;
+    PictureScaler scaler;
 
     // The target that holds the frame as it was when painted, laid out as
     // then, and the frame's size then; the rows taken since, not yet painted.

@@ -5,7 +5,7 @@
 #include "platform/seam/glyphs.h"
 #include "platform/seam/palette.h"
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -20,7 +20,7 @@ bool lit(const std::uint8_t* rows, int x, int y) {
 
 std::vector<std::uint32_t> heroIcon(int size) {
     if (size < 16 || size > 1024) return {};
-    const std::uint8_t* rows = glyphs::ega8x14(iconGlyph);
+    const std::uint8_t* rows = platform::glyphs::ega8x14(iconGlyph);
     int left = glyphWidth, right = -1, top = glyphHeight, bottom = -1;
     for (int y = 0; y < glyphHeight; ++y) {
         for (int x = 0; x < glyphWidth; ++x) {
@@ -40,7 +40,7 @@ std::vector<std::uint32_t> heroIcon(int size) {
     const int scale = std::max(1, size * 3 / 4 / std::max(width, height));
     const int originX = (size - width * scale) / 2;
     const int originY = (size - height * scale) / 2;
-    const std::uint32_t ink = 0xFF000000u | mode10LevelColour(3);
+    const std::uint32_t ink = 0xFF000000u | platform::mode10LevelColour(3);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const int gx = x < originX ? -1 : (x - originX) / scale + left;
@@ -52,4 +52,4 @@ std::vector<std::uint32_t> heroIcon(int size) {
     return pixels;
 }
 
-}  // namespace platform
+}  // namespace hosts

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform {
+namespace hosts {
 
 // The glyph drawn: the map's hero (code page 437's Ω).
 inline constexpr unsigned char iconGlyph = 0xEA;
@@ -20,4 +20,4 @@ inline constexpr int windowIconSize = 64;
 // below 16 or above 1024.
 std::vector<std::uint32_t> heroIcon(int size);
 
-}  // namespace platform
+}  // namespace hosts

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -33,8 +33,8 @@ PixelRect displayArea(int windowWidth, int windowHeight) {
     return area;
 }
 
-FrameLayout layoutFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
-    FrameLayout layout;
+PictureLayout layOutPicture(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+    PictureLayout layout;
     layout.area = displayArea(windowWidth, windowHeight);
     layout.scaleX = wholeFactor(frameWidth, layout.area.width);
     layout.scaleY = wholeFactor(frameHeight, layout.area.height);
@@ -43,4 +43,4 @@ FrameLayout layoutFrame(int windowWidth, int windowHeight, int frameWidth, int f
     return layout;
 }
 
-}  // namespace platform
+}  // namespace hosts

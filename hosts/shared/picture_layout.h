@@ -5,7 +5,7 @@
 // neighbour, so pixels stay crisp); only the remaining fraction is smoothed.
 #pragma once
 
-namespace platform {
+namespace hosts {
 
 struct PixelRect {
     int x = 0;
@@ -15,18 +15,18 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
-struct FrameLayout {
+struct PictureLayout {
     PixelRect area;  // the 4:3 display area in window pixels; empty when the window is
     int scaleX = 1;  // whole factors of the crisp enlargement, at least 1
     int scaleY = 1;
     int scaledWidth = 0;   // the enlarged frame: frame width x scaleX
     int scaledHeight = 0;  // frame height x scaleY
-    bool operator==(const FrameLayout&) const = default;
+    bool operator==(const PictureLayout&) const = default;
 };
 
 // The 4:3 area of a window of the given size (pixels of the drawable).
 PixelRect displayArea(int windowWidth, int windowHeight);
 
-FrameLayout layoutFrame(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+PictureLayout layOutPicture(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
 
-}  // namespace platform
+}  // namespace hosts

@@ -16,7 +16,7 @@
 
 #include "platform/seam/cpu_features.h"
 
-namespace platform {
+namespace hosts {
 
 namespace {
 
@@ -259,7 +259,7 @@ void fill(const PixelTarget& target, int x, int y, int width, int height) {
 
 }  // namespace
 
-void WindowScaler::buildTaps(std::vector<Tap>& taps, int source, int factor, int room) {
+void PictureScaler::buildTaps(std::vector<Tap>& taps, int source, int factor, int room) {
     taps.assign(static_cast<std::size_t>(std::max(room, 0)), Tap{});
     const int enlarged = source * factor;
     for (int i = 0; i < room; ++i) {
@@ -280,7 +280,7 @@ void WindowScaler::buildTaps(std::vector<Tap>& taps, int source, int factor, int
     }
 }
 
-void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const {
+void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const {
     const int width = static_cast<int>(columnFirst.size());
     if (columnsAreBlocks) {
         const int sourceWidth = width / layout.scaleX;
@@ -354,8 +354,8 @@ void WindowScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) 
     }
 }
 
-const std::uint32_t* WindowScaler::widenedRow(const std::uint32_t* frame, int frameWidth,
-                                              int sourceRow, int keepRow) {
+const std::uint32_t* PictureScaler::widenedRow(const std::uint32_t* frame, int frameWidth,
+                                               int sourceRow, int keepRow) {
     for (int slot = 0; slot < 2; ++slot)
         if (cachedRow[slot] == sourceRow) return cache[slot].data();
     // The rows go down the picture: the upper of the two is no longer needed,
@@ -368,11 +368,11 @@ const std::uint32_t* WindowScaler::widenedRow(const std::uint32_t* frame, int fr
     return cache[slot].data();
 }
 
-bool WindowScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& target) {
+bool PictureScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& target) {
     const int key[4] = {frameWidth, frameHeight, target.width, target.height};
     if (std::equal(key, key + 4, tapsFor)) return false;
     std::copy(key, key + 4, tapsFor);
-    layout = layoutFrame(target.width, target.height, frameWidth, frameHeight);
+    layout = layOutPicture(target.width, target.height, frameWidth, frameHeight);
     std::vector<Tap> columns;
     buildTaps(columns, frameWidth, layout.scaleX, layout.area.width);
     columnFirst.resize(columns.size());
@@ -399,8 +399,8 @@ bool WindowScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& t
     return true;
 }
 
-void WindowScaler::writeRows(const std::uint32_t* frame, int frameWidth, const PixelTarget& target,
-                             int first, int end) {
+void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const PixelTarget& target,
+                              int first, int end) {
     cachedRow[0] = cachedRow[1] = -1;  // a new frame: nothing widened yet
     const PixelRect& a = layout.area;
     if (streaming) blended.resize(static_cast<std::size_t>(a.width));
@@ -430,8 +430,8 @@ void WindowScaler::writeRows(const std::uint32_t* frame, int frameWidth, const P
 #endif
 }
 
-void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHeight,
-                         const PixelTarget& target, bool clearBars) {
+void PictureScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHeight,
+                          const PixelTarget& target, bool clearBars) {
     if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return;
     fitTaps(frameWidth, frameHeight, target);
     const PixelRect& a = layout.area;
@@ -444,8 +444,8 @@ void WindowScaler::scale(const std::uint32_t* frame, int frameWidth, int frameHe
     }
 }
 
-RowSpan WindowScaler::scaleRows(const std::uint32_t* frame, int frameWidth, int frameHeight,
-                                const PixelTarget& target, int firstRow, int lastRow) {
+RowSpan PictureScaler::scaleRows(const std::uint32_t* frame, int frameWidth, int frameHeight,
+                                 const PixelTarget& target, int firstRow, int lastRow) {
     if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return {};
     const PixelRect& a = layout.area;
     if (fitTaps(frameWidth, frameHeight, target)) {
@@ -470,4 +470,4 @@ RowSpan WindowScaler::scaleRows(const std::uint32_t* frame, int frameWidth, int 
     return {a.y + first, end - first};
 }
 
-}  // namespace platform
+}  // namespace hosts

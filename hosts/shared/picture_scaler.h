@@ -11,7 +11,7 @@
 
 #include "hosts/shared/picture_layout.h"
 
-namespace platform {
+namespace hosts {
 
 // Memory of 32-bit pixels, rows `pitch` bytes apart: 0x00RRGGBB in the
 // window, the canvas's red, green, blue and alpha bytes in the page. Each of
@@ -29,13 +29,13 @@ struct RowSpan {
     int count = 0;
 };
 
-class WindowScaler {
+class PictureScaler {
 public:
     // `plain`: never the wider registers that are asked for at run time
     // (AVX2); both give the same pixels.
-    explicit WindowScaler(bool plain = false) : plain(plain) {}
+    explicit PictureScaler(bool plain = false) : plain(plain) {}
 
-    // Writes the frame into the 4:3 area of `target` (see layoutFrame) and,
+    // Writes the frame into the 4:3 area of `target` (see layOutPicture) and,
     // with `clearBars`, makes the rest of it black; the area itself is never
     // cleared, as every one of its pixels is written.
     void scale(const std::uint32_t* frame, int frameWidth, int frameHeight,
@@ -83,10 +83,10 @@ private:
     std::vector<std::uint32_t> cache[2];
     std::vector<std::uint32_t> blended;  // a smoothed row on its way to a streamed window
     int cachedRow[2] = {-1, -1};
-    FrameLayout layout;
+    PictureLayout layout;
     bool columnsAreBlocks = false;
     bool plain = false;
     int tapsFor[4] = {0, 0, 0, 0};  // frame width and height, target width and height
 };
 
-}  // namespace platform
+}  // namespace hosts

@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/program_end.h"
 
-namespace test {
+namespace hosts::virtual_host {
 
 namespace {
 
@@ -248,4 +248,4 @@ VirtualHost& currentHost() {
     return *hostOfTheCore();
 }
 
-}  // namespace test
+}  // namespace hosts::virtual_host

@@ -24,7 +24,7 @@
 #include "hosts/shared/frame_painter.h"
 #include "platform/seam/host.h"
 
-namespace test {
+namespace hosts::virtual_host {
 
 class VirtualHost final : public platform::Host {
 public:
@@ -166,4 +166,12 @@ std::function<void(double, platform::WaitKind)> answerEveryKeyWait(VirtualHost& 
 // The host the core is on since the last freshCore.
 VirtualHost& currentHost();
 
+}  // namespace hosts::virtual_host
+
+// The tests, fuzzers and benchmarks speak of it as their own.
+namespace test {
+using hosts::virtual_host::answerEveryKeyWait;
+using hosts::virtual_host::currentHost;
+using hosts::virtual_host::freshCore;
+using hosts::virtual_host::VirtualHost;
 }  // namespace test

@@ -91,7 +91,14 @@ EM_JS(void, duskShowEndLine, (int shown, int exitCode),
 
 // clang-format on
 
-namespace platform {
+namespace hosts::web {
+
+using platform::DisplayView;
+using platform::HostEvent;
+using platform::Question;
+using platform::Reading;
+using platform::waitForever;
+using platform::WaitKind;
 
 namespace {
 
@@ -116,7 +123,7 @@ private:
     std::size_t used = 0;
 };
 
-struct PageHost final : Host {
+struct PageHost final : platform::Host {
     // The last frame in the canvas's byte order, and what `area` holds of it.
     hosts::FramePainter painter{hosts::PixelOrder::canvas};
     PixelBuffer area;                     // the frame's enlargement, the canvas's 4:3 area
@@ -174,7 +181,7 @@ struct PageHost final : Host {
     }
 
     // The frame enlarged into the 4:3 area of the canvas as it is now, by the
-    // window's own scaler, and put there; the bars stay black from when the
+    // shared scaler, and put there; the bars stay black from when the
     // canvas last changed size. `started`: when the new frame's conversion
     // began, or below 0 for the last frame drawn again. Only the window rows
     // that sample the rows changed since are scaled and put while the canvas
@@ -224,19 +231,23 @@ PageHost pageHost;
 
 }  // namespace
 
-WebPage::WebPage() = default;
-
-void WebPage::startRun() {
-    ::platform::startRun(pageHost);
+Session::Session() {
+    platform::startRun(pageHost);
 }
 
-void WebPage::awaitNewGame(int exitCode) {
-    char keyValue[keyValueCapacity];
-    while (duskTakeKey(keyValue, keyValueCapacity) >= 0) {
+int Session::play(int (*game)()) {
+    for (;;) {
+        const int exitCode = game();
+        // After a run has ended: the end line until a fresh key, then a new
+        // run with every part of the platform state as at start.
+        char keyValue[keyValueCapacity];
+        while (duskTakeKey(keyValue, keyValueCapacity) >= 0) {
+        }
+        duskShowEndLine(1, exitCode);
+        pageHost.awaitFreshKey();
+        duskShowEndLine(0, exitCode);
+        platform::startRun(pageHost);
     }
-    duskShowEndLine(1, exitCode);
-    pageHost.awaitFreshKey();
-    duskShowEndLine(0, exitCode);
 }
 
-}  // namespace platform
+}  // namespace hosts::web

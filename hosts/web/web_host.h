@@ -1,18 +1,18 @@
 // The game's browser page: the host of every run the page plays.
 #pragma once
 
-namespace platform {
+namespace hosts::web {
 
-class WebPage {
+class Session {
 public:
-    WebPage();
-    WebPage(const WebPage&) = delete;
-    WebPage& operator=(const WebPage&) = delete;
+    Session();  // makes the page the platform's host
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    // A new run on the page: every part of the platform state as at start.
-    void startRun();
-    // After a run has ended: shows the end line until a key is pressed.
-    void awaitNewGame(int exitCode);
+    // Plays one game after another on the page, each on a platform as at
+    // start, with the end line between them until a key is pressed: never
+    // returns.
+    int play(int (*game)());
 };
 
-}  // namespace platform
+}  // namespace hosts::web

@@ -6,7 +6,12 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
-namespace platform {
+namespace hosts::web {
+
+namespace key = platform::key;
+using platform::unicodeToCp437;
+using platform::Utf8Character;
+using platform::utf8CharacterAt;
 
 namespace {
 
@@ -68,4 +73,4 @@ std::string keyStringOfPageKey(std::string_view keyValue, bool ctrl) {
     return hosts::keyStringOfCharacter(static_cast<char32_t>(u));
 }
 
-}  // namespace platform
+}  // namespace hosts::web

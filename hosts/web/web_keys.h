@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace hosts::web {
 
 // The key string of a key-down: one code page 437 character, NUL and a scan
 // code for an extended key, or empty for a key without one (a modifier alone,
@@ -21,4 +21,4 @@ namespace platform {
 // letter's control code (Ctrl+A 1 .. Ctrl+Z 26), as the PC keyboard does.
 std::string keyStringOfPageKey(std::string_view keyValue, bool ctrl);
 
-}  // namespace platform
+}  // namespace hosts::web

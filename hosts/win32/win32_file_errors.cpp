@@ -1,9 +1,9 @@
 #include "hosts/win32/win32_file_errors.h"
 
-namespace platform::win32 {
+namespace hosts::win32 {
 
-PictureFile::Opened openFailure(std::uint32_t errorCode, bool isFolder) {
-    using Outcome = PictureFile::Outcome;
+platform::PictureFile::Opened openFailure(std::uint32_t errorCode, bool isFolder) {
+    using Outcome = platform::PictureFile::Outcome;
     switch (errorCode) {
         case error::fileNotFound:
         case error::pathNotFound: return {Outcome::missing, {}};
@@ -18,4 +18,4 @@ PictureFile::Opened openFailure(std::uint32_t errorCode, bool isFolder) {
     }
 }
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

@@ -7,7 +7,7 @@
 
 #include "platform/seam/operating_system.h"
 
-namespace platform::win32 {
+namespace hosts::win32 {
 
 // The error codes the reasons name (the values of winerror.h).
 namespace error {
@@ -19,6 +19,6 @@ inline constexpr std::uint32_t sharingViolation = 32, lockViolation = 33;
 // folder (`isFolder`, which Windows refuses as access denied) or not: missing,
 // or unreadable with its reason. An empty reason asks for the system's own
 // message for the code.
-PictureFile::Opened openFailure(std::uint32_t errorCode, bool isFolder);
+platform::PictureFile::Opened openFailure(std::uint32_t errorCode, bool isFolder);
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

@@ -21,7 +21,14 @@
 #include "hosts/win32/win32_system.h"
 #include "platform/seam/host.h"
 
-namespace platform::win32 {
+namespace hosts::win32 {
+
+using platform::DisplayView;
+using platform::HostEvent;
+using platform::Reading;
+using platform::waitForever;
+using platform::WaitKind;
+using platform::writeErrorLine;
 
 namespace {
 
@@ -60,7 +67,7 @@ bool keyIsDown(int virtualKey) {
 
 }  // namespace
 
-struct Win32Session::Window final : Host {
+struct Session::Window final : platform::Host {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     HWND window = nullptr;
 
@@ -416,16 +423,18 @@ struct Win32Session::Window final : Host {
     }
 };
 
-Win32Session::Win32Session() : window(std::make_unique<Window>()) {
-    startRun(*window);
+Session::Session() : window(std::make_unique<Window>()) {
+    platform::startRun(*window);
 }
 
 // The game has ended by now: nothing reaches the core after the window is gone.
-Win32Session::~Win32Session() = default;
+Session::~Session() = default;
 
-int finishRun(int exitCode) {
+int Session::play(int (*game)()) {
+    const int exitCode = game();
+    window.reset();
     if (exitCode != 0) showErrorText();
     return exitCode;
 }
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

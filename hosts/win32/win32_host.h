@@ -3,23 +3,23 @@
 
 #include <memory>
 
-namespace platform::win32 {
+namespace hosts::win32 {
 
-class Win32Session {
+class Session {
 public:
-    Win32Session();   // opens the window and makes it the platform's host
-    ~Win32Session();  // closes it
-    Win32Session(const Win32Session&) = delete;
-    Win32Session& operator=(const Win32Session&) = delete;
+    Session();   // opens the window and makes it the platform's host
+    ~Session();  // closes it
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Plays one game in the window and closes it; a game that ended badly
+    // then shows what it wrote for the player in a message box, as the
+    // program has no console. Returns the game's exit code.
+    int play(int (*game)());
 
 private:
     struct Window;
     std::unique_ptr<Window> window;
 };
 
-// After the window has closed: a run that ended badly shows what it wrote for
-// the player in a message box, as the program has no console. Returns the
-// exit code.
-int finishRun(int exitCode);
-
-}  // namespace platform::win32
+}  // namespace hosts::win32

@@ -4,7 +4,10 @@
 
 #include "platform/keys.h"
 
-namespace platform::win32 {
+namespace hosts::win32 {
+
+namespace key = platform::key;
+using platform::HostEvent;
 
 using hosts::keyStringOfCharacter;
 using hosts::oneCharacter;
@@ -107,4 +110,4 @@ WindowAction KeyTranslator::feed(const KeyMessage& message, std::vector<HostEven
     return WindowAction::none;
 }
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

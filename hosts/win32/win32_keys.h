@@ -16,7 +16,7 @@
 #include "hosts/shared/key_strings.h"
 #include "platform/seam/host.h"
 
-namespace platform::win32 {
+namespace hosts::win32 {
 
 // The virtual-key codes the translation names (the values of winuser.h).
 namespace vk {
@@ -51,14 +51,14 @@ std::optional<std::string> keyStringOfVirtualKey(unsigned virtualKey);
 // Turns the keyboard messages, in order, into keyDown events for the game.
 class KeyTranslator {
 public:
-    WindowAction feed(const KeyMessage& message, std::vector<HostEvent>& out);
+    WindowAction feed(const KeyMessage& message, std::vector<platform::HostEvent>& out);
     bool holding() const { return held.holding(); }
     // The batch is over: the held key-down goes with what it types alone.
-    void flush(std::vector<HostEvent>& out) { held.flush(out); }
+    void flush(std::vector<platform::HostEvent>& out) { held.flush(out); }
 
 private:
     hosts::HeldKeyDown held;
     char16_t highSurrogate = 0;  // the first half of a character beyond U+FFFF
 };
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

@@ -2,7 +2,10 @@
 
 #include "platform/cp437.h"
 
-namespace platform::win32 {
+namespace hosts::win32 {
+
+using platform::Utf8Character;
+using platform::utf8CharacterAt;
 
 namespace {
 
@@ -100,4 +103,4 @@ std::string folderForPlayer(std::u16string_view folder) {
     return utf8FromUtf16(folder);
 }
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::win32 {
+namespace hosts::win32 {
 
 // UTF-8 to UTF-16; a broken sequence becomes U+FFFD.
 std::u16string utf16FromUtf8(std::string_view utf8);
@@ -29,4 +29,4 @@ std::u16string pathInFolder(std::u16string_view folder, std::string_view fileNam
 // of a long path.
 std::string folderForPlayer(std::u16string_view folder);
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

@@ -14,6 +14,8 @@
 
 namespace platform {
 
+namespace win32 = hosts::win32;
+
 namespace {
 
 HANDLE handleOf(std::intptr_t handle) {
@@ -102,7 +104,9 @@ void writeErrorText(std::string_view text) {
     WriteFile(standardError, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
-namespace win32 {
+}  // namespace platform
+
+namespace hosts::win32 {
 
 const std::u16string& programFolder() {
     static const std::u16string folder = [] {
@@ -123,12 +127,10 @@ const std::u16string& programFolder() {
 
 void showErrorText() {
     // As sentences for the player, which the box wraps itself.
-    const std::string sentences = errorSentences(errorText());
+    const std::string sentences = errorSentences(platform::errorText());
     if (sentences.empty()) return;
     const std::u16string text = utf16FromUtf8(sentences);
     MessageBoxW(nullptr, wide(text), L"Dusk.Keepers", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-}  // namespace win32
-
-}  // namespace platform
+}  // namespace hosts::win32

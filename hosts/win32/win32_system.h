@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform::win32 {
+namespace hosts::win32 {
 
 // The folder of the program's file, where its picture files lie.
 const std::u16string& programFolder();
@@ -20,4 +20,4 @@ inline const wchar_t* wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());
 }
 
-}  // namespace platform::win32
+}  // namespace hosts::win32

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace platform {
+namespace hosts::window {
 
 namespace {
 
@@ -87,4 +87,4 @@ void DeviceWatch::watch() {
     }
 }
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-namespace platform {
+namespace hosts::window {
 
 class DeviceWatch {
 public:
@@ -33,4 +33,4 @@ private:
     std::thread watcher;
 };
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -31,7 +31,14 @@
 #include "hosts/window/window_x11.h"
 #include "platform/seam/host.h"
 
-namespace platform {
+namespace hosts::window {
+
+using platform::DisplayView;
+using platform::HostEvent;
+using platform::Reading;
+using platform::waitForever;
+using platform::WaitKind;
+using platform::writeErrorLine;
 
 namespace {
 
@@ -43,6 +50,19 @@ constexpr Uint32 textInputGraceMs = 30;
 // The width of the error box's lines, in characters: the window library's
 // box does not wrap them, and grows as wide as its longest line.
 constexpr std::size_t errorBoxColumns = 64;
+
+// After the window has closed: a run that ended badly, where no terminal
+// shows standard error (a game started from the desktop's menu), shows what
+// it wrote there in a message box, as sentences. Returns the exit code.
+int finishRun(int exitCode) {
+    const std::string_view lines = platform::errorLinesWritten();
+    if (exitCode == 0 || lines.empty() || isatty(STDERR_FILENO)) return exitCode;
+    const std::string text = wrappedAtSpaces(errorSentences(lines), errorBoxColumns);
+    // Where no box can be shown either (no display at all), standard error
+    // is all there is.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, windowTitle, text.c_str(), nullptr);
+    return exitCode;
+}
 
 // The window cannot be had: the player is told why, and the run ends.
 [[noreturn]] void endWithError(const std::string& line) {
@@ -110,7 +130,7 @@ std::string glRendererName(SDL_Renderer* renderer) {
 
 }  // namespace
 
-struct WindowSession::Window final : Host {
+struct Session::Window final : platform::Host {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;  // none on the surface path
     std::unique_ptr<FramePresenter> presenter;
@@ -362,7 +382,7 @@ struct WindowSession::Window final : Host {
 
     // What the pads' presses mean: digits while a number is typed.
     static hosts::GameReads padsRead(const Reading& reading) {
-        return reading.asking == Question::number ? hosts::GameReads::number
+        return reading.asking == platform::Question::number ? hosts::GameReads::number
                                                   : hosts::GameReads::keys;
     }
 
@@ -437,21 +457,17 @@ struct WindowSession::Window final : Host {
     }
 };
 
-WindowSession::WindowSession() : window(std::make_unique<Window>()) {
-    startRun(*window);
+Session::Session() : window(std::make_unique<Window>()) {
+    platform::startRun(*window);
 }
 
 // The game has ended by now: nothing reaches the core after the window is gone.
-WindowSession::~WindowSession() = default;
+Session::~Session() = default;
 
-int finishRun(int exitCode) {
-    const std::string_view lines = errorLinesWritten();
-    if (exitCode == 0 || lines.empty() || isatty(STDERR_FILENO)) return exitCode;
-    const std::string text = wrappedAtSpaces(errorSentences(lines), errorBoxColumns);
-    // Where no box can be shown either (no display at all), standard error
-    // is all there is.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, windowTitle, text.c_str(), nullptr);
-    return exitCode;
+int Session::play(int (*game)()) {
+    const int exitCode = game();
+    window.reset();  // the box, if any, comes after the window has closed
+    return finishRun(exitCode);
 }
 
-}  // namespace platform
+}  // namespace hosts::window

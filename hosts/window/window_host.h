@@ -3,23 +3,21 @@
 
 #include <memory>
 
-namespace platform {
+namespace hosts::window {
 
-class WindowSession {
+class Session {
 public:
-    WindowSession();   // opens the window and makes it the platform's host
-    ~WindowSession();  // closes it and restores the desktop
-    WindowSession(const WindowSession&) = delete;
-    WindowSession& operator=(const WindowSession&) = delete;
+    Session();   // opens the window and makes it the platform's host
+    ~Session();  // closes it and restores the desktop
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Plays one game in the window; returns its exit code.
+    int play(int (*game)());
 
 private:
     struct Window;
     std::unique_ptr<Window> window;
 };
 
-// After the window has closed: a run that ended badly, where no terminal
-// shows standard error (a game started from the desktop's menu), shows what
-// it wrote there in a message box, as sentences. Returns the exit code.
-int finishRun(int exitCode);
-
-}  // namespace platform
+}  // namespace hosts::window

@@ -3,7 +3,13 @@
 #include "platform/cp437.h"
 #include "platform/keys.h"
 
-namespace platform {
+namespace hosts::window {
+
+namespace key = platform::key;
+using platform::HostEvent;
+using platform::unicodeToCp437;
+using platform::Utf8Character;
+using platform::utf8CharacterAt;
 
 using hosts::keyStringOfCharacter;
 using hosts::oneCharacter;
@@ -137,4 +143,4 @@ bool KeyTranslator::feed(const SDL_Event& event, std::vector<HostEvent>& out) {
     return false;
 }
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -22,7 +22,7 @@
 #include "hosts/shared/key_strings.h"
 #include "platform/seam/host.h"
 
-namespace platform {
+namespace hosts::window {
 
 // What a key-down means on its own, before any text input that follows it.
 struct KeyDownMeaning {
@@ -50,13 +50,13 @@ std::vector<std::string> keyStringsOfText(std::string_view utf8);
 class KeyTranslator {
 public:
     // Returns true when the event asks for the full-screen toggle (Alt+Enter).
-    bool feed(const SDL_Event& event, std::vector<HostEvent>& out);
+    bool feed(const SDL_Event& event, std::vector<platform::HostEvent>& out);
     bool holding() const { return held.holding(); }
     // Delivers the held key-down with the key string it has without text.
-    void flush(std::vector<HostEvent>& out) { held.flush(out); }
+    void flush(std::vector<platform::HostEvent>& out) { held.flush(out); }
 
 private:
     hosts::HeldKeyDown held;
 };
 
-}  // namespace platform
+}  // namespace hosts::window

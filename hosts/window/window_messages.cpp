@@ -1,6 +1,6 @@
 #include "hosts/window/window_messages.h"
 
-namespace platform {
+namespace hosts::window {
 
 bool isSet(const char* value) {
     return value != nullptr && value[0] != '\0';
@@ -48,4 +48,4 @@ std::string lostDisplayLine(std::string_view server) {
            " was lost, and the game cannot go on without it";
 }
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace hosts::window {
 
 // "<what>: <reason>", or, with an empty reason,
 // "<what>: the window library gave no reason when <tried>".
@@ -37,4 +37,4 @@ std::string noDisplayLine(const DisplaySettings& settings, std::string_view reas
 // compositor by name.
 std::string lostDisplayLine(std::string_view server);
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -18,7 +18,7 @@
 #include "hosts/shared/pad_mapping.h"
 #include "platform/seam/host.h"
 
-namespace platform {
+namespace hosts::window {
 
 class DeviceWatch;
 
@@ -39,12 +39,12 @@ public:
     // The window's focus, and the device watch's news.
     void handle(const SDL_Event& event, double now);
     // Reads the pads when due: their presses become key-downs in `events`.
-    void readIfDue(double now, hosts::GameReads reads, std::vector<HostEvent>& events);
+    void readIfDue(double now, hosts::GameReads reads, std::vector<platform::HostEvent>& events);
 
 private:
     void openArrivedPads();
     void closeDepartedPads();
-    void read(double now, hosts::GameReads reads, std::vector<HostEvent>& events);
+    void read(double now, hosts::GameReads reads, std::vector<platform::HostEvent>& events);
 
     bool subsystemOn_ = false;
     bool focused_ = false;
@@ -58,4 +58,4 @@ private:
     std::unique_ptr<DeviceWatch> watch_;
 };
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace hosts::window {
 
 namespace {
 
@@ -28,4 +28,4 @@ PixelRect openingWindow(const PixelRect& usable, const FrameExtents& frame) {
     return window;
 }
 
-}  // namespace platform
+}  // namespace hosts::window

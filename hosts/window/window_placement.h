@@ -6,7 +6,7 @@
 
 #include "hosts/shared/picture_layout.h"
 
-namespace platform {
+namespace hosts::window {
 
 // The window manager's frame: title bar and borders, in pixels.
 struct FrameExtents {
@@ -21,4 +21,4 @@ inline constexpr FrameExtents assumedFrame{4, 4, 32, 4};
 // The window's inside on the desktop, from the usable area and the frame.
 PixelRect openingWindow(const PixelRect& usable, const FrameExtents& frame);
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-namespace platform {
+namespace hosts::window {
 
 PresentOverride presentOverride(const char* value) {
     const std::string_view named = value != nullptr ? value : "";
@@ -47,4 +47,4 @@ PresentPath choosePresentPath(bool acceleratedRenderer, std::string_view glRende
     return isSoftwareRasterizer(glRenderer) ? PresentPath::surface : PresentPath::texture;
 }
 
-}  // namespace platform
+}  // namespace hosts::window

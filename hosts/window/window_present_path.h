@@ -17,7 +17,7 @@
 
 #include "hosts/window/window_x11.h"
 
-namespace platform {
+namespace hosts::window {
 
 enum class PresentPath { texture, surface };
 
@@ -55,4 +55,4 @@ bool isSoftwareRasterizer(std::string_view glRenderer);
 // renderer (another graphics interface).
 PresentPath choosePresentPath(bool acceleratedRenderer, std::string_view glRenderer);
 
-}  // namespace platform
+}  // namespace hosts::window

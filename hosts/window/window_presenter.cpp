@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace hosts::window {
+
+using platform::DisplayView;
+using platform::PixelRows;
 
 bool isOpenGlRenderer(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -117,8 +120,8 @@ void FramePresenter::redrawTexture() {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     if (frameTexture == nullptr) return;  // nothing to show before the first picture
     if (visible.width <= 0 || visible.height <= 0) return;
-    const FrameLayout layout =
-        layoutFrame(visible.width, visible.height, painter.width(), painter.height());
+    const PictureLayout layout =
+        layOutPicture(visible.width, visible.height, painter.width(), painter.height());
     const PixelRect& a = layout.area;
     const SDL_Rect area{visible.x + a.x, visible.y + a.y, a.width, a.height};
     SDL_Texture* shown = frameTexture;
@@ -185,4 +188,4 @@ void FramePresenter::ensureScaledTexture(int width, int height) {
     if (scaledTexture != nullptr) SDL_SetTextureScaleMode(scaledTexture, SDL_ScaleModeLinear);
 }
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -23,7 +23,7 @@
 #include "hosts/window/window_present_path.h"
 #include "platform/seam/host.h"
 
-namespace platform {
+namespace hosts::window {
 
 // The renderer draws with OpenGL (none is no renderer).
 bool isOpenGlRenderer(SDL_Renderer* renderer);
@@ -50,7 +50,7 @@ public:
     void forgetSurface();
 
     // Takes a new picture and shows it; nothing of the view is kept.
-    void show(const DisplayView& view);
+    void show(const platform::DisplayView& view);
     // Shows the last picture again, fitted to the window as it is now (after
     // it was uncovered, resized or put to full screen).
     void redraw();
@@ -70,7 +70,7 @@ private:
     void destroyTextures();
     // The painter's rows `rows` into the frame texture, all of them when the
     // texture is new.
-    void uploadFrame(PixelRows rows);
+    void uploadFrame(platform::PixelRows rows);
     bool ensureFrameTexture(int width, int height);
     void ensureScaledTexture(int width, int height);
 
@@ -93,4 +93,4 @@ private:
     int scaledHeight = 0;
 };
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <ctime>
 
-namespace platform {
+namespace hosts::window {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool StopSignals::requested() {
     return stopSeen != 0;
 }
 
-}  // namespace platform
+}  // namespace hosts::window

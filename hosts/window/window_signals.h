@@ -9,7 +9,7 @@
 
 #include <thread>
 
-namespace platform {
+namespace hosts::window {
 
 class StopSignals {
 public:
@@ -28,4 +28,4 @@ private:
     std::thread watcher;
 };
 
-}  // namespace platform
+}  // namespace hosts::window

@@ -7,7 +7,7 @@
 
 #include <wayland-client-core.h>
 
-namespace platform::wayland {
+namespace hosts::window::wayland {
 
 bool connectionLost(SDL_Window* window) {
     SDL_SysWMinfo info{};
@@ -18,16 +18,16 @@ bool connectionLost(SDL_Window* window) {
     return wl_display_get_error(info.info.wl.display) != 0;
 }
 
-}  // namespace platform::wayland
+}  // namespace hosts::window::wayland
 
 #else  // built without Wayland's client library: the window library's word stands
 
-namespace platform::wayland {
+namespace hosts::window::wayland {
 
 bool connectionLost(SDL_Window*) {
     return false;
 }
 
-}  // namespace platform::wayland
+}  // namespace hosts::window::wayland
 
 #endif

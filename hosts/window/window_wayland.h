@@ -8,10 +8,10 @@
 
 struct SDL_Window;
 
-namespace platform::wayland {
+namespace hosts::window::wayland {
 
 // Whether the connection to the Wayland compositor that shows `window` has
 // failed: the compositor ended, or dropped the game.
 bool connectionLost(SDL_Window* window);
 
-}  // namespace platform::wayland
+}  // namespace hosts::window::wayland

@@ -16,7 +16,7 @@
 #include "hosts/window/window_messages.h"
 #include "platform/seam/host.h"
 
-namespace platform::x11 {
+namespace hosts::window::x11 {
 
 namespace {
 
@@ -81,7 +81,7 @@ std::string goneServer;
 XIOErrorHandler previousIOErrorHandler = nullptr;
 
 void sayTheServerWent() {
-    writeErrorLine(lostDisplayLine("the X server " + goneServer));
+    platform::writeErrorLine(lostDisplayLine("the X server " + goneServer));
 }
 
 // Xlib reports the lost connection in its own words and ends the program;
@@ -177,11 +177,11 @@ bool frameExtents(SDL_Window* window, FrameExtents& frame) {
     return true;
 }
 
-}  // namespace platform::x11
+}  // namespace hosts::window::x11
 
 #else  // built without X11: the window library's own answers are all there is
 
-namespace platform::x11 {
+namespace hosts::window::x11 {
 
 void ignoreLateWakeError() {}
 
@@ -199,6 +199,6 @@ bool frameExtents(SDL_Window*, FrameExtents&) {
 
 void endWhenTheServerGoes() {}
 
-}  // namespace platform::x11
+}  // namespace hosts::window::x11
 
 #endif

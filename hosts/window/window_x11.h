@@ -11,7 +11,7 @@
 
 struct SDL_Window;
 
-namespace platform {
+namespace hosts::window {
 
 enum class Answer { unknown, no, yes };
 
@@ -41,4 +41,4 @@ bool frameExtents(SDL_Window* window, FrameExtents& frame);
 void endWhenTheServerGoes();
 
 }  // namespace x11
-}  // namespace platform
+}  // namespace hosts::window

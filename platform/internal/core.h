@@ -130,7 +130,7 @@ struct Core {
     CallHistory history;
     std::vector<HostEvent> events;        // scratch for the host's deliveries
     Question asking = Question::nothing;  // what the game reads, handed to the host at every wait
-    Host& host;                           // the window, or the tests' virtual host
+    Host& host;                           // a host of hosts/, or the tests' virtual host
     std::string fatalMessage;             // the text of the fatal error that ended the run, if any
 };
 

@@ -156,7 +156,7 @@ protected:
         return got;
     }
 
-    std::optional<platform::WindowSession> session;
+    std::optional<hosts::window::Session> session;
 };
 
 TEST_F(PadWindow, EachButtonAndTheStickReachInkey) {
@@ -286,7 +286,7 @@ TEST_F(PadWindow, NotReadWhileTheWindowIsAwayAndAt60ASecondAtMostWhenFocused) {
         away.wakeUps, away.cpuTicks);
     EXPECT_LE(withoutPad.wakeUps, 5);
     EXPECT_LE(away.wakeUps, 5) << "nothing reads the pads while the window is away";
-    EXPECT_LE(focused.wakeUps, seconds * platform::padReadsPerSecond + 15)
+    EXPECT_LE(focused.wakeUps, seconds * hosts::window::padReadsPerSecond + 15)
         << "at most 60 readings a second";
 }
 
@@ -306,7 +306,7 @@ TEST(DeviceWatch, PostsWhenADeviceAppears) {
         return false;
     };
     {
-        platform::DeviceWatch watch(folder, type);
+        hosts::window::DeviceWatch watch(folder, type);
         ASSERT_TRUE(watch.watching());
         std::ofstream(std::string(base) + "/unrelated");
         EXPECT_FALSE(posted(0.3)) << "another entry of the parent";

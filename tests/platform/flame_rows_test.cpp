@@ -1,4 +1,4 @@
-// The platform's flame pass: every loop behind flameRows (the plain one, the
+// The platform's flame pass: every loop behind flamePass (the plain one, the
 // one that tests 16 pixels at a time, the one that also makes 16 random
 // numbers at once) gives the same pictures and leaves the generator in the
 // same state, over many passes, for regions that end anywhere in a block and
@@ -60,7 +60,7 @@ void prepare(std::uint32_t seed) {
 
 Picture passes(FlameRows rows, FlameKernel kernel, std::uint32_t seed) {
     prepare(seed);
-    for (int pass = 0; pass < 40; ++pass) platform::flameRowsWith(rows, kernel);
+    for (int pass = 0; pass < 40; ++pass) platform::flamePassWith(rows, kernel);
     return {core().display.video, core().random.x};
 }
 
@@ -115,7 +115,7 @@ TEST(FlameLoops, APixelLitAnywhereInALongDarkRunIsWorked) {
             for (int x = rows.xStart - offset; x >= rows.xEnd; x -= 64)
                 core().display.video[static_cast<std::size_t>(320 * y + x)] = 40;
         core().random.x = 0x123456u;
-        for (int pass = 0; pass < 3; ++pass) platform::flameRowsWith(rows, kernel);
+        for (int pass = 0; pass < 3; ++pass) platform::flamePassWith(rows, kernel);
         return Picture{core().display.video, core().random.x};
     };
     for (int offset = 0; offset < 64; ++offset) {
@@ -130,7 +130,7 @@ TEST(FlameLoops, APixelLitAnywhereInALongDarkRunIsWorked) {
     }
 }
 
-// flameRows takes the widest loop the processor can run; each loop asks for
+// flamePass takes the widest loop the processor can run; each loop asks for
 // all it is built with.
 TEST(FlameLoops, TheWidestLoopTheProcessorRunsIsChosen) {
 #if defined(__x86_64__)
@@ -171,7 +171,7 @@ TEST(FlameRows, RowsOutsideTheFrameBufferAreRefused) {
     for (const FlameRows& rows : refused) {
         test::freshCore();
         platform::setScreenMode(13);
-        EXPECT_EQ(test::fatalMessageOf([&] { platform::flameRows(rows); }), "Illegal function call")
+        EXPECT_EQ(test::fatalMessageOf([&] { platform::flamePass(rows); }), "Illegal function call")
             << rows.xStart << " " << rows.xEnd << " " << rows.yStart << " " << rows.yTop << " "
             << rows.darkening;
     }

@@ -165,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         DrawingCase{"putImage", [] { putImage(160, 20, blackSquare, PutAction::psetPixels); }, 3,
                     21, 3, 22},
         DrawingCase{"pokeVideo", [] { pokeVideo(320 * 9 + 17, 0); }, 2, 3, 2, 4},
-        DrawingCase{"flameRows",
+        DrawingCase{"flamePass",
                     [] {
-                        flameRows({110, 100, 60, 50, 5});
+                        flamePass({110, 100, 60, 50, 5});
                     },
                     7, 13, 7, 15}),
     [](const auto& info) { return std::string(info.param.name); });

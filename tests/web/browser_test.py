@@ -639,7 +639,7 @@ def same_frames(args, work):
                           f"the desktop build's in {differing} bytes")
         print(f"{name}: {shown.width} x {shown.height}, identical to the desktop build's frame")
         # The picture the player sees: the frame enlarged by the page's build
-        # of the window's scaler, the same to the pixel as the desktop's.
+        # of the shared scaler, the same to the pixel as the desktop's.
         page_ppm, window_ppm = os.path.join(work, "canvas.ppm"), os.path.join(work, "window.ppm")
         with open(page_ppm, "wb") as f:
             f.write(shown.ppm())

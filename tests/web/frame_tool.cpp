@@ -78,7 +78,7 @@ int play(const char* output, int keyCount, char** keyValues) {
     const auto host = test::freshCore({.startTimeOfDay = noon, .clockStandsStill = true});
     KeysAtEveryWait player;
     for (int k = 0; k < keyCount; ++k)
-        player.keys.push_back(platform::keyStringOfPageKey(keyValues[k], false));
+        player.keys.push_back(hosts::web::keyStringOfPageKey(keyValues[k], false));
     player.attach(*host);
     try {
         const int exitCode = game::runGame();
@@ -129,7 +129,7 @@ int scale(const std::string& width, const std::string& height, const char* path,
         return 1;
     }
     window.pixels.resize(static_cast<std::size_t>(window.width) * window.height);
-    platform::WindowScaler().scale(
+    hosts::PictureScaler().scale(
         frame.pixels.data(), frame.width, frame.height,
         {window.pixels.data(), window.width * 4, window.width, window.height}, true);
     return writePpm(output, window) ? 0 : 1;

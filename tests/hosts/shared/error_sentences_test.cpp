@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace platform {
+namespace hosts {
 namespace {
 
 TEST(ErrorSentences, LinesBecomeSentencesAndParagraphs) {
@@ -69,4 +69,4 @@ TEST(ErrorSentences, WrappingBreaksAtSpacesAndLosesNoLetter) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace hosts

@@ -23,7 +23,6 @@ namespace {
 
 using platform::DisplayState;
 using platform::ModeGeometry;
-using platform::RowSpan;
 
 constexpr std::uint32_t poison = 0xDEADBEEF;  // memory the painter has not written
 constexpr int padding = 8;                    // pixels past each row's end, never written
@@ -134,8 +133,8 @@ protected:
         platform::convertFrame(*taken, picture.data(), g.width * 4, platform::Conversion::plain);
         if (order == PixelOrder::canvas)
             for (auto& p : picture) p = canvasPixel(p);
-        platform::WindowScaler(true).scale(picture.data(), g.width, g.height,
-                                           {out.data(), width * 4, width, height}, true);
+        PictureScaler(true).scale(picture.data(), g.width, g.height,
+                                  {out.data(), width * 4, width, height}, true);
         return out;
     }
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-namespace platform {
+namespace hosts {
 namespace {
 
 struct LayoutCase {
@@ -43,8 +43,8 @@ TEST(WindowScaling, EachModeInWindowsOfEveryShape) {
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight << " showing "
                                         << c.frameWidth << "x" << c.frameHeight);
-        const FrameLayout layout =
-            layoutFrame(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight);
+        const PictureLayout layout =
+            layOutPicture(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight);
         EXPECT_EQ(layout.area, c.area);
         EXPECT_EQ(layout.scaleX, c.scaleX);
         EXPECT_EQ(layout.scaleY, c.scaleY);
@@ -72,7 +72,7 @@ TEST(WindowScaling, AreaIsCentredFourByThreeForAnyWindow) {
             ASSERT_LE(std::abs((w - a.width) - 2 * a.x), 1);
             ASSERT_LE(std::abs((h - a.height) - 2 * a.y), 1);
             for (const auto& f : frames) {
-                const FrameLayout l = layoutFrame(w, h, f[0], f[1]);
+                const PictureLayout l = layOutPicture(w, h, f[0], f[1]);
                 ASSERT_GE(l.scaleX, 1);
                 ASSERT_GE(l.scaleY, 1);
                 if (a.width >= f[0]) {
@@ -89,4 +89,4 @@ TEST(WindowScaling, AreaIsCentredFourByThreeForAnyWindow) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace hosts

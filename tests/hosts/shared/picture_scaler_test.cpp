@@ -15,8 +15,12 @@
 
 #include "platform/modes.h"
 
-namespace platform {
+namespace hosts {
 namespace {
+
+using platform::mode10;
+using platform::mode13;
+using platform::textMode;
 
 constexpr std::uint32_t untouched = 0xDEADBEEF;
 
@@ -58,12 +62,12 @@ TEST_P(Scaling, EveryAreaPixelIsTheLinearSampleOfTheCrispEnlargement) {
     const auto frame = noiseFrame(c.frameWidth, c.frameHeight, 7);
     const int stride = c.windowWidth + 5;  // rows further apart than the window is wide
     std::vector<std::uint32_t> memory(static_cast<std::size_t>(stride) * c.windowHeight, untouched);
-    WindowScaler scaler;
+    PictureScaler scaler;
     scaler.scale(frame.data(), c.frameWidth, c.frameHeight,
                  {memory.data(), stride * 4, c.windowWidth, c.windowHeight}, true);
 
-    const FrameLayout layout =
-        layoutFrame(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight);
+    const PictureLayout layout =
+        layOutPicture(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight);
     const PixelRect& a = layout.area;
     int worst = 0;
     for (int y = 0; y < c.windowHeight; ++y) {
@@ -123,12 +127,12 @@ TEST_P(Scaling, TheWideAndThePlainLoopsGiveTheSamePixels) {
     const auto frame = noiseFrame(c.frameWidth, c.frameHeight, 11);
     std::vector<std::uint32_t> wide(static_cast<std::size_t>(c.windowWidth) * c.windowHeight, 1);
     std::vector<std::uint32_t> plain(wide.size(), 2);
-    WindowScaler(false).scale(frame.data(), c.frameWidth, c.frameHeight,
-                              {wide.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight},
+    PictureScaler(false).scale(frame.data(), c.frameWidth, c.frameHeight,
+                               {wide.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight},
+                               true);
+    PictureScaler(true).scale(frame.data(), c.frameWidth, c.frameHeight,
+                              {plain.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight},
                               true);
-    WindowScaler(true).scale(frame.data(), c.frameWidth, c.frameHeight,
-                             {plain.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight},
-                             true);
     EXPECT_EQ(wide, plain);
 }
 
@@ -144,15 +148,15 @@ TEST_P(Scaling, EveryByteOfAPixelIsScaledAlike) {
     const std::size_t size = static_cast<std::size_t>(c.windowWidth) * c.windowHeight;
     for (const bool plain : {false, true}) {
         std::vector<std::uint32_t> once(size, 0);
-        WindowScaler(plain).scale(frame.data(), c.frameWidth, c.frameHeight,
-                                  {once.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight},
-                                  true);
+        PictureScaler(plain).scale(frame.data(), c.frameWidth, c.frameHeight,
+                                   {once.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight},
+                                   true);
         for (const int bits : {8, 16, 24}) {
             std::vector<std::uint32_t> moved(frame.size());
             std::transform(frame.begin(), frame.end(), moved.begin(),
                            [&](std::uint32_t p) { return rotated(p, bits); });
             std::vector<std::uint32_t> got(size, 0);
-            WindowScaler(plain).scale(
+            PictureScaler(plain).scale(
                 moved.data(), c.frameWidth, c.frameHeight,
                 {got.data(), c.windowWidth * 4, c.windowWidth, c.windowHeight}, true);
             for (std::size_t i = 0; i < size; ++i)
@@ -167,7 +171,7 @@ TEST(Scaling, WholeFactorsGiveExactBlocksWhereNothingIsSmoothed) {
     // a row that samples inside one source row is that row, crisp.
     const auto frame = noiseFrame(320, 200, 3);
     std::vector<std::uint32_t> window(1280 * 960, untouched);
-    WindowScaler scaler;
+    PictureScaler scaler;
     scaler.scale(frame.data(), 320, 200, {window.data(), 1280 * 4, 1280, 960}, true);
     int crispRows = 0;
     for (int y = 0; y < 960; ++y) {
@@ -187,7 +191,7 @@ TEST(Scaling, OnlyTheBarsAreClearedAndOnlyWhenAsked) {
     const auto second = noiseFrame(640, 350, 2);
     std::vector<std::uint32_t> window(1920 * 1080, untouched);
     const PixelTarget target{window.data(), 1920 * 4, 1920, 1080};
-    WindowScaler scaler;
+    PictureScaler scaler;
     scaler.scale(first.data(), 640, 350, target, true);
     EXPECT_EQ(window[0], 0u);
     window[0] = untouched;  // a bar pixel: a later picture without clearing leaves it alone
@@ -251,7 +255,7 @@ TEST(ScalingRows, TheChangedRowsOverTheLastEnlargementGiveTheWholeNewOne) {
         const int stride = c.windowWidth + 3;  // rows further apart than the window is wide
         const std::size_t size = static_cast<std::size_t>(stride) * c.windowHeight;
         const PixelRect area =
-            layoutFrame(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight).area;
+            layOutPicture(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight).area;
         const auto before = noiseFrame(c.frameWidth, c.frameHeight, 21);
         const auto other = noiseFrame(c.frameWidth, c.frameHeight, 22);
         for (const bool plain : {false, true}) {
@@ -265,16 +269,16 @@ TEST(ScalingRows, TheChangedRowsOverTheLastEnlargementGiveTheWholeNewOne) {
 
                 std::vector<std::uint32_t> shown(size, untouched);
                 const PixelTarget target{shown.data(), stride * 4, c.windowWidth, c.windowHeight};
-                WindowScaler scaler(plain);
+                PictureScaler scaler(plain);
                 scaler.scale(before.data(), c.frameWidth, c.frameHeight, target, true);
                 const auto previous = shown;
                 const RowSpan span = scaler.scaleRows(after.data(), c.frameWidth, c.frameHeight,
                                                       target, band.first, band.last);
 
                 std::vector<std::uint32_t> whole(size, untouched);
-                WindowScaler(plain).scale(after.data(), c.frameWidth, c.frameHeight,
-                                          {whole.data(), stride * 4, c.windowWidth, c.windowHeight},
-                                          true);
+                PictureScaler(plain).scale(
+                    after.data(), c.frameWidth, c.frameHeight,
+                    {whole.data(), stride * 4, c.windowWidth, c.windowHeight}, true);
                 ASSERT_EQ(shown, whole) << "not the new frame's enlargement";
 
                 // What lies outside the span is what was there: a page that
@@ -314,14 +318,14 @@ TEST(ScalingRows, NewSizesWriteTheWholeArea) {
     const auto battle = noiseFrame(mode13.width, mode13.height, 2);
     std::vector<std::uint32_t> shown(1280 * 1024, untouched);
     const PixelTarget target{shown.data(), 1280 * 4, 1280, 1024};
-    WindowScaler scaler;
+    PictureScaler scaler;
     scaler.scale(map.data(), mode10.width, mode10.height, target, true);
     const RowSpan span = scaler.scaleRows(battle.data(), mode13.width, mode13.height, target, 5, 5);
     EXPECT_EQ(span.first, 32);
     EXPECT_EQ(span.count, 960);
     std::vector<std::uint32_t> whole(shown.size(), untouched);
-    WindowScaler().scale(battle.data(), mode13.width, mode13.height,
-                         {whole.data(), 1280 * 4, 1280, 1024}, true);
+    PictureScaler().scale(battle.data(), mode13.width, mode13.height,
+                          {whole.data(), 1280 * 4, 1280, 1024}, true);
     EXPECT_EQ(shown, whole);
 
     // A window of another size is new sizes too.
@@ -333,4 +337,4 @@ TEST(ScalingRows, NewSizesWriteTheWholeArea) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace hosts

@@ -22,7 +22,7 @@ class PageKeyTest : public testing::TestWithParam<PageKeyCase> {};
 
 TEST_P(PageKeyTest, GivesTheDesktopsKeyString) {
     const PageKeyCase& c = GetParam();
-    EXPECT_EQ(platform::keyStringOfPageKey(c.keyValue, c.ctrl), c.expected);
+    EXPECT_EQ(hosts::web::keyStringOfPageKey(c.keyValue, c.ctrl), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

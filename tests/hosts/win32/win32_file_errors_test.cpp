@@ -12,9 +12,9 @@
 
 namespace {
 
+using hosts::win32::openFailure;
 using platform::PictureFile;
-using platform::win32::openFailure;
-namespace error = platform::win32::error;
+namespace error = hosts::win32::error;
 using Outcome = PictureFile::Outcome;
 
 struct FailureCase {

@@ -14,10 +14,10 @@
 
 namespace {
 
-using platform::win32::KeyMessage;
-using platform::win32::KeyTranslator;
-using platform::win32::WindowAction;
-namespace vk = platform::win32::vk;
+using hosts::win32::KeyMessage;
+using hosts::win32::KeyTranslator;
+using hosts::win32::WindowAction;
+namespace vk = hosts::win32::vk;
 
 // The key string of Fn.
 std::string fn(int n) {

@@ -10,11 +10,11 @@
 
 namespace {
 
-using platform::win32::folderForPlayer;
-using platform::win32::folderOf;
-using platform::win32::pathInFolder;
-using platform::win32::utf16FromUtf8;
-using platform::win32::utf8FromUtf16;
+using hosts::win32::folderForPlayer;
+using hosts::win32::folderOf;
+using hosts::win32::pathInFolder;
+using hosts::win32::utf16FromUtf8;
+using hosts::win32::utf8FromUtf16;
 
 struct FolderCase {
     const char* name;

@@ -4,7 +4,7 @@
 
 #include "hosts/window/window_present_path.h"
 
-namespace platform {
+namespace hosts::window {
 namespace {
 
 TEST(PresentPath, SoftwareRasterizersAreKnownByTheirRendererStrings) {
@@ -160,4 +160,4 @@ TEST(PresentPath, WindowSystemsAreKnownByTheirDriverNames) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace hosts::window

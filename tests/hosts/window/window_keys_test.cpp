@@ -12,8 +12,10 @@
 
 #include "platform/keys.h"
 
-namespace platform {
+namespace hosts::window {
 namespace {
+
+using platform::HostEvent;
 
 SDL_Event keyDown(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE,
                   bool repeat = false) {
@@ -249,4 +251,4 @@ TEST(WindowKeys, TextInputAsCodePage437) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace hosts::window

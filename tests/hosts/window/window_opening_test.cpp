@@ -9,7 +9,7 @@
 #include "hosts/window/window_messages.h"
 #include "hosts/window/window_placement.h"
 
-namespace platform {
+namespace hosts::window {
 namespace {
 
 TEST(WindowOpening, FitsTheUsableAreaWithItsFrameAtMost1280By960) {
@@ -123,4 +123,4 @@ TEST(WindowOpening, TheIconIsTheHerosGlyphCentred) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace hosts::window

@@ -20,8 +20,14 @@
 #include "platform/internal/render.h"
 #include "tests/support/display_noise.h"
 
-namespace platform {
+namespace hosts::window {
 namespace {
+
+using platform::convertFrame;
+using platform::DisplayState;
+using platform::displayView;
+using platform::ModeGeometry;
+using platform::modeGeometry;
 
 constexpr int windowWidth = 1280, windowHeight = 1024;
 
@@ -50,8 +56,8 @@ protected:
         std::vector<std::uint32_t> picture(static_cast<std::size_t>(g.pixels()));
         convertFrame(shown, picture.data(), g.width * 4);
         std::vector<std::uint32_t> expected(static_cast<std::size_t>(windowWidth) * windowHeight);
-        WindowScaler().scale(picture.data(), g.width, g.height,
-                             {expected.data(), windowWidth * 4, windowWidth, windowHeight}, true);
+        PictureScaler().scale(picture.data(), g.width, g.height,
+                              {expected.data(), windowWidth * 4, windowWidth, windowHeight}, true);
         SDL_Surface* surface = SDL_GetWindowSurface(window);
         ASSERT_NE(surface, nullptr);
         ASSERT_EQ(surface->format->format, SDL_PIXELFORMAT_RGB888);
@@ -191,4 +197,4 @@ TEST_F(TexturePresenter, UploadsTheChangedRowsAndRebuildsFromThePictureLastPrese
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace hosts::window

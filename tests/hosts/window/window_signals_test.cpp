@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform {
+namespace hosts::window {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -105,4 +105,4 @@ TEST(WindowSignals, TheStopDeadlineEndsTheRunHalfASecondAfterTheFirstSignal) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace hosts::window
