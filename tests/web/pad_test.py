@@ -202,9 +202,11 @@ def pad_play(args, work):
     """A whole game by pad alone on a desktop page, the pad connected before
     the page loaded (found without its event, as after a reload): steps on
     the map by D-pad and stick, a held direction's repeats, help by Start,
-    the first battle with Heal and a search for new arts typed by pad, the
-    quit question answered n (Y) and then y (X), and A for a new game. Pad
-    presses and key presses are timed to their frames."""
+    the first battle with Heal and a search for new arts typed by pad, its
+    quit question (Back) answered n (Y), a flight, the next battle won by
+    attacks, B on the map to the end line, A for a new game and its quit
+    question answered y (X). Pad presses and key presses are timed to their
+    frames."""
     page = new_pad_page(args, work, [bt.CLOCK_AT_NOON, PAD_AT_LOAD])
     try:
         game = PadGame(page, args.expected)
