@@ -1,10 +1,11 @@
 // The page's side of the web host (hosts/web/web_host.cpp): the canvas the
 // frames are drawn on, the queue of key-downs, full screen, the sleep that a
 // wait of the game awaits, and on a touch device the keys on the screen and
-// the layout around the picture. Nothing here runs while the game waits for a
-// key: no timer, no animation callback, only the event listeners (a held key
-// on the screen repeats, or for a key that ends the game fills, by a timer
-// while it is held).
+// the layout around the picture, and the game pads. Nothing here runs while
+// the game waits for a key: no timer, no animation callback, only the event
+// listeners (a held key on the screen repeats, or for a key that ends the game
+// fills, by a timer while it is held), unless a game pad is connected: the
+// pads are read once every animation frame while one is.
 
 // The page's script and the game's share one element, and emscripten's part
 // is not written for strict mode: each part of this file is strict on its own.
@@ -65,6 +66,8 @@ const DuskPage = (() => {
   const context = screen.getContext("2d", { alpha: false });
 
   const keys = [];
+  const padQueueCapacity = 64;
+  const padStates = [];  // the pads' states that changed, for the host to take at its wait
   let pictureTexts = null;  // each picture file's base64, by name, from the first look
   const pictureBytes = new Map();  // the picture files decoded so far, by name
   let redraw = false;  // the canvas changed size or lost its pixels: the picture is put again
@@ -139,6 +142,7 @@ const DuskPage = (() => {
   const again = document.getElementById("again");
   const touchDevice = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
   let touchShown = false;
+  let padInUse = false;  // a pad gave keys since the last touch: the keys on the screen hide
   // A held arrow repeats as a held key does: after a delay, at a keyboard's pace.
   const repeatDelayMs = 500;
   const repeatEveryMs = 33;
@@ -171,7 +175,12 @@ const DuskPage = (() => {
   // the whole window, as the stylesheet has it.
   function layOut() {
     const width = window.innerWidth, height = window.innerHeight;
-    if (!touchShown) return { width, height };
+    if (!touchShown || padInUse) {
+      // Played with the keyboard or a pad: the picture has the whole window.
+      controls.className = state.ended ? "ended" : "";
+      for (const side of ["left", "top", "width", "height"]) screen.style[side] = "";
+      return { width, height };
+    }
     // Pads below the picture (portrait) or beside it (landscape), with room
     // for keys of the wanted size: whichever leaves the larger picture.
     const share = Math.floor(Math.min(width, height) * keyShareOfShortSide);
@@ -276,7 +285,9 @@ const DuskPage = (() => {
   // The first touch anywhere shows the keys; at the end line a tap is the
   // key that starts a new game.
   window.addEventListener("pointerdown", (event) => {
-    if (event.pointerType === "touch" && !touchShown) {
+    // The first touch after a pad was in use brings the keys back.
+    if (event.pointerType === "touch" && (!touchShown || padInUse)) {
+      padInUse = false;
       showTouchControls();
       fitCanvas();
     }
@@ -326,6 +337,102 @@ const DuskPage = (() => {
   fitCanvas();
   redraw = false;
 
+  // ---- Game pads ----
+  // The pads of the standard layout (what the buttons mean is the host's:
+  // hosts/web/web_pads.cpp). While one is connected and the page is seen and
+  // has the focus, they are read once every animation frame; otherwise no
+  // frame is asked for at all. A pad's buttons (a bit for each pressed one,
+  // by its index) and left stick are queued when they change, and the host
+  // takes them at its wait as it takes the keys, woken as a key wakes it.
+  const padsQueued = new Map();  // each pad's last state queued, by its index
+  const atRest = { buttons: 0, x: 0, y: 0 };
+  let padFrame = null;  // the animation frame asked for while the pads are read
+
+  function connectedPads() {
+    let pads = [];
+    try {
+      if (typeof navigator.getGamepads === "function") pads = Array.from(navigator.getGamepads());
+    } catch (error) {
+      return [];  // the page may not read pads here (a permissions policy)
+    }
+    return pads.filter((pad) => pad && pad.connected && pad.mapping === "standard");
+  }
+
+  function queuePad(entry) {
+    // Full (the game is busy for long): the state is queued at a later read;
+    // one at rest always goes in, so that no hold outlasts its release.
+    const atRestNow = entry.buttons === 0 && entry.x === 0 && entry.y === 0;
+    if (padStates.length >= padQueueCapacity && !atRestNow) return false;
+    padStates.push(entry);
+    padsQueued.set(entry.pad, entry);
+    state.inputAt = entry.at;
+    wakeUp();
+    return true;
+  }
+
+  // Queues what changed on each pad since its last state queued, and the
+  // pads gone; whether any pad is connected.
+  function readPads() {
+    const at = performance.now();
+    const present = new Set();
+    for (const pad of connectedPads()) {
+      present.add(pad.index);
+      let buttons = 0;
+      for (let i = 0; i < pad.buttons.length && i < 32; ++i)
+        if (pad.buttons[i].pressed) buttons |= 1 << i;
+      buttons >>>= 0;
+      const x = pad.axes.length > 1 ? pad.axes[0] : 0, y = pad.axes.length > 1 ? pad.axes[1] : 0;
+      // A pad not queued before is at rest to the host: one untouched wakes nothing.
+      const last = padsQueued.get(pad.index) || atRest;
+      if (last.buttons !== buttons || last.x !== x || last.y !== y)
+        queuePad({ pad: pad.index, buttons, pressed: (buttons & ~last.buttons) >>> 0, x, y, at,
+                   gone: false });
+    }
+    for (const index of [...padsQueued.keys()]) {
+      if (present.has(index)) continue;
+      queuePad({ pad: index, buttons: 0, pressed: 0, x: 0, y: 0, at, gone: true });
+      padsQueued.delete(index);
+    }
+    return present.size > 0;
+  }
+
+  const padsReadable = () => !document.hidden && document.hasFocus();
+
+  function readPadsEveryFrame() {
+    padFrame = null;
+    if (padsReadable() && readPads()) padFrame = requestAnimationFrame(readPadsEveryFrame);
+  }
+
+  // A pad arrived or went, or the page came back: read them, and on every
+  // frame while one is connected.
+  function watchPads() {
+    if (padFrame === null) readPadsEveryFrame();
+  }
+
+  // A page hidden, left or out of focus reads no pads: what they hold is let
+  // go, or a held direction would repeat into the game unseen. Read again,
+  // a button still held is pressed anew.
+  function stopReadingPads() {
+    if (padFrame !== null) cancelAnimationFrame(padFrame);
+    padFrame = null;
+    const at = performance.now();
+    for (const [index, last] of padsQueued)
+      if (last.buttons !== 0 || last.x !== 0 || last.y !== 0)
+        queuePad({ pad: index, buttons: 0, pressed: 0, x: 0, y: 0, at, gone: false });
+  }
+
+  window.addEventListener("gamepadconnected", watchPads);
+  window.addEventListener("gamepaddisconnected", watchPads);
+  window.addEventListener("focus", watchPads);
+  window.addEventListener("blur", stopReadingPads);
+  window.addEventListener("pagehide", stopReadingPads);
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) stopReadingPads(); else watchPads();
+  });
+  // A pad already connected (the page reloaded) is read without waiting for
+  // its event, where the browser shows it before a button is pressed.
+  watchPads();
+
   // The display's refresh rate from a few animation frames after the first
   // picture (before it, they would only make the browser draw frames while
   // the page loads); the callbacks stop after that.
@@ -346,6 +453,19 @@ const DuskPage = (() => {
   }
 
   return {
+    // The next pad state queued ({pad, buttons, pressed, x, y, at, gone}), or null.
+    takePadState() {
+      return padStates.length === 0 ? null : padStates.shift();
+    },
+    // A pad gave the game keys: the keys on the screen give way to the
+    // whole picture until the next touch.
+    padUsed() {
+      if (padInUse) return;
+      padInUse = true;
+      if (!touchShown) return;
+      releaseAll();
+      fitCanvas();
+    },
     takeKey() {
       if (keys.length === 0) return null;
       state.keysTaken += 1;
@@ -358,7 +478,7 @@ const DuskPage = (() => {
       return what;
     },
     sleep(ms, forKey) {
-      if (keys.length > 0 || redraw) return Promise.resolve();
+      if (keys.length > 0 || padStates.length > 0 || redraw) return Promise.resolve();
       state.sleeps += 1;
       state.waitingForKey = forKey;
       return new Promise((resolve) => {

@@ -8,6 +8,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "hosts/shared/picture_layout.h"
 #include "hosts/shared/time_of_day.h"
 #include "hosts/web/web_keys.h"
+#include "hosts/web/web_pads.h"
 #include "platform/seam/host.h"
 
 namespace {
@@ -128,6 +130,7 @@ struct PageHost final : platform::Host {
     hosts::FramePainter painter{hosts::PixelOrder::canvas};
     PixelBuffer area;                     // the frame's enlargement, the canvas's 4:3 area
     const char* shownQuestion = nullptr;  // what the page was last told the game asks
+    PagePads pads;
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
@@ -143,11 +146,14 @@ struct PageHost final : platform::Host {
         tellQuestion(reading.asking);
         for (;;) {
             takeKeys(events);
+            pads.take(monotonicSeconds(), reading.asking, events);
             if (events.size() > before) return;
             const double now = monotonicSeconds();
             if (now >= deadline) return;
-            // Rounded up, so that a wait never ends a hair before its deadline.
-            const double ms = deadline == waitForever ? -1.0 : std::ceil((deadline - now) * 1000.0);
+            // Woken for a held direction's repeat, or the deadline; rounded
+            // up, so that a wait never ends a hair before its deadline.
+            const double until = std::min(deadline, pads.nextRepeatAt());
+            const double ms = until == waitForever ? -1.0 : std::ceil((until - now) * 1000.0);
             duskSleep(ms, kind == WaitKind::forKey ? 1 : 0);
         }
     }
@@ -222,6 +228,7 @@ struct PageHost final : platform::Host {
             answerRedraw();
             for (int flags; (flags = duskTakeKey(keyValue, keyValueCapacity)) >= 0;)
                 if ((flags & repeatFlag) == 0) return;
+            if (pads.takeFreshPress(monotonicSeconds())) return;
             duskSleep(-1.0, 1);
         }
     }
@@ -243,6 +250,7 @@ int Session::play(int (*game)()) {
         char keyValue[keyValueCapacity];
         while (duskTakeKey(keyValue, keyValueCapacity) >= 0) {
         }
+        pageHost.pads.takeFreshPress(pageHost.monotonicSeconds());
         duskShowEndLine(1, exitCode);
         pageHost.awaitFreshKey();
         duskShowEndLine(0, exitCode);
