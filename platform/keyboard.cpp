@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/internal/core.h"
+#include "platform/internal/text_rows.h"
 #include "platform/internal/host_waits.h"
 
 namespace platform {
@@ -32,7 +33,14 @@ bool popKey(KeyboardState& keyboard, std::string& keyString) {
 void pumpEvents(double deadline, WaitKind kind) {
     Core& c = core();
     c.events.clear();
-    c.host.waitEvents(deadline, kind, Reading{c.display.mode, c.asking}, c.events);
+    // The rows are made again only when the picture has changed since.
+    if (c.textRowsVersion != c.display.version) {
+        c.textRows = screenTextRows(c.display);
+        c.textRowsVersion = c.display.version;
+    }
+    const Reading reading{c.display.mode, c.asking, &c.textRows, c.description.text,
+                          c.description.sequence};
+    c.host.waitEvents(deadline, kind, reading, c.events);
     for (const HostEvent& event : c.events) {
         if (event.kind == HostEvent::Kind::quit) {
             c.events.clear();

@@ -89,7 +89,16 @@ bool VirtualHost::deliverDue(std::vector<platform::HostEvent>& events) {
 void VirtualHost::waitEvents(double deadline, platform::WaitKind kind,
                              const platform::Reading& reading,
                              std::vector<platform::HostEvent>& events) {
-    if (kind == platform::WaitKind::forKey) readingAtKeyWait_ = reading;
+    if (kind == platform::WaitKind::forKey) {
+        // Kept as the host's own copy: the platform's text and words are
+        // valid only during the wait.
+        textAtKeyWait_ = reading.textRows != nullptr ? *reading.textRows
+                                                     : std::vector<std::string>{};
+        descriptionAtKeyWait_ = reading.description;
+        readingAtKeyWait_ = reading;
+        readingAtKeyWait_.textRows = &textAtKeyWait_;
+        readingAtKeyWait_.description = descriptionAtKeyWait_;
+    }
     // Outside the lock: the hook may schedule keys.
     if (onWait) onWait(deadline, kind);
     std::unique_lock lock(mutex_);

@@ -132,6 +132,8 @@ private:
     std::deque<Scheduled> scheduled_;  // ordered by time
     std::uint64_t delivered_ = 0;
     platform::Reading readingAtKeyWait_;
+    std::vector<std::string> textAtKeyWait_;  // what readingAtKeyWait_ points to
+    std::string descriptionAtKeyWait_;
 
     double runningSince_ = 0.0;
     std::uint64_t callsSinceIdle_ = 0;

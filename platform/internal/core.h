@@ -127,6 +127,10 @@ struct Core {
     std::array<std::string, pictureSlotCount> pictureSources{};
     PresentState present;
     DescriptionState description;
+    // The screen's text as the last wait handed it to the host, and the
+    // display's version it was read at.
+    std::vector<std::string> textRows;
+    std::uint64_t textRowsVersion = std::numeric_limits<std::uint64_t>::max();
     CallHistory history;
     std::vector<HostEvent> events;        // scratch for the host's deliveries
     Question asking = Question::nothing;  // what the game reads, handed to the host at every wait

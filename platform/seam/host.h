@@ -67,13 +67,22 @@ enum class WaitKind { timed, forKey };
 inline constexpr double waitForever = std::numeric_limits<double>::infinity();
 
 // What the game reads during a wait, for a front end that offers the keys (a
-// touch screen) or tells the player (a voice, later). Named by the game
-// before its key waits, and the same until it names another; timed waits in
-// between carry the last word, since a key pressed in them is read next. What
-// later front ends need to know of a wait joins it here.
+// touch screen or a pad) or tells the player (a voice, a screen reader). The
+// question is named by the game before its key waits, and the same until it
+// names another; timed waits in between carry the last word, since a key
+// pressed in them is read next. Valid during the wait only.
 struct Reading {
     int mode = 0;                         // the display mode shown
     Question asking = Question::nothing;  // Question::number while a number is typed
+    // The screen's text, its 25 rows top to bottom in UTF-8 without their
+    // trailing blanks (in the graphics modes the characters printed there);
+    // none before the first wait.
+    const std::vector<std::string>* textRows = nullptr;
+    // The game's words for what the screen only draws (the battle's scene,
+    // the dungeon around the hero), and a count that grows with every new
+    // description, so a front end can tell a new one from the same one again.
+    std::string_view description;
+    std::uint64_t descriptionSequence = 0;
 };
 
 class Host {

@@ -70,3 +70,36 @@ TEST(Questions, EachKeyWaitOfAGameNamesWhatItReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// The text a host gets with a key wait: the screen's rows as the game printed
+// them, and the game's words for what is only drawn, each new one counted.
+TEST(Questions, EachKeyWaitCarriesTheScreensTextAndWords) {
+    Script s = Script::newGame();
+    const platform::Reading* reading = &s.host().readingAtKeyWait();
+    ASSERT_NE(reading->textRows, nullptr);
+    ASSERT_EQ(reading->textRows->size(), 25u);
+    bool hero = false;
+    for (const std::string& row : *reading->textRows)
+        hero = hero || row.find("Ω") != std::string::npos;
+    EXPECT_TRUE(hero) << "the hero among the map's rows";
+    EXPECT_EQ(reading->description, "Up: Wall. Down: Floor. Left: Wall. Right: Floor.");
+    const std::uint64_t onTheMap = reading->descriptionSequence;
+
+    s.press(key::f1);
+    reading = &s.host().readingAtKeyWait();
+    EXPECT_EQ(reading->description, "") << "the help page draws nothing it does not say";
+    bool legend = false;
+    for (const std::string& row : *reading->textRows)
+        legend = legend || row.find("Wall") != std::string::npos;
+    EXPECT_TRUE(legend) << "the help page's legend among its rows";
+
+    s.pressModifier();
+    reading = &s.host().readingAtKeyWait();
+    EXPECT_GT(reading->descriptionSequence, onTheMap) << "the map described anew";
+    for (const std::string& row : *reading->textRows)
+        EXPECT_EQ(row.find_last_not_of(' ') + 1, row.size()) << "a row with trailing blanks";
+}
+
+}  // namespace
