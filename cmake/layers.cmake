@@ -35,7 +35,8 @@ set(DUSK_PLATFORM_POSIX_SOURCE ${DUSK_SOURCE_ROOT}/platform/posix_system.cpp)
 set(DUSK_PLATFORM_STANDARD_ERROR_SOURCE ${DUSK_SOURCE_ROOT}/platform/standard_error.cpp)
 list(REMOVE_ITEM DUSK_PLATFORM_SOURCES ${DUSK_PLATFORM_POSIX_SOURCE}
      ${DUSK_PLATFORM_STANDARD_ERROR_SOURCE})
-set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/error_sentences.cpp
+set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/announcer.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/error_sentences.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/frame_painter.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/key_strings.cpp
