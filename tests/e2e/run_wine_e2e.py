@@ -5,12 +5,13 @@ driven with real key presses and read back from screenshots by the same
 driver as the Linux window.
 
     run_wine_e2e.py make-prefix PREFIX
-    run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX
+    run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX [PAD_STAND_INS]
     run_wine_e2e.py --list
 
 make-prefix makes the Wine prefix that every scenario copies (once per test
 run, the fixture wine.prefix); --list names the scenarios, one a line, for
-the build to declare a test for each. Exit code 0 passed, 1 failed, 77 skipped (Wine,
+the build to declare a test for each. PAD_STAND_INS is the folder of the
+test's XInput stand-in that the pads' scenarios take. Exit code 0 passed, 1 failed, 77 skipped (Wine,
 Xvfb or the X tools are not installed). The scenarios that the Linux window
 has as well are run_e2e.py's own, run here on the Windows program.
 """
@@ -27,6 +28,7 @@ from run_e2e import (check, expect_filled, full_screen_and_back, game_at_the_map
 from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
 from window_driver import (FAILED, PASSED, SKIPPED, Skip, find_window,  # noqa: E402
                            require_tools, stop_signals_raise, verdict)
+from wine_pads import PadPlayer, StandInPads  # noqa: E402
 from wine_driver import (PLAYER_FOLDER, WineSession, make_prefix,  # noqa: E402
                          message_box_texts, wine_environment)
 
@@ -361,6 +363,31 @@ def idle_at_the_map(session):
     game.expect_screen("after_right_arrow.txt", 10)
 
 
+# ---- Pads, through the test's stand-in for XInput ----
+
+def game_with_pads(session, connected=(0,), folder=None):
+    """The stand-in in the prefix with the pads `connected` plugged in, and a
+    new game at its first map with the keyboard's focus."""
+    pads = StandInPads(session, session.pad_stand_ins)
+    for slot in connected:
+        pads.connect(slot)
+    game = session.start_game(env=pads.environment(), folder=folder)
+    game.expect_screen("new_game_map.txt", 10)
+    game.run_tool(["xdotool", "windowfocus", "--sync", game.window()])
+    return game, pads
+
+
+@scenario
+def pad_probe(session):
+    game, pads = game_with_pads(session)
+    time.sleep(1)
+    print("reads", pads.reads(), "loaded", pads.loaded())
+    player = PadPlayer(game, pads)
+    player.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    print("reads", pads.reads())
+
+
 def main(argv):
     sys.stdout.reconfigure(line_buffering=True)
     if argv == ["--list"]:
@@ -375,12 +402,14 @@ def main(argv):
         except Skip as skip:
             print(f"SKIPPED: {skip}")
             return SKIPPED
-    if len(argv) != 5 or argv[0] not in SCENARIOS:
+    if len(argv) not in (5, 6) or argv[0] not in SCENARIOS:
         print(f"usage: {os.path.basename(sys.argv[0])} make-prefix PREFIX\n"
-              f"       {os.path.basename(sys.argv[0])} SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX")
+              f"       {os.path.basename(sys.argv[0])} SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX "
+              "[PAD_STAND_INS]")
         print("scenarios: " + " ".join(SCENARIOS))
         return FAILED
-    name, release_zip, screen_tool, expected_dir, prefix = argv
+    name, release_zip, screen_tool, expected_dir, prefix = argv[:5]
+    pad_stand_ins = argv[5] if len(argv) == 6 else None
     if not os.path.isfile(release_zip):
         print(f"SKIPPED: no {release_zip} (make windows builds it)")
         return SKIPPED
@@ -388,6 +417,7 @@ def main(argv):
         try:
             with WineSession(release_zip, screen_tool, expected_dir, prefix,
                              SCREEN_SIZES.get(name, "1280x1024x24")) as session:
+                session.pad_stand_ins = pad_stand_ins
                 return verdict(session, lambda: SCENARIOS[name](session), name)
         except Skip as skip:
             print(f"SKIPPED: {skip}")
