@@ -18,6 +18,7 @@
 #include "hosts/shared/picture_layout.h"
 #include "hosts/shared/time_of_day.h"
 #include "hosts/win32/win32_keys.h"
+#include "hosts/win32/win32_pads.h"
 #include "hosts/win32/win32_system.h"
 #include "platform/seam/host.h"
 
@@ -82,6 +83,7 @@ struct Session::Window final : platform::Host {
     hosts::FramePainter painter;
 
     KeyTranslator keys;
+    hosts::win32::Pads pads;         // their keys join the keyboard's
     std::vector<HostEvent> pending;  // keys of the messages handled so far
     bool quitSeen = false;
     // The monitor's refresh rate, asked of Windows once and again only after
@@ -123,6 +125,7 @@ struct Session::Window final : platform::Host {
                                  placed.top, placed.right - placed.left, placed.bottom - placed.top,
                                  nullptr, nullptr, instance, this);
         if (window == nullptr) windowFailure("cannot open the window");
+        pads.watchDevices(window);
         // Black until the game's first picture, which follows at once.
         ShowWindow(window, SW_SHOWDEFAULT);
         UpdateWindow(window);
@@ -212,24 +215,31 @@ struct Session::Window final : platform::Host {
     }
 
     // Sleeps in the message queue until a message comes or the deadline
-    // passes, so a game that waits costs no processor time.
-    void waitEvents(double deadline, WaitKind, const Reading&,
+    // passes, so a game that waits costs no processor time; woken earlier
+    // only when the pads are to be read or a held direction repeats.
+    void waitEvents(double deadline, WaitKind, const Reading& reading,
                     std::vector<HostEvent>& events) override {
+        const hosts::GameReads reads = reading.asking == platform::Question::number
+                                           ? hosts::GameReads::number
+                                           : hosts::GameReads::keys;
         for (;;) {
             handleMessages();
+            pads.update(monotonicSeconds(), reads, pending);
             if (!pending.empty() || quitSeen) {
                 events.insert(events.end(), pending.begin(), pending.end());
                 pending.clear();
                 if (quitSeen) events.push_back({HostEvent::Kind::quit, {}});
                 return;
             }
+            const double now = monotonicSeconds();
+            if (deadline != waitForever && deadline <= now) return;
+            const double wake = std::min(deadline, pads.nextUpdateAt());
             DWORD timeout = INFINITE;
-            if (deadline != waitForever) {
-                const double remaining = deadline - monotonicSeconds();
-                if (remaining <= 0) return;
+            if (wake != waitForever) {
                 // Rounded up, so that a wait never ends a hair before its
                 // deadline and comes straight back for a zero-length wait.
-                timeout = static_cast<DWORD>(std::min(std::ceil(remaining * 1000.0), 1e9));
+                timeout =
+                    static_cast<DWORD>(std::clamp(std::ceil((wake - now) * 1000.0), 0.0, 1e9));
             }
             MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         }
@@ -393,6 +403,12 @@ struct Session::Window final : platform::Host {
             case WM_ENDSESSION:
                 if (wParam) quitSeen = true;
                 return 0;
+            // The pads are read only while the keys come to this window.
+            case WM_SETFOCUS:
+            case WM_KILLFOCUS:
+                pads.focusChanged(message == WM_SETFOCUS, monotonicSeconds());
+                return 0;
+            case WM_DEVICECHANGE: pads.devicesChanged(monotonicSeconds()); return TRUE;
             case WM_ERASEBKGND: return 1;  // every pixel is painted from the DIB
             case WM_PAINT: paint(); return 0;
             case WM_SIZE:

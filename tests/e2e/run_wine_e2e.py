@@ -5,12 +5,13 @@ driven with real key presses and read back from screenshots by the same
 driver as the Linux window.
 
     run_wine_e2e.py make-prefix PREFIX
-    run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX
+    run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX [PAD_STAND_INS]
     run_wine_e2e.py --list
 
 make-prefix makes the Wine prefix that every scenario copies (once per test
 run, the fixture wine.prefix); --list names the scenarios, one a line, for
-the build to declare a test for each. Exit code 0 passed, 1 failed, 77 skipped (Wine,
+the build to declare a test for each. PAD_STAND_INS is the folder of the
+test's XInput stand-in that the pads' scenarios take. Exit code 0 passed, 1 failed, 77 skipped (Wine,
 Xvfb or the X tools are not installed). The scenarios that the Linux window
 has as well are run_e2e.py's own, run here on the Windows program.
 """
@@ -22,11 +23,16 @@ import time
 
 sys.dont_write_bytecode = True  # no compiled copy of the driver left in the source tree
 import run_e2e  # noqa: E402
-from run_e2e import (check, expect_filled, full_screen_and_back, game_at_the_map,  # noqa: E402
-                     into_the_first_battle, lit_in_4_3, window_property)
+from run_e2e import (Flight, check, expect_filled, full_screen_and_back,  # noqa: E402
+                     game_at_the_map, into_a_battle, into_the_first_battle, lit_in_4_3,
+                     window_property)
+from screen_predicates import (FIRST_BATTLE_ROLL, attack_over, battle_waits,  # noqa: E402
+                               battle_waits_with_mp, battle_waits_with_new_game_box, key_groups,
+                               magic_menu_of_level_1, strike_plays)
 from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
 from window_driver import (FAILED, PASSED, SKIPPED, Skip, find_window,  # noqa: E402
                            require_tools, stop_signals_raise, verdict)
+from wine_pads import PadPlayer, StandInPads  # noqa: E402
 from wine_driver import (PLAYER_FOLDER, WineSession, make_prefix,  # noqa: E402
                          message_box_texts, wine_environment)
 
@@ -347,17 +353,221 @@ def idle_cpu_seconds(session, pid, seconds):
     return cpu_seconds([pid]) - before[0], cpu_seconds(others) - before[1], len(others)
 
 
+def voluntary_switches(pid):
+    """How often the process `pid`'s threads have gone to sleep so far: each
+    one a wake-up later."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
 @scenario
 def idle_at_the_map(session):
     game = game_at_the_map(session)
+    switches = voluntary_switches(game.pid)
     spent, beside, processes = idle_cpu_seconds(session, game.pid, IDLE_SECONDS)
-    print(f"CPU at the map over {IDLE_SECONDS} s: the game {spent:.2f} s; Wine's server and "
-          f"helpers and the X server ({processes} processes) {beside:.2f} s")
+    print(f"CPU at the map over {IDLE_SECONDS} s: the game {spent:.2f} s "
+          f"({voluntary_switches(game.pid) - switches} wake-ups over {IDLE_SECONDS + 1} s); "
+          f"Wine's server and helpers and the X server ({processes} processes) {beside:.2f} s")
     check(spent <= GAME_CPU_LIMIT,
           f"the game at its idle map took {spent:.2f} s of processor time in {IDLE_SECONDS} s")
     check(spent + beside <= ALL_CPU_LIMIT,
           f"the idle map cost {spent + beside:.2f} s of processor time in {IDLE_SECONDS} s")
     game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+
+
+# ---- Pads, through the test's stand-in for XInput ----
+
+def game_with_pads(session, connected=(0,), folder=None):
+    """The stand-in in the prefix with the pads `connected` plugged in, and a
+    new game at its first map with the keyboard's focus."""
+    pads = StandInPads(session, session.pad_stand_ins)
+    for slot in connected:
+        pads.connect(slot)
+    game = session.start_game(env=pads.environment(), folder=folder)
+    game.expect_screen("new_game_map.txt", 10)
+    game.run_tool(["xdotool", "windowfocus", "--sync", game.window()])
+    return game, pads
+
+
+def pass_turns_by_pad(player, count, button_key):
+    """`count` presses of a button that moves nothing on the map, in groups
+    that the game's key buffer takes whole."""
+    for group in key_groups(count, 12):
+        player.press(*[button_key] * group)
+        time.sleep(0.5)
+
+
+@scenario
+def pad_battle(session):
+    # The whole way by pad: a step each with the D-pad and the stick, X (the
+    # key y, which moves nothing on the map) into the first battle, Up into
+    # the magic menu, where Up types 1 and A sends it (Heal), the D-pad's
+    # Right to attack, Down to flee.
+    game, pads = game_with_pads(session)
+    player = PadPlayer(game, pads)
+    player.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    pads.stick(0, -30000, 2000)  # left, a little down: within the dead zone's lead
+    check(game.await_shot(10, hero_on_the_map_at(2, 2)), "the stick did not step left")
+    pads.stick(0, 0, 0)
+    pass_turns_by_pad(player, FIRST_BATTLE_ROLL - 2, "y")
+    check(game.await_shot(30, battle_waits_with_new_game_box), "no battle after the pad's keys")
+
+    player.press("Up")
+    check(game.await_shot(20, magic_menu_of_level_1), "Up did not open the magic menu")
+    player.press("Up", "Return")
+    check(game.await_shot(60, battle_waits_with_mp(3)), "Up and A in the magic menu did not Heal")
+
+    player.press("Right")
+    check(game.await_shot(20, strike_plays), "the D-pad's Right did not start the attack")
+    shot = game.await_shot(90, attack_over)
+    check(shot, "the attack did not end in the battle or its victory")
+    flight = Flight(player)
+    if not battle_waits(shot):
+        print("the attack won the battle")
+        player.press("Return")  # leaves the victory screen
+        check(flight.await_shot(30, hero_on_the_map_at(2, 2)), "no map after the victory")
+        shot = into_a_battle(player)
+    flight.flee(shot)
+    check(flight.await_shot(30, hero_on_the_map_at(2, 2)), "Down by pad did not flee to the map")
+    print(f"fled from {flight.battles} battles by pad; reads of the pads: {pads.reads()}")
+
+
+@scenario
+def pad_quit_question(session):
+    # Start opens the help page and the D-pad closes it; A (Enter) passes the
+    # map's turns into the first battle; B (Escape) asks the quit question, Y
+    # (n) goes back to the battle, and X (y) quits.
+    game, pads = game_with_pads(session)
+    player = PadPlayer(game, pads)
+    player.press("F1")
+    game.expect_screen("help_page.txt", 0)
+    player.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    pass_turns_by_pad(player, FIRST_BATTLE_ROLL - 1, "Return")
+    check(game.await_shot(30, battle_waits), "no battle after the pad's A presses")
+    player.press("Escape")
+    game.expect_screen("quit_question.txt", 10)
+    player.press("n")
+    check(game.await_shot(10, battle_waits), "Y at the quit question did not go back")
+    player.press("Escape")
+    game.expect_screen("quit_question.txt", 10)
+    player.press("y")
+    game.expect_exit(5, "X at the quit question")
+
+
+@scenario
+def pads_come_and_go(session):
+    # No pad at the start: none is read, not even one plugged in, until
+    # Windows says that the devices changed; then it plays, and a second one
+    # beside it. The first, pulled out while it holds a direction, ends only
+    # its own hold, and the second plays on.
+    game, pads = game_with_pads(session, connected=())
+    time.sleep(1)
+    before = pads.reads()
+    pads.connect(1)
+    time.sleep(1)
+    check(pads.reads() == before, f"with no pad the pads were read: {before}, then {pads.reads()}")
+    pads.devices_changed()
+    first, second = PadPlayer(game, pads, 1), PadPlayer(game, pads, 3)
+    first.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    pads.connect(3, tell=True)
+    second.press("Left")
+    check(game.await_shot(10, hero_on_the_map_at(2, 2)), "the second pad did not step left")
+    # Held down, pulled out before its repeats begin (at 0.5 s).
+    pads.hold(1, "down")
+    time.sleep(0.15)
+    pads.disconnect(1)
+    check(game.await_shot(10, hero_on_the_map_at(3, 2)), "the first pad's Down did not step")
+    time.sleep(1)
+    check(game.await_shot(1, hero_on_the_map_at(3, 2)), "a pad pulled out went on repeating")
+    second.press("Up")
+    check(game.await_shot(10, hero_on_the_map_at(2, 2)), "the pad left in did not step up")
+    pads.press(3, "back")
+    game.expect_exit(10, "Back by pad on the map")
+
+
+@scenario
+def pad_library_beside_the_program_not_loaded(session):
+    # XInput's names beside the program, where a program that searched its own
+    # folder first would take them: the game takes the system folder's.
+    pads = StandInPads(session, session.pad_stand_ins)
+    pads.plant_beside(session.game_folder)
+    pads.connect(0)
+    game = session.start_game(env=pads.environment())
+    game.expect_screen("new_game_map.txt", 10)
+    game.run_tool(["xdotool", "windowfocus", "--sync", game.window()])
+    PadPlayer(game, pads).press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    check(pads.loaded() == [pads.system_copy],
+          f"the game loaded {pads.loaded()}, not the system folder's {pads.system_copy} alone")
+
+
+def idle_figures(session, game, pads):
+    """Over IDLE_SECONDS at the map, after one more for the last work to end:
+    the game's processor seconds and those of Wine's other processes and the
+    X server together, the game's wake-ups (each time one of its threads
+    went to sleep: Wine's threads sleep a few times for each wait of the
+    game) and its reads of the pads."""
+    time.sleep(1)
+    others = [other for other in processes_of_prefix(session.prefix) if other != game.pid]
+    others.append(session.display_process().pid)
+    before = (cpu_seconds([game.pid]), cpu_seconds(others), voluntary_switches(game.pid),
+              sum(pads.reads()))
+    time.sleep(IDLE_SECONDS)
+    after = (cpu_seconds([game.pid]), cpu_seconds(others), voluntary_switches(game.pid),
+             sum(pads.reads()))
+    return tuple(later - earlier for later, earlier in zip(after, before))
+
+
+# A pad read 60 times a second wakes the game 60 times a second: a little
+# processor time, well below a poll's or a redraw's loop.
+PAD_CPU_LIMIT = 0.3
+
+
+@scenario
+def idle_with_pads(session):
+    # At the map over 10 s: with the stand-in but no pad, nothing is read;
+    # with a pad and the window unfocused (another window has the keys),
+    # nothing either; focused, at most 60 reads a second.
+    require_tools("xmessage")
+    session.start_window_manager()  # which gives the focus back as a desktop does
+    game, pads = game_with_pads(session, connected=())
+    game.run_tool(["xdotool", "windowactivate", "--sync", game.window()])
+    figures = {"no pad": idle_figures(session, game, pads)}
+    pads.connect(0, tell=True)
+    session.start_client(["xmessage", "-name", "other", "-geometry", "+0+0", "another window"])
+    window = session.run_tool(["xdotool", "search", "--sync", "--onlyvisible", "--classname",
+                               "^other$"], capture_output=True, text=True).stdout.split()
+    check(window, "the other window did not open")
+    window = window[0]
+    game.run_tool(["xdotool", "windowactivate", "--sync", window])
+    figures["a pad, unfocused"] = idle_figures(session, game, pads)
+    game.run_tool(["xdotool", "windowactivate", "--sync", game.window()])
+    figures["a pad, focused"] = idle_figures(session, game, pads)
+    for what, (spent, beside, wakeups, reads) in figures.items():
+        print(f"at the map over {IDLE_SECONDS} s, {what}: the game {spent:.2f} s of CPU, "
+              f"{wakeups} wake-ups, {reads} pad reads; Wine and X beside it {beside:.2f} s")
+    check(figures["no pad"][3] == 0, "with no pad the pads were read")
+    check(figures["a pad, unfocused"][3] == 0, "the pad was read while the window had no focus")
+    focused_reads = figures["a pad, focused"][3]
+    check(0 < focused_reads <= 61 * IDLE_SECONDS,
+          f"the focused pad was read {focused_reads} times in {IDLE_SECONDS} s, not up to 60 a second")
+    check(figures["no pad"][0] <= GAME_CPU_LIMIT and figures["a pad, unfocused"][0] <= GAME_CPU_LIMIT,
+          "the game took processor time at the map without a pad to read")
+    check(figures["a pad, focused"][0] <= PAD_CPU_LIMIT,
+          f"reading the pad took {figures['a pad, focused'][0]:.2f} s in {IDLE_SECONDS} s")
+    PadPlayer(game, pads).press("Right")
     game.expect_screen("after_right_arrow.txt", 10)
 
 
@@ -375,12 +585,14 @@ def main(argv):
         except Skip as skip:
             print(f"SKIPPED: {skip}")
             return SKIPPED
-    if len(argv) != 5 or argv[0] not in SCENARIOS:
+    if len(argv) not in (5, 6) or argv[0] not in SCENARIOS:
         print(f"usage: {os.path.basename(sys.argv[0])} make-prefix PREFIX\n"
-              f"       {os.path.basename(sys.argv[0])} SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX")
+              f"       {os.path.basename(sys.argv[0])} SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX "
+              "[PAD_STAND_INS]")
         print("scenarios: " + " ".join(SCENARIOS))
         return FAILED
-    name, release_zip, screen_tool, expected_dir, prefix = argv
+    name, release_zip, screen_tool, expected_dir, prefix = argv[:5]
+    pad_stand_ins = argv[5] if len(argv) == 6 else None
     if not os.path.isfile(release_zip):
         print(f"SKIPPED: no {release_zip} (make windows builds it)")
         return SKIPPED
@@ -388,6 +600,7 @@ def main(argv):
         try:
             with WineSession(release_zip, screen_tool, expected_dir, prefix,
                              SCREEN_SIZES.get(name, "1280x1024x24")) as session:
+                session.pad_stand_ins = pad_stand_ins
                 return verdict(session, lambda: SCENARIOS[name](session), name)
         except Skip as skip:
             print(f"SKIPPED: {skip}")

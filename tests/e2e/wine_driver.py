@@ -104,6 +104,9 @@ class WineSession(Session):
         self.program = os.path.join(self.game_folder, PROGRAM)
         self.started_from = os.path.join(self.work_dir, "elsewhere")
         os.mkdir(self.started_from)
+        # Wine's DLL overrides the games are started with, beside WINE_ENV's
+        # ("xinput1_4=n": the DLL of that name in the system folder, not Wine's own).
+        self.dll_overrides = []
 
     def unzip(self, release_zip, name):
         """The zip's one folder unzipped into the work directory as `name`."""
@@ -134,6 +137,8 @@ class WineSession(Session):
         environment = wine_environment(self.prefix, env)
         if wine_debug is not None:
             environment["WINEDEBUG"] = wine_debug
+        environment["WINEDLLOVERRIDES"] = ";".join([WINE_ENV["WINEDLLOVERRIDES"],
+                                                    *self.dll_overrides])
         environment["DISPLAY"] = self.display()
         program = os.path.join(folder or self.game_folder, PROGRAM)
         return Game(self, shutil.which("wine"), cwd or self.started_from, environment,
