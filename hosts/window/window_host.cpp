@@ -356,7 +356,7 @@ struct Session::Window final : platform::Host {
     void waitEvents(double deadline, WaitKind kind, const Reading& reading,
                     std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
-        voice.say(listener.at(reading, kind));
+        voice.say(listener.at(reading, kind, deadline - monotonicSeconds()));
         for (;;) {
             if (quitSeen || StopSignals::requested()) {
                 quitSeen = true;
