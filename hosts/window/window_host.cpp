@@ -33,6 +33,7 @@
 #include "hosts/window/window_presenter.h"
 #include "hosts/window/window_signals.h"
 #include "hosts/window/window_speech.h"
+#include "hosts/window/window_speech_gathering.h"
 #include "hosts/window/window_wayland.h"
 #include "hosts/window/window_x11.h"
 #include "platform/seam/contrast.h"
@@ -156,6 +157,7 @@ struct Session::Window final : platform::Host {
     std::filesystem::path settingsFile;
     Settings settings;
     Listener listener;
+    SpeechGathering gathering;
     Voice voice;
 
     explicit Window(const Options& options)
@@ -356,7 +358,9 @@ struct Session::Window final : platform::Host {
     void waitEvents(double deadline, WaitKind kind, const Reading& reading,
                     std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
-        voice.say(listener.at(reading, kind, deadline - monotonicSeconds()));
+        const double now = monotonicSeconds();
+        gathering.add(listener.at(reading, kind, deadline - now), now);
+        voice.say(gathering.due(kind, deadline - now, now));
         for (;;) {
             if (quitSeen || StopSignals::requested()) {
                 quitSeen = true;
@@ -401,10 +405,14 @@ struct Session::Window final : platform::Host {
     // The listener's keys, taken before the game sees them. Any key silences
     // what is still being said.
     void answerListener(std::vector<HostEvent>& events, std::size_t first, const Reading& reading) {
-        if (std::any_of(
-                events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
-                [](const HostEvent& event) { return event.kind == HostEvent::Kind::keyDown; }))
+        const auto keyDown = [](const HostEvent& event) {
+            return event.kind == HostEvent::Kind::keyDown;
+        };
+        if (std::any_of(events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
+                        keyDown)) {
+            gathering.clear();
             voice.stop();
+        }
         const Said said = listener.takeKeys(events, first, reading);
         if (said.speechTurned) {
             settings.speech = listener.speaking();

@@ -87,12 +87,14 @@ void WindowPads::handle(const SDL_Event& event, double now) {
     }
 }
 
-void WindowPads::readIfDue(double now, hosts::GameReads reads, std::vector<platform::HostEvent>& events) {
+void WindowPads::readIfDue(double now, hosts::GameReads reads,
+                           std::vector<platform::HostEvent>& events) {
     if (now < nextReadAt()) return;
     read(now, reads, events);
 }
 
-void WindowPads::read(double now, hosts::GameReads reads, std::vector<platform::HostEvent>& events) {
+void WindowPads::read(double now, hosts::GameReads reads,
+                      std::vector<platform::HostEvent>& events) {
     lastRead_ = now;
     SDL_GameControllerUpdate();
     closeDepartedPads();
@@ -100,7 +102,8 @@ void WindowPads::read(double now, hosts::GameReads reads, std::vector<platform::
     if (!focused_) return;
     std::vector<std::string> keys;
     for (const auto& [id, pad] : open_) mapping_.feed(id, stateOf(pad), now, reads, keys);
-    for (std::string& key : keys) events.push_back({platform::HostEvent::Kind::keyDown, std::move(key)});
+    for (std::string& key : keys)
+        events.push_back({platform::HostEvent::Kind::keyDown, std::move(key)});
 }
 
 void WindowPads::closeDepartedPads() {

@@ -143,14 +143,12 @@ def spoken_game(session):
         heard.after(["F6"], says("Speech off."), "F6")
         check(heard.settings() == "speech=off\nhigh-contrast=off\n",
               f"the settings after F6: {heard.settings()!r}")
-        game.press("x" if won else "Up")  # the map again, or the magic menu
+        game.press("x")  # the map after a victory; in a battle, a key that does nothing
         quiet_for(heard, 3, "speech is off")
         heard.after(["F6"], says("Speech on."), "F6 again")
         check(heard.settings() == "speech=on\nhigh-contrast=off\n",
               f"the settings after F6 again: {heard.settings()!r}")
         heard.after(["F5"], lambda lines: len(lines) >= 5, "F5 after speech on")
-        if not won:
-            game.press("Escape")  # closes the magic menu
         game.press("Escape")
         if not won:
             heard.expect(says(QUIT_QUESTION), "Escape in the battle")

@@ -19,6 +19,7 @@ for each moment of the game, a line each.
 
 import os
 import shutil
+import socket
 import subprocess
 import time
 
@@ -86,19 +87,48 @@ class SpeechServer:
             if self.process.poll() is not None or time.monotonic() >= deadline:
                 raise Failure(f"the speech server did not start: {self.log()}")
             time.sleep(0.05)
+        self.warm_messages = 0
+        self._warm_up()
+
+    def _warm_up(self):
+        """Says a word of the test's own until the module has said one: the
+        generic module refuses its first messages while it is still starting,
+        and a game's first words must not be lost to that."""
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as client:
+            client.connect(self.socket)
+            replies = client.makefile("rb")
+
+            def ssip(*lines):
+                client.sendall(b"".join(line.encode() + b"\r\n" for line in lines))
+                # Each command's reply ends with a line whose code is followed by a blank.
+                for _ in lines if lines[0] != "SPEAK" else ("SPEAK", "."):
+                    while replies.readline()[3:4] != b" ":
+                        pass
+            ssip("SET SELF CLIENT_NAME test:warm-up:main")
+            deadline = time.monotonic() + 20
+            while not self._said_in_file():
+                if time.monotonic() >= deadline:
+                    raise Failure(f"the speech server's module said nothing: {self.log()}")
+                ssip("SPEAK", "ready", ".")
+                time.sleep(0.5)
+            ssip("QUIT")
+        self.warm_messages = len(self._said_in_file())
 
     def client_env(self):
         """What a client needs to find this server and only this one."""
         return {"SPEECHD_ADDRESS": f"unix_socket:{self.socket}"}
 
-    def said(self):
-        """Every message said so far, each a list of its lines."""
+    def _said_in_file(self):
         if not os.path.exists(self.spoken):
             return []
         with open(self.spoken, encoding="utf-8", errors="replace") as spoken:
             text = spoken.read()
         messages = text.split(f"\n{MESSAGE_END}\n")
         return [message.split("\n") for message in messages[:-1]]
+
+    def said(self):
+        """Every message said so far by the game, each a list of its lines."""
+        return self._said_in_file()[self.warm_messages:]
 
     def lines(self):
         """Every line said so far, in order."""
