@@ -24,7 +24,7 @@ from screen_predicates import (FIRST_BATTLE_ROLL, WON_TEXT, arts_menu_with,  # n
                                attack_over, battle_waits, battle_waits_with_mp,
                                battle_waits_with_new_game_box, box_value, hero_at, key_groups,
                                magic_menu_of_level_1, strike_plays, text_at)
-from window_driver import (WINDOW_TITLE, Failure, Session, require_tools,  # noqa: E402
+from window_driver import (WINDOW_TITLE, Failure, Session, read_ppm, require_tools,  # noqa: E402
                            run_scenario)
 
 SCENARIOS = {}
@@ -369,6 +369,52 @@ def magic_and_arts(session):
     game.press("Left")
     check(game.await_shot(20, arts_menu_with("2) PP.KK. Combo ")),
           "the arts menu does not offer the new art")
+
+
+# The hooded enemy's red, which on black nearly vanishes for low vision.
+HOODED_RED = (0xAA, 0x00, 0x00)
+
+
+def window_colours(shot):
+    """The colours of the window's pixels in `shot`."""
+    width, _height, rgb = read_ppm(shot.path)
+    x0, y0, w, h = shot.area
+    colours = set()
+    for y in range(y0, y0 + h):
+        row = rgb[(y * width + x0) * 3:(y * width + x0 + w) * 3]
+        colours.update(zip(row[0::3], row[1::3], row[2::3]))
+    return colours
+
+
+def first_battle_colours(session, args=(), env=None):
+    game = session.start_game(args=args, env=env)
+    game.expect_screen("new_game_map.txt", 10)
+    shot = into_the_first_battle(game, battle_waits_with_new_game_box)
+    colours = window_colours(shot)
+    game.press("Escape")
+    game.expect_screen("quit_question.txt", 10)
+    game.press("y")
+    game.expect_exit(5, "y at the quit question")
+    return colours
+
+
+@scenario
+def high_contrast(session):
+    plain = first_battle_colours(session)
+    check(HOODED_RED in plain, "the plain look has no hooded red to compare with")
+    with desktop_of(session, "1280x1024") as desktop:
+        asked = first_battle_colours(desktop, args=["--high-contrast"])
+    check(HOODED_RED not in asked and asked != plain,
+          "--high-contrast shows the battle in the plain colours")
+    # The same look from the settings file, without the option.
+    config = os.path.join(session.work_dir, "config")
+    os.makedirs(os.path.join(config, "dusk-keepers"))
+    with open(os.path.join(config, "dusk-keepers", "settings"), "w") as settings:
+        settings.write("speech=off\nhigh-contrast=on\n")
+    with desktop_of(session, "1280x1024") as desktop:
+        kept = first_battle_colours(desktop, env=dict(os.environ, XDG_CONFIG_HOME=config))
+    check(kept == asked, "high-contrast=on in the settings file is not the look --high-contrast shows")
+    print(f"the first battle: {len(plain)} colours plain, {len(asked)} in high contrast")
 
 
 def message_box(game, within=20):
