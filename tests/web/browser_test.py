@@ -154,10 +154,11 @@ def rgb_frame(got):
 class Page:
     """One Chromium with the page loaded; keys in, frames and text out."""
 
-    def __init__(self, url, frames_tool, work, before_load=None, device=None):
+    def __init__(self, url, frames_tool, work, before_load=None, device=None, cpu_throttle=None):
         """`before_load`: a script, or a list of them, run in the page before
         its own. `device`: the DevTools protocol's device metrics to load the
-        page under (a phone or a tablet), with touch; None for the desktop."""
+        page under (a phone or a tablet), with touch; None for the desktop.
+        `cpu_throttle`: how many times slower the page's processor runs."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -181,6 +182,8 @@ class Page:
                                         {"source": script})
         if device is not None:
             self.emulate(device)
+        if cpu_throttle is not None:
+            self.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu_throttle})
         self.driver.get(url)
 
     def emulate(self, device):
