@@ -5,33 +5,42 @@ page, then its floor, then the page again...), as min / median / max:
 
 - the page's size, and gzipped;
 - load: from navigation to the first map frame in the visible canvas,
-  against a bare page with the same full-view canvas putting its first
-  full-view picture (both timed by the same hook on the canvas), and where
-  each page's load goes: when its script starts, its WebAssembly's compile
-  and instance, the first frame's conversion and scaling, and the put;
+  against two floors, all timed by the same hook on the canvas: the blob
+  floor, a bare page with the same full-view canvas that carries the page's
+  own WebAssembly as base64 in an element before its script, reads, decodes
+  and compiles it as the page does and then puts its first full-view
+  picture; and the plain bare page, the same without the WebAssembly. And
+  where each load goes: when its script starts, its WebAssembly's compile
+  and instance, the start-up and the first frame's conversion and scaling,
+  and the put;
 - the present of a frame that a key changes, in a 1280 x 1024 view, two
   ways: a step of the hero on the map (right and left in turn: one text row
   changes, and the page puts only the canvas rows it reaches), and the help
   page and back (F1 and a key in turn: every row changes, and the mode). The
   page and its floors open at once, their keys in turns of five. The page's
   thread per present (the host's conversion, comparison and scaling, and the
-  canvas calls until the canvas has its pixels), against a putImageData of
-  the whole 4:3 area, and one of a band the size of what the page put, into
-  a canvas of the area's size kept from one sample to the next, timed in
-  batches; and the whole browser's CPU per present (every process and thread
-  of it), against a bare full-view page that puts one new full-view picture
-  per key, and a bare page that puts a new band of the same size per key;
+  canvas calls until the canvas has its pixels), against the put floor: one
+  putImageData per animation frame, as the page puts, into a visible canvas
+  of the 4:3 area's size, of the whole area and of a band the size of what
+  the page put; beside it, named as such, the batched put (puts in a row
+  into a canvas kept off the screen, cheaper than any put the page can
+  make); the slowest present of all; and the whole browser's CPU per present
+  (every process and thread of it), against a bare full-view page that puts
+  one new full-view picture per key, and a bare page that puts a new band of
+  the same size per key;
 - CPU of the page's renderer process, and the browser's own busy time, while
   the game waits at the map for 10 s, against a bare page on the same path;
   and the wake-ups in that time: frames shown, waits begun, timers and
   animation frames asked for and run.
 
     tools/measure_web.py [--runs N] [--cpus 0-3] [--page PAGE.html] [--load-only]
-                         [--against PAGE.html] [WEB_BUILD_DIR]
+                         [--against PAGE.html] [--phone] [WEB_BUILD_DIR]
 
 --load-only measures the load alone (quicker, so more runs fit: 20 by
 default), and --against adds another page's load to each turn, for a page
-before and after a change in the same run. (Defaults: 5 runs, the first four
+before and after a change in the same run; --phone loads and plays every
+page, floors too, in a 390 x 844 phone's view at 3x pixels with touch and
+its processor slowed 4 times. (Defaults: 5 runs, the first four
 processors this process may use, the page WEB_BUILD_DIR/dusk-keepers.html,
 WEB_BUILD_DIR build-web). Chromium and everything
 it starts run on the --cpus processors only, so that the other work of a
@@ -250,7 +259,8 @@ PRESENT_TIMER = """
 # The put floor, as the page puts: one putImageData per animation frame into
 # a visible canvas of the 4:3 area's size, laid over the bare page's own
 # canvas where the page has its area, each read back as a present is and
-# timed from the put's start as a present is: `samples` of the whole area
+# timed from the put's start as a present is (and, as the presents' times,
+# averaged: the page's clock is coarse): `samples` of the whole area
 # and as many of a band of `rows` rows at row `top`, new pictures in turn
 # (two of each made beforehand), the kinds alternating from frame to frame.
 PUT_PER_FRAME = """
@@ -530,8 +540,10 @@ def keyed_round(url, bare, work, kind):
         per_frame = full.page.driver.execute_async_script(
             PUT_PER_FRAME, area[0], area[1], area[2], area[3], rows, top, KEYS_PER_LOAD)
         figures = {"area": area, "rows": rows,
-                   "frame_area": statistics.median(per_frame["whole"]),
-                   "frame_band": statistics.median(per_frame["band"]),
+                   # means, as the presents' own times: the page's clock
+                   # is coarse (0.1 ms, with jitter), a band's put shorter
+                   "frame_area": statistics.mean(per_frame["whole"]),
+                   "frame_band": statistics.mean(per_frame["band"]),
                    "floor_area": put_floor(game.page, area, area[2], area[3]),
                    "floor_band": put_floor(game.page, area, area[2], rows)}
         for name, page in [("game", game), ("full", full), ("band", band)]:

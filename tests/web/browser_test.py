@@ -831,22 +831,36 @@ def quit_to_credits(args, work):
 def measured_load_stages(args, work):
     """The load's measurement (tools/measure_web.py) finds every stage of the
     page's load, in the order the load takes them, whichever way the page
-    compiles its WebAssembly, and those of its floor, the bare page."""
+    compiles its WebAssembly, and those of its floors: the bare page, and the
+    bare page carrying the page's own WebAssembly, which it decodes and
+    compiles before its first picture, the synchronous way or the
+    asynchronous one."""
     tools = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools")
     sys.path.insert(0, tools)
     import measure_web
     measure_web.browser_test.set_browser(CHROMIUM, CHROMEDRIVER)  # its own copy of this file
 
-    bare = os.path.join(work, "bare.html")
+    page_path = os.path.join(args.web_build, "dusk-keepers.html")
+    bare, blob = os.path.join(work, "bare.html"), os.path.join(work, "blob.html")
     with open(bare, "w") as f:
         f.write(measure_web.BARE_PAGE)
-    game = "file://" + os.path.join(args.web_build, "dusk-keepers.html")
+    wasm = measure_web.wasm_of(page_path)
+    with open(blob, "w") as f:
+        f.write(measure_web.floor_page(wasm))
+    with open(os.path.join(args.web_build, "dusk-keepers-game.wasm"), "rb") as f:
+        check(base64.b64decode(wasm) == f.read(),
+              "the blob floor does not carry the page's own WebAssembly")
+    game = "file://" + page_path
     game_order = ["script", "compiled", "instantiated", "putting", "picture"]
+    blob_order = ["script", "compiled", "putting", "picture"]
     measured = []
     for what, url, before_load, order in [
             ("the page", game, (), game_order),
             ("the page compiled asynchronously", game, (REFUSE_SYNCHRONOUS_COMPILE,), game_order),
-            ("the bare page", "file://" + bare, (), ["script", "putting", "picture"])]:
+            ("the bare page", "file://" + bare, (), ["script", "putting", "picture"]),
+            ("the blob floor", "file://" + blob, (), blob_order),
+            ("the blob floor compiled asynchronously", "file://" + blob,
+             (REFUSE_SYNCHRONOUS_COMPILE,), blob_order)]:
         stages = {}
         measure_web.load_ms(url, work, stages, before_load)
         times = [stages.get(name, [None])[0] for name in order]
@@ -854,7 +868,7 @@ def measured_load_stages(args, work):
         check(times == sorted(times) and times[0] > 0,
               f"{what}: the stages {order} out of order: {times}")
         converting = stages["converting"][0]
-        check((converting > 0) == ("compiled" in order),
+        check((converting > 0) == ("instantiated" in order),
               f"{what}: the first frame's conversion took {converting} ms")
         check(stages["picture"][0] - stages["putting"][0] > 0, f"{what}: no put timed")
         measured.append((what, url, stages))
