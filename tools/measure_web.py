@@ -74,7 +74,7 @@ PUT_BATCH = 20
 FLOOR_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title>
 <link rel="icon" href="data:,"><style>
 html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
-#screen { position: fixed; left: 0; top: 0; width: 100vw; height: 100vh; display: block; }
+#screen { position: fixed; left: 0; top: 0; width: @BOX_WIDTH@; height: @BOX_HEIGHT@; display: block; }
 </style></head><body><canvas id="screen"></canvas>@BLOB_ELEMENT@<script>
 "use strict";
 @BLOB_CODE@const c = document.getElementById("screen");
@@ -95,8 +95,8 @@ function show(image) {
 // The first picture is made and put; the second, for the keys, only after.
 function fit() {
   const ratio = window.devicePixelRatio || 1;
-  c.width = Math.max(1, Math.round(innerWidth * ratio));
-  c.height = Math.max(1, Math.round(innerHeight * ratio));
+  c.width = Math.max(1, Math.round(c.clientWidth * ratio));
+  c.height = Math.max(1, Math.round(c.clientHeight * ratio));
   const first = picture(0x40);
   show(first);
   pictures = [first, picture(0x80)];
@@ -152,13 +152,18 @@ try {
 """
 
 
-def floor_page(wasm_base64=None):
+def floor_page(wasm_base64=None, box=None):
     """The bare page; with `wasm_base64`, the same page carrying that
-    WebAssembly and compiling it before its first picture (the blob floor)."""
+    WebAssembly and compiling it before its first picture (the blob floor).
+    Its canvas covers the view, as the page's does on a desktop, or with
+    `box` (width, height in CSS pixels) that box at the view's top left, as
+    the page's canvas is the picture's own box on a touch screen."""
+    page = (FLOOR_PAGE.replace("@BOX_WIDTH@", "100vw" if box is None else f"{box[0]}px")
+            .replace("@BOX_HEIGHT@", "100vh" if box is None else f"{box[1]}px"))
     if wasm_base64 is None:
-        return (FLOOR_PAGE.replace("@BLOB_ELEMENT@", "").replace("@BLOB_CODE@", "")
+        return (page.replace("@BLOB_ELEMENT@", "").replace("@BLOB_CODE@", "")
                 .replace("@FIRST_FIT@", "fit();"))
-    return (FLOOR_PAGE
+    return (page
             .replace("@BLOB_ELEMENT@", '\n<script type="application/x-dusk-wasm" id="game-code">'
                      + wasm_base64 + "</script>\n")
             .replace("@BLOB_CODE@", BLOB_CODE)
@@ -262,7 +267,10 @@ PRESENT_TIMER = """
 # timed from the put's start as a present is (and, as the presents' times,
 # averaged: the page's clock is coarse): `samples` of the whole area
 # and as many of a band of `rows` rows at row `top`, new pictures in turn
-# (two of each made beforehand), the kinds alternating from frame to frame.
+# (two of each made beforehand), the kinds alternating from frame to frame;
+# and as many of the whole area written anew (filled with one grey) just
+# before its put, timed from the fill's start: the least a present whose
+# every row changes can do, as it writes the area's pixels and puts them.
 PUT_PER_FRAME = """
 const [x, y, width, height, rows, top, samples, done] = arguments;
 const canvas = document.createElement("canvas");
@@ -283,15 +291,19 @@ const band = [make(width, rows, 0xA0), make(width, rows, 0x60)];
 const { put, read } = window.duskTiming;  // not the timed ones
 const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 (async () => {
-  const times = { whole: [], band: [] };
+  const times = { whole: [], band: [], written: [] };
+  const written = make(width, height, 0x30);
+  const writtenPixels = new Uint32Array(written.data.buffer);
   put.call(context, whole[1], 0, 0);
   await frame();
   await frame();
   for (let s = 0; s < samples; ++s) {
-    for (const [name, images, at] of [["whole", whole, 0], ["band", band, top]]) {
+    for (const [name, images, at] of [["whole", whole, 0], ["band", band, top],
+                                      ["written", null, 0]]) {
       await frame();
       const started = performance.now();
-      put.call(context, images[s & 1], 0, at);
+      if (images === null) writtenPixels.fill(0xFF000000 | (s & 1 ? 0x303030 : 0x707070));
+      put.call(context, images === null ? written : images[s & 1], 0, at);
       read.call(context, 0, 0, 1, 1);
       times[name].push(performance.now() - started);
     }
@@ -427,6 +439,18 @@ def load_ms(url, work, stages=None, before_load=()):
         page.close()
 
 
+def canvas_box(url, work):
+    """The CSS size of the page's canvas once it has laid itself out."""
+    page = open_page(url, work)
+    try:
+        page.settle()
+        return page.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.width, r.height]")
+    finally:
+        page.close()
+
+
 class KeyedPage:
     """A page at the map in a view of VIEW, ready for stretches of `keys` (in
     turn, from one stretch to the next; a bare page takes any key alike); the
@@ -481,7 +505,7 @@ class KeyedPage:
             raise SystemExit(f"{self.url}: {len(times)} puts for {self.keys} keys: "
                              "a key left the picture as it was")
         return (self.cpu / self.keys * 1000, self.task / self.keys * 1000,
-                statistics.mean(times), max(times))
+                statistics.mean(times), (max(times), times.index(max(times)) + 1))
 
     def close(self):
         self.page.close()
@@ -544,12 +568,13 @@ def keyed_round(url, bare, work, kind):
                    # is coarse (0.1 ms, with jitter), a band's put shorter
                    "frame_area": statistics.mean(per_frame["whole"]),
                    "frame_band": statistics.mean(per_frame["band"]),
+                   "frame_written": statistics.mean(per_frame["written"]),
                    "floor_area": put_floor(game.page, area, area[2], area[3]),
                    "floor_band": put_floor(game.page, area, area[2], rows)}
         for name, page in [("game", game), ("full", full), ("band", band)]:
             cpu, task, present, slowest = page.figures()
             figures[name] = {"cpu": cpu, "task": task, "present": present, "slowest": slowest}
-        figures["slowest"] = figures["game"]["slowest"]
+        figures["slowest"] = figures["game"]["slowest"]  # ms, and which present
         return figures
     finally:
         for page in pages:
@@ -594,12 +619,18 @@ def report_presents(kind, measured):
     floor_band = [r["floor_band"] for r in measured]
     print(f"present of {kind['name']} into a {VIEW['width']} x {VIEW['height']} view, "
           f"page's thread: {spread(presents, ' ms')}, putting {rows[0]} to {rows[-1]} rows "
-          f"of the area; the slowest of all {max(r['slowest'] for r in measured):.2f} ms")
+          f"of the area; the slowest of all {max(r['slowest'] for r in measured)[0]:.2f} ms "
+          f"(the slowest of each round, and which of its presents: "
+          f"{', '.join(f'{ms:.2f} ms, {n}.' for ms, n in (r['slowest'] for r in measured))})")
     print(f"  against the put floor, one putImageData per animation frame into a visible "
           f"canvas of the 4:3 area's size, {area[2]} x {area[3]}: of the whole area "
           f"{spread(frame_area, ' ms', 3)}: ratio {ratios(presents, frame_area)}; of a band of "
           f"the same size, {area[2]} x {rows[-1]}, {spread(frame_band, ' ms', 3)}: "
           f"ratio {ratios(presents, frame_band)}")
+    if not kind["band"]:
+        written = [r["frame_written"] for r in measured]
+        print(f"  against the whole area written anew and put, once per animation frame into that "
+              f"visible canvas: {spread(written, ' ms', 3)}: ratio {ratios(presents, written)}")
     print(f"  against the batched put, {PUT_BATCH} in a row into a canvas of the area's size "
           f"kept off the screen: of the whole area {spread(floor_area, ' ms', 3)}: "
           f"ratio {ratios(presents, floor_area)}; of the band (batches as long in bytes) "
@@ -731,11 +762,14 @@ def main():
     cpus = cpu_list(args.cpus) if args.cpus else set(allowed[:4])
     os.sched_setaffinity(0, cpus)  # inherited by the driver and every browser process
     work = tempfile.mkdtemp(prefix="dusk-web-measure-")
+    # On a touch screen the page's canvas is the picture's box, not the view:
+    # the floors take the box the page lays out.
+    box = canvas_box("file://" + page_path, work) if args.phone else None
     bare_path, blob_path = os.path.join(work, "bare.html"), os.path.join(work, "blob.html")
     with open(bare_path, "w") as f:
-        f.write(BARE_PAGE)
+        f.write(floor_page(None, box))
     with open(blob_path, "w") as f:
-        f.write(floor_page(wasm_of(page_path)))
+        f.write(floor_page(wasm_of(page_path), box))
     url, bare, blob = "file://" + page_path, "file://" + bare_path, "file://" + blob_path
     runs = args.runs or (20 if args.load_only else 5)
     print(f"{page_path}, {runs} runs on processors {sorted(cpus)}")
@@ -747,7 +781,7 @@ def main():
           f"gzipped {packed} bytes ({packed / 1024:.0f} KiB)")
 
     floors = [("blob floor (the bare page carrying, decoding and compiling the page's "
-               "WebAssembly)", blob), ("plain bare page with the same full-view canvas", bare)]
+               "WebAssembly)", blob), ("plain bare page with the same canvas", bare)]
     pages = [("the page", url)]
     if args.load_only:
         if args.against:
