@@ -155,10 +155,11 @@ def rgb_frame(got):
 class Page:
     """One Chromium with the page loaded; keys in, frames and text out."""
 
-    def __init__(self, url, frames_tool, work, before_load=None, device=None):
+    def __init__(self, url, frames_tool, work, before_load=None, device=None, cpu_throttle=None):
         """`before_load`: a script, or a list of them, run in the page before
         its own. `device`: the DevTools protocol's device metrics to load the
-        page under (a phone or a tablet), with touch; None for the desktop."""
+        page under (a phone or a tablet), with touch; None for the desktop.
+        `cpu_throttle`: how many times slower the page's processor runs."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -182,6 +183,8 @@ class Page:
                                         {"source": script})
         if device is not None:
             self.emulate(device)
+        if cpu_throttle is not None:
+            self.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu_throttle})
         self.driver.get(url)
 
     def emulate(self, device):
@@ -829,22 +832,36 @@ def quit_to_credits(args, work):
 def measured_load_stages(args, work):
     """The load's measurement (tools/measure_web.py) finds every stage of the
     page's load, in the order the load takes them, whichever way the page
-    compiles its WebAssembly, and those of its floor, the bare page."""
+    compiles its WebAssembly, and those of its floors: the bare page, and the
+    bare page carrying the page's own WebAssembly, which it decodes and
+    compiles before its first picture, the synchronous way or the
+    asynchronous one."""
     tools = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools")
     sys.path.insert(0, tools)
     import measure_web
     measure_web.browser_test.set_browser(CHROMIUM, CHROMEDRIVER)  # its own copy of this file
 
-    bare = os.path.join(work, "bare.html")
+    page_path = os.path.join(args.web_build, "dusk-keepers.html")
+    bare, blob = os.path.join(work, "bare.html"), os.path.join(work, "blob.html")
     with open(bare, "w") as f:
         f.write(measure_web.BARE_PAGE)
-    game = "file://" + os.path.join(args.web_build, "dusk-keepers.html")
+    wasm = measure_web.wasm_of(page_path)
+    with open(blob, "w") as f:
+        f.write(measure_web.floor_page(wasm))
+    with open(os.path.join(args.web_build, "dusk-keepers-game.wasm"), "rb") as f:
+        check(base64.b64decode(wasm) == f.read(),
+              "the blob floor does not carry the page's own WebAssembly")
+    game = "file://" + page_path
     game_order = ["script", "compiled", "instantiated", "putting", "picture"]
+    blob_order = ["script", "compiled", "putting", "picture"]
     measured = []
     for what, url, before_load, order in [
             ("the page", game, (), game_order),
             ("the page compiled asynchronously", game, (REFUSE_SYNCHRONOUS_COMPILE,), game_order),
-            ("the bare page", "file://" + bare, (), ["script", "putting", "picture"])]:
+            ("the bare page", "file://" + bare, (), ["script", "putting", "picture"]),
+            ("the blob floor", "file://" + blob, (), blob_order),
+            ("the blob floor compiled asynchronously", "file://" + blob,
+             (REFUSE_SYNCHRONOUS_COMPILE,), blob_order)]:
         stages = {}
         measure_web.load_ms(url, work, stages, before_load)
         times = [stages.get(name, [None])[0] for name in order]
@@ -852,7 +869,7 @@ def measured_load_stages(args, work):
         check(times == sorted(times) and times[0] > 0,
               f"{what}: the stages {order} out of order: {times}")
         converting = stages["converting"][0]
-        check((converting > 0) == ("compiled" in order),
+        check((converting > 0) == ("instantiated" in order),
               f"{what}: the first frame's conversion took {converting} ms")
         check(stages["picture"][0] - stages["putting"][0] > 0, f"{what}: no put timed")
         measured.append((what, url, stages))
