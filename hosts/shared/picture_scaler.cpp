@@ -163,6 +163,23 @@ __attribute__((target("avx2"))) int widenRowWide(const std::uint32_t* source, st
 }
 #endif
 
+#if defined(__wasm_simd128__)
+// Four pixels each spread over its block of 2 or 4 window pixels.
+template <int Factor>
+inline void spreadFourWasm(v128_t v, std::uint32_t* out) {
+    static_assert(Factor == 2 || Factor == 4);
+    if constexpr (Factor == 2) {
+        wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 1, 1));
+        wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 2, 2, 3, 3));
+    } else {
+        wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 0, 0));
+        wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 1, 1, 1, 1));
+        wasm_v128_store(out + 8, wasm_i32x4_shuffle(v, v, 2, 2, 2, 2));
+        wasm_v128_store(out + 12, wasm_i32x4_shuffle(v, v, 3, 3, 3, 3));
+    }
+}
+#endif
+
 // Each source pixel as `Factor` window pixels: the rows whose columns all
 // fall inside a block.
 template <int Factor>
@@ -174,15 +191,7 @@ void repeatRow(const std::uint32_t* source, int sourceWidth, std::uint32_t* out)
     if constexpr (Factor == 2 || Factor == 4) {
         for (; i + 4 <= sourceWidth; i += 4, out += 4 * Factor) {
             const v128_t v = wasm_v128_load(source + i);
-            if constexpr (Factor == 2) {
-                wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 1, 1));
-                wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 2, 2, 3, 3));
-            } else {
-                wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 0, 0));
-                wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 1, 1, 1, 1));
-                wasm_v128_store(out + 8, wasm_i32x4_shuffle(v, v, 2, 2, 2, 2));
-                wasm_v128_store(out + 12, wasm_i32x4_shuffle(v, v, 3, 3, 3, 3));
-            }
+            spreadFourWasm<Factor>(v, out);
         }
     }
 #endif
@@ -206,15 +215,7 @@ void blendAndRepeatRow(const std::uint32_t* a, const std::uint32_t* b, int sourc
     for (; i + 4 <= sourceWidth; i += 4, out += 4 * Factor) {
         const v128_t v =
             blendFourWasm(wasm_v128_load(a + i), wasm_v128_load(b + i), keep8, weight8);
-        if constexpr (Factor == 2) {
-            wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 1, 1));
-            wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 2, 2, 3, 3));
-        } else {
-            wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 0, 0));
-            wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 1, 1, 1, 1));
-            wasm_v128_store(out + 8, wasm_i32x4_shuffle(v, v, 2, 2, 2, 2));
-            wasm_v128_store(out + 12, wasm_i32x4_shuffle(v, v, 3, 3, 3, 3));
-        }
+        spreadFourWasm<Factor>(v, out);
     }
     for (; i < sourceWidth; ++i, out += Factor) {
         const std::uint32_t v = blend(a[i], b[i], weight);
