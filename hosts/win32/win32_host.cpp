@@ -12,14 +12,18 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_layout.h"
 #include "hosts/shared/time_of_day.h"
+#include "hosts/win32/win32_command_line.h"
 #include "hosts/win32/win32_keys.h"
 #include "hosts/win32/win32_pads.h"
+#include "hosts/win32/win32_speech.h"
 #include "hosts/win32/win32_system.h"
+#include "platform/seam/contrast.h"
 #include "platform/seam/host.h"
 
 namespace hosts::win32 {
@@ -83,6 +87,7 @@ struct Session::Window final : platform::Host {
     hosts::FramePainter painter;
 
     KeyTranslator keys;
+    Listener listener;  // what is said, and the listener's keys
     hosts::win32::Pads pads;         // their keys join the keyboard's
     std::vector<HostEvent> pending;  // keys of the messages handled so far
     bool quitSeen = false;
@@ -97,7 +102,7 @@ struct Session::Window final : platform::Host {
     LARGE_INTEGER counterStart{};
     double counterPeriod = 0;
 
-    Window() {
+    explicit Window(bool speaking) : listener(speaking) {
         LARGE_INTEGER frequency{};
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&counterStart);
@@ -217,14 +222,16 @@ struct Session::Window final : platform::Host {
     // Sleeps in the message queue until a message comes or the deadline
     // passes, so a game that waits costs no processor time; woken earlier
     // only when the pads are to be read or a held direction repeats.
-    void waitEvents(double deadline, WaitKind, const Reading& reading,
+    void waitEvents(double deadline, WaitKind kind, const Reading& reading,
                     std::vector<HostEvent>& events) override {
         const hosts::GameReads reads = reading.asking == platform::Question::number
                                            ? hosts::GameReads::number
                                            : hosts::GameReads::keys;
+        listener.heard(reading, kind);
         for (;;) {
             handleMessages();
             pads.update(monotonicSeconds(), reads, pending);
+            listener.takeKeys(pending, reading);
             if (!pending.empty() || quitSeen) {
                 events.insert(events.end(), pending.begin(), pending.end());
                 pending.clear();
@@ -439,8 +446,14 @@ struct Session::Window final : platform::Host {
     }
 };
 
-Session::Session() : window(std::make_unique<Window>()) {
+Session::Session() {
+    const std::vector<std::string> arguments = commandLineArguments();
+    const auto given = [&](std::string_view option) {
+        return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+    };
+    window = std::make_unique<Window>(given("--speak"));
     platform::startRun(*window);
+    if (given("--high-contrast")) platform::setLook(platform::Look::highContrast);
 }
 
 // The game has ended by now: nothing reaches the core after the window is gone.

@@ -5,13 +5,14 @@ driven with real key presses and read back from screenshots by the same
 driver as the Linux window.
 
     run_wine_e2e.py make-prefix PREFIX
-    run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX [PAD_STAND_INS]
+    run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX [PAD_STAND_INS [VOICE]]
     run_wine_e2e.py --list
 
 make-prefix makes the Wine prefix that every scenario copies (once per test
 run, the fixture wine.prefix); --list names the scenarios, one a line, for
 the build to declare a test for each. PAD_STAND_INS is the folder of the
-test's XInput stand-in that the pads' scenarios take. Exit code 0 passed, 1 failed, 77 skipped (Wine,
+test's XInput stand-in that the pads' scenarios take, VOICE the recording
+voice that the speech scenarios register. Exit code 0 passed, 1 failed, 77 skipped (Wine,
 Xvfb or the X tools are not installed). The scenarios that the Linux window
 has as well are run_e2e.py's own, run here on the Windows program.
 """
@@ -33,6 +34,8 @@ from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
 from window_driver import (FAILED, PASSED, SKIPPED, Skip, find_window,  # noqa: E402
                            require_tools, stop_signals_raise, verdict)
 from wine_pads import PadPlayer, StandInPads  # noqa: E402
+from wine_voice import (IS_NOT_XML, PURGE_BEFORE_SPEAK, SPEAK_ASYNC,  # noqa: E402
+                        RecordingVoice, unregister_the_voice)
 from wine_driver import (PLAYER_FOLDER, WineSession, make_prefix,  # noqa: E402
                          message_box_texts, wine_environment)
 
@@ -571,6 +574,33 @@ def idle_with_pads(session):
     game.expect_screen("after_right_arrow.txt", 10)
 
 
+# ---- Speech, through the test's recording voice ----
+
+@scenario
+def speech_explore(session):
+    voice = RecordingVoice(session, session.voice)
+    game = session.start_game(env=voice.environment(), args=("--speak",))
+    game.expect_screen("new_game_map.txt", 10)
+    time.sleep(1)
+    print(voice.since())
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    time.sleep(1)
+    print(voice.since())
+    into_the_first_battle(game)
+    time.sleep(1)
+    print(voice.since())
+    game.press("F5")
+    time.sleep(1)
+    print(voice.since())
+    game.press("Escape")
+    game.expect_screen("quit_question.txt", 10)
+    time.sleep(1)
+    print(voice.since())
+    print(voice.unexpected())
+    print(game.output())
+
+
 def main(argv):
     sys.stdout.reconfigure(line_buffering=True)
     if argv == ["--list"]:
@@ -585,14 +615,15 @@ def main(argv):
         except Skip as skip:
             print(f"SKIPPED: {skip}")
             return SKIPPED
-    if len(argv) not in (5, 6) or argv[0] not in SCENARIOS:
+    if len(argv) not in (5, 6, 7) or argv[0] not in SCENARIOS:
         print(f"usage: {os.path.basename(sys.argv[0])} make-prefix PREFIX\n"
               f"       {os.path.basename(sys.argv[0])} SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX "
-              "[PAD_STAND_INS]")
+              "[PAD_STAND_INS [VOICE]]")
         print("scenarios: " + " ".join(SCENARIOS))
         return FAILED
     name, release_zip, screen_tool, expected_dir, prefix = argv[:5]
-    pad_stand_ins = argv[5] if len(argv) == 6 else None
+    pad_stand_ins = argv[5] if len(argv) >= 6 else None
+    voice = argv[6] if len(argv) == 7 else None
     if not os.path.isfile(release_zip):
         print(f"SKIPPED: no {release_zip} (make windows builds it)")
         return SKIPPED
@@ -601,6 +632,7 @@ def main(argv):
             with WineSession(release_zip, screen_tool, expected_dir, prefix,
                              SCREEN_SIZES.get(name, "1280x1024x24")) as session:
                 session.pad_stand_ins = pad_stand_ins
+                session.voice = voice
                 return verdict(session, lambda: SCENARIOS[name](session), name)
         except Skip as skip:
             print(f"SKIPPED: {skip}")
