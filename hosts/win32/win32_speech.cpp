@@ -4,13 +4,13 @@
 // After windows.h, which it needs: SAPI's voice.
 #include <sapi.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "hosts/win32/win32_paths.h"
+#include "hosts/win32/win32_settings_file.h"
 #include "hosts/win32/win32_system.h"
 #include "hosts/win32/win32_utterance.h"
-#include "platform/keys.h"
 #include "platform/seam/host.h"
 
 namespace hosts::win32 {
@@ -65,32 +65,33 @@ void Speech::silence() {
     if (voice_ != nullptr) voice_->Speak(L"", speakFlags, nullptr);
 }
 
-void Listener::heard(const platform::Reading& reading, platform::WaitKind kind) {
-    // Followed even in silence, so that speech turned on later starts from
-    // what is new then.
-    const std::vector<std::string> lines = announcer_.at(reading, kind);
-    if (speaking_) speech_.say(lines);
+SpokenScreen::SpokenScreen(bool speaking, const hosts::Settings& settings,
+                           std::u16string settingsFile)
+    : listener_(speaking), settings_(settings), settingsFile_(std::move(settingsFile)) {}
+
+void SpokenScreen::heard(const platform::Reading& reading, platform::WaitKind kind) {
+    const std::vector<std::string> lines = listener_.at(reading, kind);
+    held_.insert(held_.end(), lines.begin(), lines.end());
 }
 
-void Listener::takeKeys(std::vector<platform::HostEvent>& events,
-                        const platform::Reading& reading) {
-    const std::string_view repeatKey = platform::key::functionKeys[4];
-    const std::string_view toggleKey = platform::key::functionKeys[5];
-    const auto listeners = [&](const platform::HostEvent& event) {
-        return event.kind == platform::HostEvent::Kind::keyDown &&
-               (event.keyString == repeatKey || event.keyString == toggleKey);
-    };
-    for (const platform::HostEvent& event : events) {
-        if (!listeners(event)) continue;
-        if (event.keyString == toggleKey) {
-            speaking_ = !speaking_;
-            if (speaking_) speech_.say({"Speech on"});
-            else speech_.say({"Speech off"});
-        } else if (speaking_) {
-            speech_.say(announcer_.whole(reading));
-        }
+void SpokenScreen::sleeping() {
+    if (held_.empty()) return;
+    speech_.say(held_);
+    held_.clear();
+}
+
+void SpokenScreen::takeKeys(std::vector<platform::HostEvent>& events, std::size_t first,
+                            const platform::Reading& reading) {
+    const hosts::Said said = listener_.takeKeys(events, first, reading);
+    if (said.lines.empty()) return;
+    // The whole screen, or speech turned on or off: what was held back is in
+    // the first or no longer wanted.
+    held_.clear();
+    speech_.say(said.lines);
+    if (said.speechTurned) {
+        settings_.speech = listener_.speaking();
+        if (!settingsFile_.empty()) saveSettings(settingsFile_, settings_);
     }
-    events.erase(std::remove_if(events.begin(), events.end(), listeners), events.end());
 }
 
 }  // namespace hosts::win32

@@ -3,10 +3,12 @@
 // said, so a game played without speech never starts COM at all.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "hosts/shared/announcer.h"
+#include "hosts/shared/listener.h"
+#include "hosts/shared/settings_text.h"
 #include "platform/seam/host.h"
 
 struct ISpVoice;
@@ -35,22 +37,35 @@ private:
     bool startedCom_ = false;
 };
 
-// The listener's part of the window: what is said at each wait, and the two
-// keys the listener has, which the window takes and the game never sees.
-class Listener {
+// The listener's part of the window: what hosts::Listener finds to say,
+// said by the voice, and the speech key's choice kept in the settings. The
+// words of a wait that ends at once (the game only looking for a key on its
+// way to the next wait) are held back until the window sleeps, so that one
+// screen's words are one utterance, not two, the second cutting the first
+// off; when a key has already come, they are dropped unsaid, as a new
+// utterance would have cut them off at once.
+class SpokenScreen {
 public:
-    explicit Listener(bool speaking) : speaking_(speaking) {}
+    // Speech on from the start, or not; the settings to keep the speech
+    // key's choice in, in `settingsFile` (none: not kept).
+    SpokenScreen(bool speaking, const hosts::Settings& settings, std::u16string settingsFile);
 
-    // Says what is new at this wait, when speaking.
+    // At the start of each wait.
     void heard(const platform::Reading& reading, platform::WaitKind kind);
-    // Takes the listener's keys out of `events` and answers them: the whole
-    // screen again, or speech turned on or off.
-    void takeKeys(std::vector<platform::HostEvent>& events, const platform::Reading& reading);
+    // Takes the listener's keys out of events[first ..] and answers them.
+    void takeKeys(std::vector<platform::HostEvent>& events, std::size_t first,
+                  const platform::Reading& reading);
+    // The window goes to sleep: what is held back is said now.
+    void sleeping();
+    // The wait ends with keys for the game: what is held back is dropped.
+    void keysCame() { held_.clear(); }
 
 private:
-    hosts::Announcer announcer_;
+    hosts::Listener listener_;
     Speech speech_;
-    bool speaking_;
+    std::vector<std::string> held_;
+    hosts::Settings settings_;
+    std::u16string settingsFile_;
 };
 
 }  // namespace hosts::win32

@@ -17,8 +17,10 @@ wchar_t line[longestLine];
 const wchar_t* ownArguments(const wchar_t* command) {
     bool quoted = false;
     for (; *command != L'\0'; ++command) {
-        if (*command == L'"') quoted = !quoted;
-        else if (!quoted && (*command == L' ' || *command == L'\t')) break;
+        if (*command == L'"')
+            quoted = !quoted;
+        else if (!quoted && (*command == L' ' || *command == L'\t'))
+            break;
     }
     while (*command == L' ' || *command == L'\t') ++command;
     return command;

@@ -59,10 +59,14 @@ std::string utf8(const wchar_t* text) {
 std::string escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -175,9 +179,8 @@ Factory factory{factoryTable};
 
 }  // namespace
 
-extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE DllGetClassObject(REFCLSID made,
-                                                                             REFIID asked,
-                                                                             void** out) {
+extern "C" __declspec(dllexport) HRESULT STDMETHODCALLTYPE
+    DllGetClassObject(REFCLSID made, REFIID asked, void** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
     if (!IsEqualGUID(made, voiceClass)) return CLASS_E_CLASSNOTAVAILABLE;
