@@ -237,7 +237,7 @@ struct Session::Window final : platform::Host {
         const hosts::GameReads reads = reading.asking == platform::Question::number
                                            ? hosts::GameReads::number
                                            : hosts::GameReads::keys;
-        spoken.heard(reading, kind);
+        spoken.heard(reading, kind, deadline - monotonicSeconds());
         for (;;) {
             handleMessages();
             pads.update(monotonicSeconds(), reads, pending);

@@ -30,10 +30,8 @@ std::string hresultText(HRESULT result) {
 }  // namespace
 
 Speech::~Speech() {
-    if (voice_ != nullptr) {
-        silence();
-        voice_->Release();
-    }
+    // Released, the voice stops what it still says.
+    if (voice_ != nullptr) voice_->Release();
     if (startedCom_) CoUninitialize();
 }
 
@@ -61,16 +59,20 @@ void Speech::say(const std::vector<std::string>& lines) {
     voice_->Speak(wide(text), speakFlags, nullptr);
 }
 
-void Speech::silence() {
-    if (voice_ != nullptr) voice_->Speak(L"", speakFlags, nullptr);
-}
-
 SpokenScreen::SpokenScreen(bool speaking, const hosts::Settings& settings,
                            std::u16string settingsFile)
     : listener_(speaking), settings_(settings), settingsFile_(std::move(settingsFile)) {}
 
-void SpokenScreen::heard(const platform::Reading& reading, platform::WaitKind kind) {
-    const std::vector<std::string> lines = listener_.at(reading, kind);
+void SpokenScreen::heard(const platform::Reading& reading, platform::WaitKind kind,
+                         double secondsLeft) {
+    // A pause long enough to read what it shows (the damage of a strike) is
+    // heard as a wait for a key is; an animation's frames are not.
+    constexpr double readingPause = 0.5;
+    const platform::WaitKind heardAs =
+        kind == platform::WaitKind::timed && secondsLeft >= readingPause
+            ? platform::WaitKind::forKey
+            : kind;
+    const std::vector<std::string> lines = listener_.at(reading, heardAs);
     held_.insert(held_.end(), lines.begin(), lines.end());
 }
 

@@ -26,8 +26,6 @@ public:
     // being said is cut off. When Windows has no voice, one warning line says
     // why, the first time, and nothing is said from then on.
     void say(const std::vector<std::string>& lines);
-    // Stops what is being said.
-    void silence();
 
 private:
     bool haveVoice();
@@ -50,8 +48,8 @@ public:
     // key's choice in, in `settingsFile` (none: not kept).
     SpokenScreen(bool speaking, const hosts::Settings& settings, std::u16string settingsFile);
 
-    // At the start of each wait.
-    void heard(const platform::Reading& reading, platform::WaitKind kind);
+    // At the start of each wait, `secondsLeft` before its deadline.
+    void heard(const platform::Reading& reading, platform::WaitKind kind, double secondsLeft);
     // Takes the listener's keys out of events[first ..] and answers them.
     void takeKeys(std::vector<platform::HostEvent>& events, std::size_t first,
                   const platform::Reading& reading);
