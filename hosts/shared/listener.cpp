@@ -8,8 +8,9 @@ namespace hosts {
 
 using platform::HostEvent;
 
-std::vector<std::string> Listener::at(const platform::Reading& reading, platform::WaitKind kind) {
-    std::vector<std::string> lines = announcer_.at(reading, kind);
+std::vector<std::string> Listener::at(const platform::Reading& reading, platform::WaitKind kind,
+                                      double secondsToWait) {
+    std::vector<std::string> lines = announcer_.at(reading, kind, secondsToWait);
     if (!speaking_) lines.clear();
     return lines;
 }

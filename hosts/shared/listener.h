@@ -29,7 +29,9 @@ public:
     // What to say at this wait: nothing while speech is off. The announcer
     // follows the screen all the same, so that speech turned on later does
     // not bring back rows long gone.
-    std::vector<std::string> at(const platform::Reading& reading, platform::WaitKind kind);
+    // `secondsToWait`: as Announcer::at takes it.
+    std::vector<std::string> at(const platform::Reading& reading, platform::WaitKind kind,
+                                double secondsToWait = 0);
 
     // Takes the listener's keys out of events[first ..] and answers them in
     // order: the repeat key says the whole screen while speech is on, the
