@@ -65,14 +65,7 @@ SpokenScreen::SpokenScreen(bool speaking, const hosts::Settings& settings,
 
 void SpokenScreen::heard(const platform::Reading& reading, platform::WaitKind kind,
                          double secondsLeft) {
-    // A pause long enough to read what it shows (the damage of a strike) is
-    // heard as a wait for a key is; an animation's frames are not.
-    constexpr double readingPause = 0.5;
-    const platform::WaitKind heardAs =
-        kind == platform::WaitKind::timed && secondsLeft >= readingPause
-            ? platform::WaitKind::forKey
-            : kind;
-    const std::vector<std::string> lines = listener_.at(reading, heardAs);
+    const std::vector<std::string> lines = listener_.at(reading, kind, secondsLeft);
     held_.insert(held_.end(), lines.begin(), lines.end());
 }
 
