@@ -1,8 +1,7 @@
 #include "hosts/win32/win32_settings_file.h"
 
 #include <windows.h>
-// After windows.h, which they need: the known folders.
-#include <knownfolders.h>
+// After windows.h, which it needs: the known folders' call.
 #include <shlobj.h>
 
 #include <optional>
@@ -14,6 +13,12 @@
 
 namespace hosts::win32 {
 namespace {
+
+// The roaming application data's folder, named here rather than taken from
+// the system's library of every identifier, which alone would add a quarter
+// to the program.
+constexpr KNOWNFOLDERID roamingAppData = {
+    0x3EB685DB, 0x65F9, 0x4CF6, {0xA0, 0x3A, 0xE3, 0xEF, 0x65, 0x72, 0x9F, 0x3D}};
 
 constexpr std::u16string_view folderName = u"Dusk.Keepers";
 constexpr std::u16string_view fileName = u"settings";
@@ -47,8 +52,7 @@ std::optional<std::string> fileText(const std::u16string& file) {
 std::u16string settingsFile() {
     wchar_t* folder = nullptr;
     std::u16string file;
-    if (SUCCEEDED(
-            SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder))) {
+    if (SUCCEEDED(SHGetKnownFolderPath(roamingAppData, KF_FLAG_DEFAULT, nullptr, &folder))) {
         file = reinterpret_cast<const char16_t*>(folder);
         file.append(u"\\").append(folderName).append(u"\\").append(fileName);
     }

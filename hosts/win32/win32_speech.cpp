@@ -4,7 +4,6 @@
 // After windows.h, which it needs: SAPI's voice.
 #include <sapi.h>
 
-#include <cstdio>
 #include <utility>
 
 #include "hosts/win32/win32_paths.h"
@@ -22,9 +21,12 @@ namespace {
 constexpr DWORD speakFlags = SPF_ASYNC | SPF_PURGEBEFORESPEAK | SPF_IS_NOT_XML;
 
 std::string hresultText(HRESULT result) {
-    char number[16];
-    std::snprintf(number, sizeof number, "0x%08lX", static_cast<unsigned long>(result));
-    return windowsReason(static_cast<unsigned long>(result)) + " (" + number + ")";
+    // In hexadecimal, as Windows' documentation lists its results.
+    const auto code = static_cast<unsigned long>(result);
+    std::string number = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        number += "0123456789ABCDEF"[(code >> shift) & 0xF];
+    return windowsReason(code) + " (" + number + ")";
 }
 
 }  // namespace
