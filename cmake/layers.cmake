@@ -40,11 +40,16 @@ set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/announcer.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/frame_painter.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/key_strings.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/listener.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/listener_keys.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/options.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/pad_mapping.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/pad_number_entry.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/pad_stick.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/settings.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/settings_text.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/time_of_day.cpp)
 file(GLOB DUSK_GAME_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/game/*.cpp
      ${DUSK_SOURCE_ROOT}/explore/*.cpp ${DUSK_SOURCE_ROOT}/battle/*.cpp

@@ -20,6 +20,7 @@ play=(
   libsdl2-dev     # the window
   libx11-dev      # the window host asks the X server what it offers
   libwayland-dev  # the window host asks whether the Wayland compositor is still there
+  libspeechd-dev  # the window speaks through the desktop's speech server
   libfreetype-dev # the glyphs, rasterized when the game is built
   libpng-dev      # gfx-tool, which makes the picture files
   fonts-pc        # the glyphs: the PC ROM fonts
@@ -62,6 +63,7 @@ test=(
   python3-selenium   # the browser tests
   wine               # the Windows program's tests run it under Wine
   wine64             # the Windows program's tests: Wine's 64-bit loader
+  speech-dispatcher  # the spoken window's test: a speech server of the test's own
 )
 
 purpose=${1:-}

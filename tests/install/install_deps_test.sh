@@ -155,9 +155,9 @@ expect_packages() {
     echo "ok: $name"
   fi
 }
-play_needs=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libwayland-dev
+play_needs=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev libwayland-dev libspeechd-dev
   libfreetype-dev libpng-dev fonts-pc fonts-pc-extra)
-expect_packages "play: the compiler, the build, SDL2, FreeType, PNG and the fonts, nothing else" \
+expect_packages "play: the compiler, the build, SDL2, the speech client, FreeType, PNG and the fonts, nothing else" \
   "$(asked_for play)" "${play_needs[@]}"
 expect_packages "web: what playing needs, and emscripten, its optimizer and Python" \
   "$(asked_for web)" "${play_needs[@]}" emscripten node-acorn python3
@@ -176,7 +176,7 @@ for other in play web windows package; do
   [ -z "$absent" ] || { echo "FAILED: test lacks $other's $(echo $absent)"; failures=$((failures + 1)); }
 done
 absent=$(comm -23 <(printf '%s\n' libgtest-dev libbenchmark-dev xvfb xdotool openbox clang \
-  chromium chromium-driver python3-selenium desktop-file-utils appstream wine wine64 weston | sort) <(sort <<<"$test_asks"))
+  chromium chromium-driver python3-selenium desktop-file-utils appstream wine wine64 weston speech-dispatcher | sort) <(sort <<<"$test_asks"))
 [ -z "$absent" ] || { echo "FAILED: test lacks $(echo $absent)"; failures=$((failures + 1)); }
 [ $failures = "$before" ] && echo "ok: test asks for everything, each package once"
 
