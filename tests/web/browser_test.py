@@ -39,7 +39,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 NAMED_KEYS = {
     "ArrowUp": ("ArrowUp", 38), "ArrowDown": ("ArrowDown", 40),
     "ArrowLeft": ("ArrowLeft", 37), "ArrowRight": ("ArrowRight", 39),
-    "F1": ("F1", 112), "Escape": ("Escape", 27), "Enter": ("Enter", 13),
+    "F1": ("F1", 112), "F5": ("F5", 116), "F6": ("F6", 117), "Escape": ("Escape", 27), "Enter": ("Enter", 13),
     "Backspace": ("Backspace", 8), "Tab": ("Tab", 9), "Shift": ("ShiftLeft", 16),
 }
 
