@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int settingsCapacity = 256;  // the whole text is some 30 bytes
-constexpr std::string_view speechOnWords = "Speech on";
-constexpr std::string_view speechOffWords = "Speech off";
 
 }  // namespace
 

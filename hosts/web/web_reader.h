@@ -17,6 +17,11 @@
 
 namespace hosts::web {
 
+// What the live region says as announcing is turned on, and as it is turned
+// off (the last it says until it is on again).
+inline constexpr std::string_view speechOnWords = "Speech on";
+inline constexpr std::string_view speechOffWords = "Speech off";
+
 class PageReader {
 public:
     // A new run: the settings read from the page's local storage (once, at
