@@ -1003,6 +1003,102 @@ def listened_play(args, work):
              before_load=CLOCK_AT_NOON)
 
 
+SETTINGS = "return localStorage.getItem('dusk-keepers.settings')"
+# The look's control: whether it is checked, and its box in CSS pixels.
+CONTRAST_CONTROL = """
+const c = document.getElementById("contrast"), r = c.getBoundingClientRect();
+return {checked: c.checked, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+        view: [innerWidth, innerHeight]};
+"""
+
+
+def desktop_frame(frames_tool, work, keys, high_contrast):
+    """The desktop build's frame at rest after `keys`, in the look asked for."""
+    path = os.path.join(work, "look.ppm")
+    played = subprocess.run([frames_tool, "play", *(["--high-contrast"] if high_contrast else []),
+                             path, *keys], capture_output=True, text=True)
+    check(played.returncode == 0, f"the desktop build did not play the keys: {played.stderr}")
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def toggled(page, toggle):
+    """Toggles the look by `toggle` and waits for the picture it shows."""
+    presents = page.state()["presents"]
+    toggle()
+    deadline = time.monotonic() + 10
+    while page.state()["presents"] == presents:
+        check(time.monotonic() < deadline, "the look was toggled, and no new picture was shown")
+        time.sleep(0.02)
+    page.settle()
+
+
+def high_contrast(args, work):
+    """The look's control, by the keyboard (Alt+C) and the mouse: the page
+    shows each frame as the desktop build does in the same look, the battle's
+    pictures in other colours than the plain look's; the choice is kept whole
+    in the page's local storage and applied at the next load, and a kept
+    value that makes no sense is passed over with one warning."""
+    def body(page, expected_dir):
+        game = Game(page, expected_dir)
+        page.settle()
+        control = page.driver.execute_script(CONTRAST_CONTROL)
+        check(not control["checked"], f"a new page starts in the high-contrast look: {control}")
+        x, y, width, height = area_of(*control["view"])
+        check(control["left"] >= x + width or control["bottom"] <= y or control["right"] <= x or
+              control["top"] >= y + height, f"the look's control covers the picture: {control}")
+        plain_map = desktop_frame(page.frames_tool, work, [], False)
+        check(page.frame().ppm() == plain_map, "the map is not the desktop build's")
+
+        def is_desktop(keys, high, what):
+            check(page.frame().ppm() == desktop_frame(page.frames_tool, work, keys, high),
+                  f"{what}: the page's frame is not the desktop build's in the same look")
+
+        toggled(page, lambda: (page.key_event("keyDown", "c", modifiers=1),
+                               page.key_event("keyUp", "c", modifiers=1)))
+        is_desktop([], True, "the map after Alt+C")
+        check(page.driver.execute_script(CONTRAST_CONTROL)["checked"], "Alt+C left the control off")
+        game.into_the_first_battle()
+        page.settle()
+        battle = ["x"] * FIRST_BATTLE_ROLL
+        is_desktop(battle, True, "the first battle in the high-contrast look")
+        check(page.frame().ppm() != desktop_frame(page.frames_tool, work, battle, False),
+              "the battle's pictures show in the same colours in both looks")
+        canvas = page.canvas().rgb
+        control = page.driver.find_element("id", "contrast")
+        toggled(page, control.click)
+        is_desktop(battle, False, "the battle after a click on the control")
+        check(page.canvas().rgb != canvas, "the visible canvas kept the high-contrast look")
+        check(page.driver.execute_script("return document.activeElement.id") == "screen",
+              "the keys do not go back to the picture after the click")
+        toggled(page, control.click)
+        is_desktop(battle, True, "the battle after a second click")
+        check(page.driver.execute_script(SETTINGS) == "speech=on\nhigh-contrast=on\n",
+              f"the settings kept: {page.driver.execute_script(SETTINGS)!r}")
+
+        # The next load starts in the look kept; a kept value that makes no
+        # sense is passed over, with one warning.
+        page.driver.refresh()
+        page.settle()
+        check(page.driver.execute_script(CONTRAST_CONTROL)["checked"], "the reload left the look off")
+        is_desktop([], True, "the map after the reload")
+        page.driver.execute_script("localStorage.setItem('dusk-keepers.settings', 'high-contrast=perhaps')")
+        page.driver.get_log("browser")
+        page.driver.refresh()
+        page.settle()
+        check(page.frame().ppm() == plain_map, "a kept value that makes no sense changed the look")
+        check(not page.driver.execute_script(CONTRAST_CONTROL)["checked"],
+              "the control is on with no sensible settings kept")
+        log = page.driver.get_log("browser")
+        warnings = [e for e in log if "ignoring the settings" in e["message"]]
+        check(len(warnings) == 1 and warnings[0]["level"] == "WARNING",
+              f"not one warning for the settings that make no sense: {log}")
+        check(not [e for e in log if e["level"] == "SEVERE"], f"the page reported errors: {log}")
+
+    run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body,
+             before_load=CLOCK_AT_NOON)
+
+
 def measured_load_stages(args, work):
     """The load's measurement (tools/measure_web.py) finds every stage of the
     page's load, in the order the load takes them, whichever way the page
@@ -1065,7 +1161,8 @@ def run_page(url, args, work, body, before_load=None):
 
 CASES = {f.__name__: f for f in [play_from_file, play_from_server, checked_waits,
                                   compiled_asynchronously, same_frames, missing_picture, bad_input,
-                                  quit_to_credits, measured_load_stages, listened_play]}
+                                  quit_to_credits, measured_load_stages, listened_play,
+                                  high_contrast]}
 
 
 def set_browser(chromium, chromedriver):
