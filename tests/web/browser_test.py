@@ -402,6 +402,19 @@ class Listener:
     def said(self):
         return self.rests[-1][4]
 
+    def check_unseen(self):
+        """The mirror and the live region show nothing: the page looks the
+        same to the pixel without them."""
+        driver = self.page.driver
+        shown = driver.get_screenshot_as_png()
+        hide = "for (const id of ['screen-text', 'said']) document.getElementById(id).style.display = "
+        driver.execute_script(hide + "'none'")
+        try:
+            check(driver.get_screenshot_as_png() == shown,
+                  "the mirror or the live region changes what the page shows")
+        finally:
+            driver.execute_script(hide + "''")
+
     def check_against_the_desktop(self):
         listened = subprocess.run([self.page.frames_tool, "listen", *self.keys],
                                   capture_output=True, text=True)
@@ -961,6 +974,7 @@ def listened_play(args, work):
         check(listener.said()[:1] == ["Up: Wall. Down: Floor. Left: Wall. Right: Floor."],
               f"the new game's first words are not what lies around the hero: {listener.said()}")
         listener.press("ArrowRight")
+        listener.check_unseen()
         listener.press("ArrowUp")  # a bump: the map and its words again
         listener.press("F5")
         check(len(listener.said()) > 20, f"F5 did not say the whole map: {listener.said()}")

@@ -804,6 +804,7 @@ def touch_listened_play(args, work):
 
         for label in ["Right", "Up", "F1", "Enter"]:
             rows = tap(label)
+        listener.check_unseen()
         for i in range(FIRST_BATTLE_ROLL + 2):
             rows = tap("Left" if i % 2 == 0 else "Right")
             if battle_waits(rows):
