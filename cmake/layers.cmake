@@ -40,6 +40,7 @@ set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/announcer.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/frame_painter.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/hero_icon.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/key_strings.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/listener.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/listener_keys.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/options.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/pad_mapping.cpp

@@ -1,8 +1,9 @@
-// Dusk.Keepers: opens the window and plays one game in it.
+// Dusk.Keepers: opens the window and plays one game in it, spoken or in
+// high contrast when the command line asks.
 #include "hosts/window/window_host.h"
 #include "program/run_game.h"
 
-int main() {
-    hosts::window::Session session;
+int main(int argc, char* argv[]) {
+    hosts::window::Session session(argc, argv);
     return session.play([] { return game::runGame(); });
 }

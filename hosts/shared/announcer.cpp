@@ -52,13 +52,15 @@ std::string spokenRow(std::string_view row) {
     return said;
 }
 
-std::vector<std::string> Announcer::at(const platform::Reading& reading, platform::WaitKind kind) {
+std::vector<std::string> Announcer::at(const platform::Reading& reading, platform::WaitKind kind,
+                                       double secondsToWait) {
     std::vector<std::string> said;
     if (reading.descriptionSequence != wordsSaid_) {
         wordsSaid_ = reading.descriptionSequence;
         addWords(reading, said);
     }
-    if (kind != platform::WaitKind::forKey || reading.textRows == nullptr) return said;
+    const bool pause = kind == platform::WaitKind::timed && secondsToWait >= readingPause;
+    if ((kind != platform::WaitKind::forKey && !pause) || reading.textRows == nullptr) return said;
     const std::vector<std::string>& rows = *reading.textRows;
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const bool same = row < rowsSaid_.size() && rowsSaid_[row] == rows[row];

@@ -4,7 +4,10 @@
 // then the rows of text that changed since the last wait for a key, top to
 // bottom, blank rows left out. A timed wait (the flames, the melt, the
 // credits rolling) says only new words: an animation says what it is once,
-// as it starts, and its frames do not flood the listener.
+// as it starts, and its frames do not flood the listener. A pause held for
+// reading (a second of "3 Damage" or "Gold was found", which a key cuts
+// short) is no frame: it says the changed rows too, since they are gone by
+// the next wait for a key.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +21,14 @@ namespace hosts {
 
 class Announcer {
 public:
+    // The shortest timed wait that is a pause for reading, in seconds; an
+    // animation's frames are shorter.
+    static constexpr double readingPause = 0.5;
+
     // What to say at this wait, in order; empty when nothing is new.
-    std::vector<std::string> at(const platform::Reading& reading, platform::WaitKind kind);
+    // `secondsToWait` is how long a timed wait lasts from now.
+    std::vector<std::string> at(const platform::Reading& reading, platform::WaitKind kind,
+                                double secondsToWait = 0);
     // The whole screen and its words, for the key that says it again.
     std::vector<std::string> whole(const platform::Reading& reading) const;
 

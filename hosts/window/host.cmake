@@ -6,6 +6,10 @@ add_library(dusk_window STATIC ${WINDOW_SOURCES})
 dusk_layer(dusk_window window)
 target_link_libraries(dusk_window PUBLIC dusk_platform dusk_host_shared PkgConfig::SDL2
                                          Threads::Threads)
+# The voice: the desktop's speech server through its client library
+# (hosts/window/window_speech.cpp).
+pkg_check_modules(SPEECHD REQUIRED IMPORTED_TARGET speech-dispatcher)
+target_link_libraries(dusk_window PRIVATE PkgConfig::SPEECHD)
 # X11 itself only to ask the server what it offers and how large the window
 # really is (hosts/window/window_x11.cpp); the window library loads the same
 # library anyway. Without it the game runs on what the window library says.

@@ -9,16 +9,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "hosts/shared/error_sentences.h"
 #include "hosts/shared/hero_icon.h"
+#include "hosts/shared/listener.h"
+#include "hosts/shared/options.h"
 #include "hosts/shared/picture_layout.h"
+#include "hosts/shared/settings.h"
 #include "hosts/shared/time_of_day.h"
 #include "hosts/window/window_keys.h"
 #include "hosts/window/window_messages.h"
@@ -27,8 +32,10 @@
 #include "hosts/window/window_present_path.h"
 #include "hosts/window/window_presenter.h"
 #include "hosts/window/window_signals.h"
+#include "hosts/window/window_speech.h"
 #include "hosts/window/window_wayland.h"
 #include "hosts/window/window_x11.h"
+#include "platform/seam/contrast.h"
 #include "platform/seam/host.h"
 
 namespace hosts::window {
@@ -145,7 +152,16 @@ struct Session::Window final : platform::Host {
     Uint64 counterStart = 0;
     double counterPeriod = 0;
 
-    Window() {
+    // What a listener hears, and the choices kept for the next run.
+    std::filesystem::path settingsFile;
+    Settings settings;
+    Listener listener;
+    Voice voice;
+
+    explicit Window(const Options& options)
+        : settingsFile(xdgSettingsFile(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))),
+          settings(loadSettings(settingsFile)),
+          listener(options.speak || settings.speech) {
         // The signals are this host's own, so that they end the run through
         // the same path as closing the window.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -337,9 +353,10 @@ struct Session::Window final : platform::Host {
         return defaultRefreshRate;
     }
 
-    void waitEvents(double deadline, WaitKind, const Reading& reading,
+    void waitEvents(double deadline, WaitKind kind, const Reading& reading,
                     std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
+        voice.say(listener.at(reading, kind, deadline - monotonicSeconds()));
         for (;;) {
             if (quitSeen || StopSignals::requested()) {
                 quitSeen = true;
@@ -367,6 +384,7 @@ struct Session::Window final : platform::Host {
             }
             if (keys.holding()) awaitHeldText(events);
             pads->readIfDue(monotonicSeconds(), padsRead(reading), events);
+            answerListener(events, before, reading);
             if (quitSeen) continue;
             if (events.size() > before) return;
             if (deadline != waitForever && monotonicSeconds() >= deadline) return;
@@ -380,10 +398,26 @@ struct Session::Window final : platform::Host {
 
     // ---- Events ----
 
+    // The listener's keys, taken before the game sees them. Any key silences
+    // what is still being said.
+    void answerListener(std::vector<HostEvent>& events, std::size_t first, const Reading& reading) {
+        if (std::any_of(
+                events.begin() + static_cast<std::ptrdiff_t>(first), events.end(),
+                [](const HostEvent& event) { return event.kind == HostEvent::Kind::keyDown; }))
+            voice.stop();
+        const Said said = listener.takeKeys(events, first, reading);
+        if (said.speechTurned) {
+            settings.speech = listener.speaking();
+            saveSettings(settingsFile, settings);
+            if (listener.speaking()) voice.tryAgain();
+        }
+        voice.say(said.lines);
+    }
+
     // What the pads' presses mean: digits while a number is typed.
     static hosts::GameReads padsRead(const Reading& reading) {
         return reading.asking == platform::Question::number ? hosts::GameReads::number
-                                                  : hosts::GameReads::keys;
+                                                            : hosts::GameReads::keys;
     }
 
     void handle(const SDL_Event& event, std::vector<HostEvent>& events) {
@@ -457,14 +491,26 @@ struct Session::Window final : platform::Host {
     }
 };
 
-Session::Session() : window(std::make_unique<Window>()) {
+Session::Session() : Session(0, nullptr) {}
+
+Session::Session(int argc, const char* const argv[]) {
+    const Options options = parseOptions(argc, argv);
+    if (options.help) return;
+    window = std::make_unique<Window>(options);
     platform::startRun(*window);
+    if (options.highContrast || window->settings.highContrast)
+        platform::setLook(platform::Look::highContrast);
 }
 
 // The game has ended by now: nothing reaches the core after the window is gone.
 Session::~Session() = default;
 
 int Session::play(int (*game)()) {
+    if (window == nullptr) {
+        const std::string_view usage = usageText();
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return 0;
+    }
     const int exitCode = game();
     window.reset();  // the box, if any, comes after the window has closed
     return finishRun(exitCode);

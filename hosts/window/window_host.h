@@ -7,7 +7,10 @@ namespace hosts::window {
 
 class Session {
 public:
-    Session();   // opens the window and makes it the platform's host
+    Session();  // opens the window and makes it the platform's host
+    // The same, with what the command line asks for (--speak,
+    // --high-contrast); with --help, no window: play prints the usage.
+    Session(int argc, const char* const argv[]);
     ~Session();  // closes it and restores the desktop
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -17,7 +20,7 @@ public:
 
 private:
     struct Window;
-    std::unique_ptr<Window> window;
+    std::unique_ptr<Window> window;  // none with --help
 };
 
 }  // namespace hosts::window

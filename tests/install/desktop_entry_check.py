@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Every key of an installed desktop entry, each with what it must say.
+"""Every key of an installed desktop entry and of its actions, each with what
+it must say.
 
     desktop_entry_check.py FILE
 
@@ -24,39 +25,61 @@ EXPECTED = {
     "Terminal": "false",
     "Categories": "Game;RolePlaying;",
     "Keywords": "rpg;dungeon;retro;",
+    # The menu's "Play with speech" beside the plain start.
+    "Actions": "speak;",
+}
+# Each action's group, its keys and what they must say.
+EXPECTED_ACTIONS = {
+    "[Desktop Action speak]": {
+        "Name": "Play with speech",
+        "Exec": "dusk-keepers --speak",
+    },
 }
 
 
-def entry_keys(path):
-    """The keys of the [Desktop Entry] group, and the lines that are not keys."""
-    keys, strays, group = {}, [], None
+def entry_groups(path):
+    """The keys of each group, and the lines that are not keys of a group."""
+    groups, strays, group = {}, [], None
     with open(path, encoding="utf-8") as entry:
         for line in entry.read().splitlines():
             if not line.strip() or line.startswith("#"):
                 continue
             if line.startswith("["):
                 group = line
-            elif group == "[Desktop Entry]" and "=" in line:
+                if group in groups:
+                    strays.append(f"{group} given twice")
+                groups.setdefault(group, {})
+            elif group is not None and "=" in line:
                 key, value = line.split("=", 1)
-                if key in keys:
-                    strays.append(f"{key} given twice")
-                keys[key] = value
+                if key in groups[group]:
+                    strays.append(f"{key} given twice in {group}")
+                groups[group][key] = value
             else:
-                strays.append(f"a line outside the [Desktop Entry] group: {line}")
-    return keys, strays
+                strays.append(f"a line outside a group: {line}")
+    return groups, strays
+
+
+def differences(group, keys, expected):
+    problems = []
+    for key, value in expected.items():
+        if key not in keys:
+            problems.append(f"no {key}= in {group} (expected {key}={value})")
+        elif keys[key] != value:
+            problems.append(f"{key}={keys[key]} in {group}, expected {key}={value}")
+    problems += [f"a key besides in {group}: {key}={keys[key]}"
+                 for key in keys if key not in expected]
+    return problems
 
 
 def main():
     if len(sys.argv) != 2:
         print("usage: desktop_entry_check.py FILE")
         return 1
-    keys, problems = entry_keys(sys.argv[1])
-    for key, value in EXPECTED.items():
-        if key not in keys:
-            problems.append(f"no {key}= (expected {key}={value})")
-        elif keys[key] != value:
-            problems.append(f"{key}={keys[key]}, expected {key}={value}")
-    problems += [f"a key besides: {key}={keys[key]}" for key in keys if key not in EXPECTED]
+    groups, problems = entry_groups(sys.argv[1])
+    expected = {"[Desktop Entry]": EXPECTED, **EXPECTED_ACTIONS}
+    for group, keys in expected.items():
+        problems += differences(group, groups.get(group, {}), keys)
+    problems += [f"a group besides: {group}" for group in groups if group not in expected]
     for problem in problems:
         print(f"{sys.argv[1]}: {problem}")
     return 1 if problems else 0

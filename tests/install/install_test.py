@@ -132,6 +132,12 @@ def play_installed(session, prefix):
     game.expect_screen("new_game_map.txt", 10)
     game.press("Escape")
     game.expect_exit(10, "Escape on the map")
+    # The launcher passes the game's options on (the desktop entry's action
+    # starts it with --speak): --help prints the usage, and no window.
+    usage = subprocess.run([session.program, "--help"], cwd=elsewhere, capture_output=True,
+                           text=True, timeout=30)
+    check(usage.returncode == 0 and "--speak" in usage.stdout,
+          f"the launcher's --help ended with {usage.returncode} and printed {usage.stdout!r}")
 
 
 def main():

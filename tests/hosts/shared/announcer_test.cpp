@@ -70,6 +70,30 @@ TEST(Announcer, ATimedWaitSaysOnlyNewWordsAndTheRowsWaitForTheNextKeyWait) {
         << "the rows changed during the animation are said at the next key wait";
 }
 
+TEST(Announcer, APauseForReadingSaysTheRowsThatChanged) {
+    // "3 Damage", "Gold was found": printed, then held for a second that a
+    // key cuts short, and gone by the next wait for a key.
+    Announcer announcer;
+    Screen screen;
+    screen.rows[19] = "HP 10";
+    announcer.at(screen.reading(), WaitKind::forKey);
+    screen.rows[11] = "3 Damage";
+    EXPECT_EQ(announcer.at(screen.reading(), WaitKind::timed, 1.0), (Rows{"3 Damage"}));
+    EXPECT_EQ(announcer.at(screen.reading(), WaitKind::timed, 0.4), Rows{})
+        << "the rest of the same pause says it no more";
+    screen.rows[11] = "";
+    screen.rows[19] = "HP 8";
+    EXPECT_EQ(announcer.at(screen.reading(), WaitKind::timed, announcer.readingPause),
+              (Rows{"HP 8"}));
+
+    // The frames of an animation are shorter: the rows wait for the next
+    // pause or key wait.
+    screen.rows[3] = "Thanks for playing";
+    for (double frame : {0.1, 1.0 / 60, 0.0})
+        EXPECT_EQ(announcer.at(screen.reading(), WaitKind::timed, frame), Rows{}) << frame;
+    EXPECT_EQ(announcer.at(screen.reading(), WaitKind::forKey), (Rows{"Thanks for playing"}));
+}
+
 TEST(Announcer, TheWholeScreenAgainWithItsWords) {
     Announcer announcer;
     Screen screen;
