@@ -149,10 +149,11 @@ struct PageHost final : platform::Host {
                     std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
         tellQuestion(reading.asking);
-        reader.at(reading, kind);
+        reader.at(reading, kind, deadline - monotonicSeconds());
         for (;;) {
-            takeKeys(events, reading);
+            takeKeys(events);
             pads.take(monotonicSeconds(), reading.asking, events);
+            reader.takeListenerKeys(events, before, reading);
             if (events.size() > before) {
                 reader.keysTaken();
                 return;
@@ -222,17 +223,15 @@ struct PageHost final : platform::Host {
     }
 
     // The queued key-downs as the game's key events, after what the page
-    // asked of the picture; the listener's keys are the reader's (a held one
-    // does not say it again and again).
-    void takeKeys(std::vector<HostEvent>& events, const Reading& reading) {
+    // asked of the picture; a listener's key held down says its words once,
+    // not again at every repeat.
+    void takeKeys(std::vector<HostEvent>& events) {
         answerRedraw();
         char keyValue[keyValueCapacity];
         for (int flags; (flags = duskTakeKey(keyValue, keyValueCapacity)) >= 0;) {
             std::string keyString = keyStringOfPageKey(keyValue, flags & ctrlFlag);
-            if (hosts::listenerKeyOf(keyString) != hosts::ListenerKey::none) {
-                if ((flags & repeatFlag) == 0) reader.takeListenerKey(keyString, reading);
-                continue;
-            }
+            const bool listeners = hosts::listenerKeyOf(keyString) != hosts::ListenerKey::none;
+            if (listeners && (flags & repeatFlag) != 0) continue;
             events.push_back({HostEvent::Kind::keyDown, std::move(keyString)});
         }
     }

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "hosts/shared/listener_keys.h"
 #include "platform/seam/contrast.h"
 
 namespace {
@@ -77,13 +79,14 @@ void PageReader::startRun() {
         if (const auto kept = storedSettings()) settings_ = *kept;
         duskShowLook(settings_.highContrast ? 1 : 0);
     }
-    announcer_ = hosts::Announcer{};
+    listener_ = hosts::Listener(settings_.speech);
     appending_ = false;
     platform::setLook(lookOf(settings_));
 }
 
-void PageReader::at(const platform::Reading& reading, platform::WaitKind kind) {
-    const std::vector<std::string> said = announcer_.at(reading, kind);
+void PageReader::at(const platform::Reading& reading, platform::WaitKind kind,
+                    double secondsToWait) {
+    const std::vector<std::string> said = listener_.at(reading, kind, secondsToWait);
     if (kind == platform::WaitKind::forKey && reading.textRows != nullptr) {
         const std::vector<std::string>& rows = *reading.textRows;
         mirrored_.resize(rows.size());
@@ -93,26 +96,21 @@ void PageReader::at(const platform::Reading& reading, platform::WaitKind kind) {
             duskMirrorRow(static_cast<int>(row), rows[row].c_str());
         }
     }
-    if (said.empty() || !settings_.speech) return;
+    if (said.empty()) return;
     announce(said, appending_);
     appending_ = true;
 }
 
-bool PageReader::takeListenerKey(std::string_view keyString, const platform::Reading& reading) {
-    switch (hosts::listenerKeyOf(keyString)) {
-        case hosts::ListenerKey::none: return false;
-        case hosts::ListenerKey::repeatScreen:
-            if (settings_.speech) announce(announcer_.whole(reading));
-            return true;
-        case hosts::ListenerKey::speechOnOff:
-            // Said as it is turned off, the last thing the live region holds.
-            if (settings_.speech) announce({std::string(speechOffWords)});
-            settings_.speech = !settings_.speech;
-            if (settings_.speech) announce({std::string(speechOnWords)});
-            save();
-            return true;
+void PageReader::takeListenerKeys(std::vector<platform::HostEvent>& events, std::size_t first,
+                                  const platform::Reading& reading) {
+    const hosts::Said said = listener_.takeKeys(events, first, reading);
+    if (said.speechTurned) {
+        settings_.speech = listener_.speaking();
+        save();
     }
-    return false;
+    if (said.lines.empty()) return;
+    announce(said.lines, false);
+    appending_ = false;  // what follows the answer starts anew
 }
 
 bool PageReader::takeLookChange() {

@@ -7,45 +7,41 @@
 // waits, so a page that waits for a key still does no work.
 #pragma once
 
-#include <string>
-#include <string_view>
+#include <cstddef>
 #include <vector>
 
-#include "hosts/shared/announcer.h"
+#include "hosts/shared/listener.h"
 #include "hosts/shared/settings.h"
 #include "platform/seam/host.h"
 
 namespace hosts::web {
-
-// What the live region says as announcing is turned on, and as it is turned
-// off (the last it says until it is on again).
-inline constexpr std::string_view speechOnWords = "Speech on";
-inline constexpr std::string_view speechOffWords = "Speech off";
 
 class PageReader {
 public:
     // A new run: the settings read from the page's local storage (once, at
     // the first), the look applied to the run, and what was said forgotten.
     void startRun();
-    // At every wait: at a wait for a key the mirror's rows that changed; the
-    // announcement, when there is one and announcing is on, into the live
-    // region, after what was announced since the game last took a key (the
-    // words an animation said as it began stay before the rows it ends on).
-    void at(const platform::Reading& reading, platform::WaitKind kind);
+    // At every wait (a timed one `secondsToWait` long): at a wait for a key
+    // the mirror's rows that changed; what the listener says, when announcing
+    // is on, into the live region, after what was said since the game last
+    // took a key (the words an animation said as it began stay before the
+    // rows it ends on).
+    void at(const platform::Reading& reading, platform::WaitKind kind, double secondsToWait);
     // The game took keys: the next announcement starts the live region anew.
     void keysTaken() { appending_ = false; }
-    // Acts on `keyString` when it is one of the listener's keys, which the
-    // game never sees; false for every other key.
-    bool takeListenerKey(std::string_view keyString, const platform::Reading& reading);
+    // Takes the listener's keys out of events[first ..], which the game
+    // never sees, and answers them into the live region.
+    void takeListenerKeys(std::vector<platform::HostEvent>& events, std::size_t first,
+                          const platform::Reading& reading);
     // The look the page's control asked for since the last call, applied and
     // saved; true when it changed, and the picture must be shown again.
     bool takeLookChange();
 
 private:
-    void announce(const std::vector<std::string>& words, bool after = false);
+    void announce(const std::vector<std::string>& words, bool after);
     void save() const;
 
-    hosts::Announcer announcer_;
+    hosts::Listener listener_{true};
     std::vector<std::string> mirrored_;  // what the mirror's rows hold
     // Announcing is on unless the player turned it off: a screen reader,
     // which alone hears the live region, is already the player's choice.

@@ -987,11 +987,13 @@ def listened_play(args, work):
         check(battle_waits(rows), "no battle by the 36th roll")
         for key in ["ArrowUp", "2", "Backspace", "1", "Enter", "Escape", "n", "F5", "F6"]:
             rows = listener.press(key)
-        check(listener.said() == ["Speech off"], f"F6 did not say speech is off: {listener.said()}")
+        check(listener.said() == ["Speech off."], f"F6 did not say speech is off: {listener.said()}")
         rows = listener.press("ArrowDown")
-        check(listener.said() == ["Speech off"], f"the live region spoke while off: {listener.said()}")
+        check(listener.said() == ["Speech off."], f"the live region spoke while off: {listener.said()}")
+        listener.press("F5")
+        check(listener.said() == ["Speech off."], f"F5 spoke while off: {listener.said()}")
         listener.press("F6")
-        check(listener.said() == ["Speech on"], f"F6 did not say speech is on: {listener.said()}")
+        check(listener.said() == ["Speech on."], f"F6 did not say speech is on: {listener.said()}")
         for _ in range(20):
             if page.frame().mode == MAP_MODE and hero_on_map(rows):
                 break

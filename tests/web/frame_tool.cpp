@@ -35,12 +35,11 @@
 #include <string>
 #include <vector>
 
-#include "hosts/shared/announcer.h"
+#include "hosts/shared/listener.h"
 #include "hosts/shared/listener_keys.h"
 #include "hosts/shared/picture_scaler.h"
 #include "hosts/virtual/virtual_host.h"
 #include "hosts/web/web_keys.h"
-#include "hosts/web/web_reader.h"
 #include "platform/internal/core.h"
 #include "platform/internal/render.h"
 #include "platform/seam/contrast.h"
@@ -119,10 +118,9 @@ int play(const char* output, int keyCount, char** keyValues, bool highContrast) 
 // live region keeps them.
 struct Listening final : platform::Host {
     test::VirtualHost& inner;
-    hosts::Announcer announcer;
+    hosts::Listener listener{true};
     std::vector<std::string> live;
     bool appending = false;  // the words since the game's last key
-    bool speech = true;
 
     explicit Listening(test::VirtualHost& host) : inner(host) {}
     double monotonicSeconds() override { return inner.monotonicSeconds(); }
@@ -131,8 +129,8 @@ struct Listening final : platform::Host {
     void present(const platform::DisplayView& view) override { inner.present(view); }
     void waitEvents(double deadline, platform::WaitKind kind, const platform::Reading& reading,
                     std::vector<platform::HostEvent>& events) override {
-        const std::vector<std::string> said = announcer.at(reading, kind);
-        if (!said.empty() && speech) {
+        const std::vector<std::string> said = listener.at(reading, kind, deadline - inner.now());
+        if (!said.empty()) {
             if (!appending) live.clear();
             live.insert(live.end(), said.begin(), said.end());
             appending = true;
@@ -141,13 +139,13 @@ struct Listening final : platform::Host {
         inner.waitEvents(deadline, kind, reading, events);
         if (events.size() > before) appending = false;
     }
-    // A listener's key, as the page takes it.
-    void take(hosts::ListenerKey key, const platform::Reading& reading) {
-        if (key == hosts::ListenerKey::repeatScreen && speech) live = announcer.whole(reading);
-        if (key == hosts::ListenerKey::speechOnOff) {
-            speech = !speech;
-            live = {std::string(speech ? hosts::web::speechOnWords : hosts::web::speechOffWords)};
-        }
+    // A listener's key, as the page takes it: its answer, when it has one,
+    // in place of what the live region held.
+    void take(const std::string& keyString, const platform::Reading& reading) {
+        std::vector<platform::HostEvent> events{{platform::HostEvent::Kind::keyDown, keyString}};
+        const hosts::Said said = listener.takeKeys(events, 0, reading);
+        if (said.lines.empty()) return;
+        live = said.lines;
         appending = false;
     }
 };
@@ -191,9 +189,8 @@ int listen(int keyCount, char** keyValues) {
         if (kind != platform::WaitKind::forKey || !(deadline > host->now())) return;
         while (!keys.empty()) {
             rest();
-            const hosts::ListenerKey listener = hosts::listenerKeyOf(keys.front());
-            if (listener == hosts::ListenerKey::none) break;
-            listening.take(listener, host->readingAtKeyWait());
+            if (hosts::listenerKeyOf(keys.front()) == hosts::ListenerKey::none) break;
+            listening.take(keys.front(), host->readingAtKeyWait());
             keys.pop_front();
         }
         if (keys.empty()) return;
