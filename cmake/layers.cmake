@@ -49,6 +49,7 @@ set(DUSK_HOST_SHARED_SOURCES ${DUSK_SOURCE_ROOT}/hosts/shared/announcer.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_layout.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/picture_scaler.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/settings.cpp
+                             ${DUSK_SOURCE_ROOT}/hosts/shared/settings_text.cpp
                              ${DUSK_SOURCE_ROOT}/hosts/shared/time_of_day.cpp)
 file(GLOB DUSK_GAME_SOURCES CONFIGURE_DEPENDS ${DUSK_SOURCE_ROOT}/game/*.cpp
      ${DUSK_SOURCE_ROOT}/explore/*.cpp ${DUSK_SOURCE_ROOT}/battle/*.cpp

@@ -20,10 +20,8 @@ Next startUp() {
     state.magicMenuEntry2 = "2) ????      MP 7";
     state.magicMenuEntry3 = "3) ????????  MP10";
 
-    platform::setScreenMode(13);
-    platform::cls();
-    buildBattleImages();
-    platform::cls();
+    // The images need no screen: the first one the game shows is the map's.
+    makeBattleImages();
     platform::setScreenMode(10);
 
     fillMapGrid(state.mapGrid);

@@ -5,7 +5,7 @@
 
 namespace game {
 
-// Resets the game record, builds the battle images and the map; the
+// Resets the game record, makes the battle images and the map; the
 // exploration loop's draw step comes next.
 Next startUp();
 

@@ -15,6 +15,9 @@
 #include <immintrin.h>
 #define DUSK_X86 1
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 #include "platform/internal/core.h"
 #include "platform/seam/contrast.h"
@@ -131,6 +134,83 @@ void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int fi
         for (int x = 0; x < mode10Width; ++x) out[x] = colours[in[x]];
     }
 }
+
+#if defined(__wasm_simd128__)
+// WebAssembly's 128-bit registers, 16 pixels at a time: the four colours as
+// the 16 bytes of one register, and each level widened to the indices of its
+// colour's four bytes, which one byte shuffle looks up. The page's first
+// frame runs in the browser's unoptimised code, which a loop of one pixel a
+// step keeps busy far longer.
+void mode10Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
+    alignas(16) std::uint32_t four[4];
+    for (int i = 0; i < 4; ++i) four[i] = mode10LevelColour(i);
+    const v128_t colours = wasm_v128_load(four);
+    const v128_t bytesOfWord = wasm_i32x4_splat(0x03020100);
+    const v128_t levelBits = wasm_i8x16_splat(3);
+    const v128_t fourBytes = wasm_i32x4_splat(0x04040404);
+    const auto lookUp = [&](v128_t levels) {
+        return wasm_i8x16_swizzle(colours,
+                                  wasm_i32x4_add(wasm_i32x4_mul(levels, fourBytes), bytesOfWord));
+    };
+    static_assert(mode10Width % 16 == 0);
+    for (int y = first; y < end; ++y) {
+        std::uint32_t* out = rowAt(pixels, pitch, y);
+        const std::uint8_t* in = d.levels.data() + y * mode10Width;
+        for (int x = 0; x < mode10Width; x += 16) {
+            const v128_t levels = wasm_v128_and(wasm_v128_load(in + x), levelBits);
+            const v128_t low = wasm_u16x8_extend_low_u8x16(levels);
+            const v128_t high = wasm_u16x8_extend_high_u8x16(levels);
+            wasm_v128_store(out + x, lookUp(wasm_u32x4_extend_low_u16x8(low)));
+            wasm_v128_store(out + x + 4, lookUp(wasm_u32x4_extend_high_u16x8(low)));
+            wasm_v128_store(out + x + 8, lookUp(wasm_u32x4_extend_low_u16x8(high)));
+            wasm_v128_store(out + x + 12, lookUp(wasm_u32x4_extend_high_u16x8(high)));
+        }
+    }
+}
+
+// Mode 0's cells four pixels a store: each pixel's glyph bit tested in its
+// own lane, which picks the foreground or the background colour; a cell row
+// of 9 pixels is three stores, pixels 0-3, 4-7 and 5-8 (the last overlapping
+// the one before), and a cell is written whole before the next, its 16 rows
+// down the picture.
+void mode0Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
+    static_assert(cellWidth == 9, "three stores of four cover a cell row");
+    const v128_t pixels0to3 = wasm_i32x4_make(0x100, 0x80, 0x40, 0x20);
+    const v128_t pixels4to7 = wasm_i32x4_make(0x10, 0x08, 0x04, 0x02);
+    const v128_t pixels5to8 = wasm_i32x4_make(0x08, 0x04, 0x02, 0x01);
+    const v128_t none = wasm_i32x4_splat(0);
+    // Looked up before the loop: a call inside it would cost more than a cell row.
+    const std::uint16_t* glyphOf[256];
+    for (int c = 0; c < 256; ++c) glyphOf[c] = glyphs::vga9x16(static_cast<unsigned char>(c));
+    std::uint32_t colourOf[16];
+    for (int c = 0; c < 16; ++c) colourOf[c] = textAttributeColour(c);
+    for (int row = first / cellHeight; row * cellHeight < end; ++row) {
+        // The cell row's pixel rows that lie from `first` up to `end`.
+        const int upper = std::max(first - row * cellHeight, 0);
+        const int lower = std::min(end - row * cellHeight, cellHeight);
+        std::uint32_t* top = rowAt(pixels, pitch, row * cellHeight + upper);
+        for (int col = 0; col < textColumns; ++col) {
+            const auto cell = static_cast<std::size_t>(row * textColumns + col);
+            const int attribute = d.cellAttributes[cell];
+            const v128_t fg = wasm_i32x4_splat(static_cast<int>(colourOf[attribute & 15]));
+            const v128_t bg = wasm_i32x4_splat(static_cast<int>(colourOf[(attribute >> 4) & 7]));
+            const std::uint16_t* glyph = glyphOf[d.cellChars[cell]];
+            std::uint32_t* pixel = top + col * cellWidth;
+            for (int y = upper; y < lower; ++y) {
+                const v128_t bits = wasm_i32x4_splat(glyph[y]);
+                const auto ink = [&](v128_t lanes) {
+                    return wasm_v128_bitselect(fg, bg,
+                                               wasm_i32x4_ne(wasm_v128_and(bits, lanes), none));
+                };
+                wasm_v128_store(pixel, ink(pixels0to3));
+                wasm_v128_store(pixel + 4, ink(pixels4to7));
+                wasm_v128_store(pixel + 5, ink(pixels5to8));
+                pixel = rowAt(pixel, pitch, 1);
+            }
+        }
+    }
+}
+#endif
 
 void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
     const AttributeColours& colours = attributeColours(d);
@@ -318,8 +398,18 @@ void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, 
 #endif
     switch (display.mode) {
         case 13: return mode13Plain(display, pixels, pitch, first, end);
-        case 10: return mode10Plain(display, pixels, pitch, first, end);
-        default: return mode0Plain(display, pixels, pitch, first, end);
+        case 10:
+#if defined(__wasm_simd128__)
+            if (conversion == Conversion::fastest)
+                return mode10Wasm(display, pixels, pitch, first, end);
+#endif
+            return mode10Plain(display, pixels, pitch, first, end);
+        default:
+#if defined(__wasm_simd128__)
+            if (conversion == Conversion::fastest)
+                return mode0Wasm(display, pixels, pitch, first, end);
+#endif
+            return mode0Plain(display, pixels, pitch, first, end);
     }
 }
 

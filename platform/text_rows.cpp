@@ -6,7 +6,10 @@
 namespace platform {
 
 void appendCp437AsUtf8(std::string& out, unsigned char code) {
-    const char32_t u = code == 0 ? U' ' : cp437ToUnicode[code];
+    appendUtf8(out, code == 0 ? U' ' : cp437ToUnicode[code]);
+}
+
+void appendUtf8(std::string& out, char32_t u) {
     if (u < 0x80) {
         out += static_cast<char>(u);
     } else if (u < 0x800) {

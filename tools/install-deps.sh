@@ -48,6 +48,7 @@ test=(
   xdotool            # the real-window tests press keys with it
   x11-apps           # xwd, to look at a virtual X server by hand
   x11-utils          # the real-window tests: xwininfo
+  libxtst-dev        # tools/measure_pads.py: keys through the X server's test extension, timed
   imagemagick        # the real-window tests and make screenshots: import
   openbox            # the real-window test of a granted full screen
   weston             # the real-window test on Wayland: weston in the test's own X server

@@ -5,33 +5,42 @@ page, then its floor, then the page again...), as min / median / max:
 
 - the page's size, and gzipped;
 - load: from navigation to the first map frame in the visible canvas,
-  against a bare page with the same full-view canvas putting its first
-  full-view picture (both timed by the same hook on the canvas), and where
-  each page's load goes: when its script starts, its WebAssembly's compile
-  and instance, the first frame's conversion and scaling, and the put;
+  against two floors, all timed by the same hook on the canvas: the blob
+  floor, a bare page with the same full-view canvas that carries the page's
+  own WebAssembly as base64 in an element before its script, reads, decodes
+  and compiles it as the page does and then puts its first full-view
+  picture; and the plain bare page, the same without the WebAssembly. And
+  where each load goes: when its script starts, its WebAssembly's compile
+  and instance, the start-up and the first frame's conversion and scaling,
+  and the put;
 - the present of a frame that a key changes, in a 1280 x 1024 view, two
   ways: a step of the hero on the map (right and left in turn: one text row
   changes, and the page puts only the canvas rows it reaches), and the help
   page and back (F1 and a key in turn: every row changes, and the mode). The
   page and its floors open at once, their keys in turns of five. The page's
   thread per present (the host's conversion, comparison and scaling, and the
-  canvas calls until the canvas has its pixels), against a putImageData of
-  the whole 4:3 area, and one of a band the size of what the page put, into
-  a canvas of the area's size kept from one sample to the next, timed in
-  batches; and the whole browser's CPU per present (every process and thread
-  of it), against a bare full-view page that puts one new full-view picture
-  per key, and a bare page that puts a new band of the same size per key;
+  canvas calls until the canvas has its pixels), against the put floor: one
+  putImageData per animation frame, as the page puts, into a visible canvas
+  of the 4:3 area's size, of the whole area and of a band the size of what
+  the page put; beside it, named as such, the batched put (puts in a row
+  into a canvas kept off the screen, cheaper than any put the page can
+  make); the slowest present of all; and the whole browser's CPU per present
+  (every process and thread of it), against a bare full-view page that puts
+  one new full-view picture per key, and a bare page that puts a new band of
+  the same size per key;
 - CPU of the page's renderer process, and the browser's own busy time, while
   the game waits at the map for 10 s, against a bare page on the same path;
   and the wake-ups in that time: frames shown, waits begun, timers and
   animation frames asked for and run.
 
     tools/measure_web.py [--runs N] [--cpus 0-3] [--page PAGE.html] [--load-only]
-                         [--against PAGE.html] [WEB_BUILD_DIR]
+                         [--against PAGE.html] [--phone] [WEB_BUILD_DIR]
 
 --load-only measures the load alone (quicker, so more runs fit: 20 by
 default), and --against adds another page's load to each turn, for a page
-before and after a change in the same run. (Defaults: 5 runs, the first four
+before and after a change in the same run; --phone loads and plays every
+page, floors too, in a 390 x 844 phone's view at 3x pixels with touch and
+its processor slowed 4 times. (Defaults: 5 runs, the first four
 processors this process may use, the page WEB_BUILD_DIR/dusk-keepers.html,
 WEB_BUILD_DIR build-web). Chromium and everything
 it starts run on the --cpus processors only, so that the other work of a
@@ -40,6 +49,7 @@ python3 (it has Debian's Selenium)."""
 import argparse
 import gzip
 import os
+import re
 import statistics
 import sys
 import tempfile
@@ -59,14 +69,15 @@ PUT_BATCH = 20
 
 # The floor of the page: the same full-view canvas, and on every key a new
 # full-view picture (two pictures made beforehand, in turn) put into it; or,
-# after useBand(width, height, y), a new band of that size at row y.
-BARE_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title>
+# after useBand(width, height, y), a new band of that size at row y. The
+# slots are filled by floor_page.
+FLOOR_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>bare</title>
 <link rel="icon" href="data:,"><style>
 html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
-#screen { position: fixed; left: 0; top: 0; width: 100vw; height: 100vh; display: block; }
-</style></head><body><canvas id="screen"></canvas><script>
+#screen { position: fixed; left: 0; top: 0; width: @BOX_WIDTH@; height: @BOX_HEIGHT@; display: block; }
+</style></head><body><canvas id="screen"></canvas>@BLOB_ELEMENT@<script>
 "use strict";
-const c = document.getElementById("screen");
+@BLOB_CODE@const c = document.getElementById("screen");
 const context = c.getContext("2d", { alpha: false });
 const state = window.duskKeepers = { presents: 0, waitingForKey: true, ended: false,
                                      exitCode: null, lastConversionMs: 0,
@@ -84,13 +95,13 @@ function show(image) {
 // The first picture is made and put; the second, for the keys, only after.
 function fit() {
   const ratio = window.devicePixelRatio || 1;
-  c.width = Math.max(1, Math.round(innerWidth * ratio));
-  c.height = Math.max(1, Math.round(innerHeight * ratio));
+  c.width = Math.max(1, Math.round(c.clientWidth * ratio));
+  c.height = Math.max(1, Math.round(c.clientHeight * ratio));
   const first = picture(0x40);
   show(first);
   pictures = [first, picture(0x80)];
 }
-fit();
+@FIRST_FIT@
 window.addEventListener("resize", fit);
 let band = null;
 window.useBand = (width, height, y) => {
@@ -112,6 +123,65 @@ window.addEventListener("keydown", (event) => {
 }, true);
 </script></body></html>
 """
+
+# The load's floor with the game's WebAssembly: before the bare page's first
+# picture, the module the page carries (its base64 in an element of its own
+# before the script, as the page has it) is read, decoded by the browser's
+# own decoder where it has one and compiled, as the page's script does it; a
+# browser that compiles a module of that size only off the page's thread
+# compiles it asynchronously, and the first picture waits for it. The
+# module is not instantiated: that needs the game's own runtime.
+BLOB_CODE = """const element = document.getElementById("game-code");
+const text = element.textContent;
+let bytes;
+if (typeof Uint8Array.fromBase64 === "function") {
+  bytes = Uint8Array.fromBase64(text);
+} else {
+  const binary = atob(text);
+  bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+}
+element.remove();
+let compiled = null;
+try {
+  new WebAssembly.Module(bytes);
+} catch (error) {
+  if (!(error instanceof RangeError)) throw error;
+  compiled = WebAssembly.compile(bytes);
+}
+"""
+
+
+def floor_page(wasm_base64=None, box=None):
+    """The bare page; with `wasm_base64`, the same page carrying that
+    WebAssembly and compiling it before its first picture (the blob floor).
+    Its canvas covers the view, as the page's does on a desktop, or with
+    `box` (width, height in CSS pixels) that box at the view's top left, as
+    the page's canvas is the picture's own box on a touch screen."""
+    page = (FLOOR_PAGE.replace("@BOX_WIDTH@", "100vw" if box is None else f"{box[0]}px")
+            .replace("@BOX_HEIGHT@", "100vh" if box is None else f"{box[1]}px"))
+    if wasm_base64 is None:
+        return (page.replace("@BLOB_ELEMENT@", "").replace("@BLOB_CODE@", "")
+                .replace("@FIRST_FIT@", "fit();"))
+    return (page
+            .replace("@BLOB_ELEMENT@", '\n<script type="application/x-dusk-wasm" id="game-code">'
+                     + wasm_base64 + "</script>\n")
+            .replace("@BLOB_CODE@", BLOB_CODE)
+            .replace("@FIRST_FIT@", "if (compiled === null) fit(); else compiled.then(fit);"))
+
+
+BARE_PAGE = floor_page()
+
+
+def wasm_of(page_path):
+    """The base64 of the WebAssembly that the page at `page_path` carries."""
+    with open(page_path, encoding="utf-8") as f:
+        found = re.search(r'<script type="application/x-dusk-wasm" id="game-code">([^<]*)</script>',
+                          f.read())
+    if found is None:
+        raise SystemExit(f"{page_path} carries no WebAssembly in an element #game-code")
+    return found.group(1)
+
 
 # Put into both pages before their own scripts. Stamps the end of the first
 # picture drawn into the visible canvas (`firstPictureAt`, from navigation),
@@ -191,9 +261,63 @@ PRESENT_TIMER = """
 })();
 """
 
-# A putImageData of `width` x `height` into a canvas of the 4:3 area's size
-# (`areaWidth` x `areaHeight`) kept from one sample to the next, `batch` in a
-# row per sample, each read back as the present is.
+# The put floor, as the page puts: one putImageData per animation frame into
+# a visible canvas of the 4:3 area's size, laid over the bare page's own
+# canvas where the page has its area, each read back as a present is and
+# timed from the put's start as a present is (and, as the presents' times,
+# averaged: the page's clock is coarse): `samples` of the whole area
+# and as many of a band of `rows` rows at row `top`, new pictures in turn
+# (two of each made beforehand), the kinds alternating from frame to frame;
+# and as many of the whole area written anew (filled with one grey) just
+# before its put, timed from the fill's start: the least a present whose
+# every row changes can do, as it writes the area's pixels and puts them.
+PUT_PER_FRAME = """
+const [x, y, width, height, rows, top, samples, done] = arguments;
+const canvas = document.createElement("canvas");
+canvas.width = width;
+canvas.height = height;
+const ratio = window.devicePixelRatio || 1;
+canvas.style.cssText = `position: fixed; display: block; left: ${x / ratio}px; ` +
+  `top: ${y / ratio}px; width: ${width / ratio}px; height: ${height / ratio}px`;
+document.body.appendChild(canvas);
+const context = canvas.getContext("2d", { alpha: false });
+const make = (w, h, grey) => {
+  const image = new ImageData(w, h);
+  new Uint32Array(image.data.buffer).fill(0xFF000000 | grey * 0x10101);
+  return image;
+};
+const whole = [make(width, height, 0x50), make(width, height, 0x90)];
+const band = [make(width, rows, 0xA0), make(width, rows, 0x60)];
+const { put, read } = window.duskTiming;  // not the timed ones
+const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+(async () => {
+  const times = { whole: [], band: [], written: [] };
+  const written = make(width, height, 0x30);
+  const writtenPixels = new Uint32Array(written.data.buffer);
+  put.call(context, whole[1], 0, 0);
+  await frame();
+  await frame();
+  for (let s = 0; s < samples; ++s) {
+    for (const [name, images, at] of [["whole", whole, 0], ["band", band, top],
+                                      ["written", null, 0]]) {
+      await frame();
+      const started = performance.now();
+      if (images === null) writtenPixels.fill(0xFF000000 | (s & 1 ? 0x303030 : 0x707070));
+      put.call(context, images === null ? written : images[s & 1], 0, at);
+      read.call(context, 0, 0, 1, 1);
+      times[name].push(performance.now() - started);
+    }
+  }
+  canvas.remove();
+  return times;
+})().then(done);
+"""
+
+# The batched put: `width` x `height` into a canvas of the 4:3 area's size
+# (`areaWidth` x `areaHeight`) kept off the screen from one sample to the
+# next, `batch` in a row per sample, each read back as the present is. The
+# caches are hot and no frame comes between the puts: cheaper than any put
+# the page makes, and kept beside the floor above only for comparison.
 PUT_FLOOR = """
 const [areaWidth, areaHeight, width, height, batch, samples] = arguments;
 const canvas = document.createElement("canvas");
@@ -281,8 +405,16 @@ def task_seconds(driver):
     return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
 
 
+# With --phone: the phone's view, touch and its slower processor, from before
+# each page's load.
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+PHONE_THROTTLE = 4
+emulation = {"device": None, "throttle": None}
+
+
 def open_page(url, work, before_load=()):
-    return browser_test.Page(url, None, work, before_load=[PRESENT_TIMER, *before_load])
+    return browser_test.Page(url, None, work, before_load=[PRESENT_TIMER, *before_load],
+                             device=emulation["device"], cpu_throttle=emulation["throttle"])
 
 
 def load_ms(url, work, stages=None, before_load=()):
@@ -307,6 +439,18 @@ def load_ms(url, work, stages=None, before_load=()):
         page.close()
 
 
+def canvas_box(url, work):
+    """The CSS size of the page's canvas once it has laid itself out."""
+    page = open_page(url, work)
+    try:
+        page.settle()
+        return page.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.width, r.height]")
+    finally:
+        page.close()
+
+
 class KeyedPage:
     """A page at the map in a view of VIEW, ready for stretches of `keys` (in
     turn, from one stretch to the next; a bare page takes any key alike); the
@@ -321,7 +465,10 @@ class KeyedPage:
             driver = self.page.driver
             driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", VIEW)
             self.page.await_start_up()
-            self.page.await_fitted()
+            if emulation["device"] is None:
+                self.page.await_fitted()
+            else:  # the page was loaded in the phone's view; the keys' layout sets the canvas
+                self.page.settle()
             driver.execute_cdp_cmd("Performance.enable", {})
             self.pids = browser_threads(driver.service.process.pid)
             driver.execute_script("window.duskTiming.presents.length = 0;"
@@ -352,13 +499,13 @@ class KeyedPage:
 
     def figures(self):
         """Per present, in ms: the whole browser's CPU, the page thread's busy
-        time, the present's own time on that thread (mean)."""
+        time, the present's own time on that thread (mean, and the slowest)."""
         times = self.page.driver.execute_script("return window.duskTiming.presents")
         if len(times) != self.keys:
             raise SystemExit(f"{self.url}: {len(times)} puts for {self.keys} keys: "
                              "a key left the picture as it was")
         return (self.cpu / self.keys * 1000, self.task / self.keys * 1000,
-                statistics.mean(times))
+                statistics.mean(times), (max(times), times.index(max(times)) + 1))
 
     def close(self):
         self.page.close()
@@ -414,12 +561,20 @@ def keyed_round(url, bare, work, kind):
         mode_width = game.page.driver.execute_script("return window.duskKeepers.frame.width")
         if mode_width not in (640, 720):
             raise SystemExit(f"{kind['name']}: a battle began within {game.keys} keys")
+        per_frame = full.page.driver.execute_async_script(
+            PUT_PER_FRAME, area[0], area[1], area[2], area[3], rows, top, KEYS_PER_LOAD)
         figures = {"area": area, "rows": rows,
+                   # means, as the presents' own times: the page's clock
+                   # is coarse (0.1 ms, with jitter), a band's put shorter
+                   "frame_area": statistics.mean(per_frame["whole"]),
+                   "frame_band": statistics.mean(per_frame["band"]),
+                   "frame_written": statistics.mean(per_frame["written"]),
                    "floor_area": put_floor(game.page, area, area[2], area[3]),
                    "floor_band": put_floor(game.page, area, area[2], rows)}
         for name, page in [("game", game), ("full", full), ("band", band)]:
-            cpu, task, present = page.figures()
-            figures[name] = {"cpu": cpu, "task": task, "present": present}
+            cpu, task, present, slowest = page.figures()
+            figures[name] = {"cpu": cpu, "task": task, "present": present, "slowest": slowest}
+        figures["slowest"] = figures["game"]["slowest"]  # ms, and which present
         return figures
     finally:
         for page in pages:
@@ -458,17 +613,28 @@ def report_presents(kind, measured):
 
     area, rows = measured[0]["area"], sorted(r["rows"] for r in measured)
     presents = of("game", "present")
+    frame_area = [r["frame_area"] for r in measured]
+    frame_band = [r["frame_band"] for r in measured]
     floor_area = [r["floor_area"] for r in measured]
     floor_band = [r["floor_band"] for r in measured]
     print(f"present of {kind['name']} into a {VIEW['width']} x {VIEW['height']} view, "
           f"page's thread: {spread(presents, ' ms')}, putting {rows[0]} to {rows[-1]} rows "
-          f"of the area")
-    print(f"  against putImageData of the whole 4:3 area {area[2]} x {area[3]} (batches of "
-          f"{PUT_BATCH}, one canvas) {spread(floor_area, ' ms', 3)}: "
-          f"ratio {ratios(presents, floor_area)}")
-    print(f"  against putImageData of a band of the same size, {area[2]} x {rows[-1]}, into "
-          f"that canvas (batches as long in bytes) {spread(floor_band, ' ms', 4)}: "
-          f"ratio {ratios(presents, floor_band)}")
+          f"of the area; the slowest of all {max(r['slowest'] for r in measured)[0]:.2f} ms "
+          f"(the slowest of each round, and which of its presents: "
+          f"{', '.join(f'{ms:.2f} ms, {n}.' for ms, n in (r['slowest'] for r in measured))})")
+    print(f"  against the put floor, one putImageData per animation frame into a visible "
+          f"canvas of the 4:3 area's size, {area[2]} x {area[3]}: of the whole area "
+          f"{spread(frame_area, ' ms', 3)}: ratio {ratios(presents, frame_area)}; of a band of "
+          f"the same size, {area[2]} x {rows[-1]}, {spread(frame_band, ' ms', 3)}: "
+          f"ratio {ratios(presents, frame_band)}")
+    if not kind["band"]:
+        written = [r["frame_written"] for r in measured]
+        print(f"  against the whole area written anew and put, once per animation frame into that "
+              f"visible canvas: {spread(written, ' ms', 3)}: ratio {ratios(presents, written)}")
+    print(f"  against the batched put, {PUT_BATCH} in a row into a canvas of the area's size "
+          f"kept off the screen: of the whole area {spread(floor_area, ' ms', 3)}: "
+          f"ratio {ratios(presents, floor_area)}; of the band (batches as long in bytes) "
+          f"{spread(floor_band, ' ms', 4)}: ratio {ratios(presents, floor_band)}")
     print(f"  against the bare pages' own putImageData into their visible canvas, per key: "
           f"full view {spread(of('full', 'present'), ' ms', 3)} "
           f"(ratio {ratios(presents, of('full', 'present'))}); "
@@ -501,40 +667,43 @@ def cpu_list(text):
 
 
 class Loads:
-    """The loads of `pages` (label, url; the bare page first), taken in turns:
-    each page's times, its ratios to the bare page of the same turn, and the
-    stages of its loads."""
+    """The loads of `floors` and `pages` (label, url each), taken in turns,
+    the floors first: each one's times, each page's ratios to each floor of
+    the same turn, and the stages of every load."""
 
-    def __init__(self, pages):
-        self.pages = pages
-        self.times = {label: [] for label, _ in pages}
-        self.ratios = {label: [] for label, _ in pages[1:]}
-        self.stages = {label: {} for label, _ in pages}
+    def __init__(self, floors, pages):
+        self.floors, self.pages = floors, pages
+        self.times = {label: [] for label, _ in floors + pages}
+        self.ratios = {(label, floor): [] for label, _ in pages for floor, _ in floors}
+        self.stages = {label: {} for label, _ in floors + pages}
 
     def turn(self, work):
-        """One load of each page, the bare page first."""
-        floor = None
-        for label, url in self.pages:
+        """One load of each floor, then of each page."""
+        floor_ms = {}
+        for label, url in self.floors + self.pages:
             ms = load_ms(url, work, self.stages[label])
             self.times[label].append(ms)
-            if floor is None:
-                floor = ms
+            if label in dict(self.floors):
+                floor_ms[label] = ms
             else:
-                self.ratios[label].append(ms / floor)
+                for floor, at in floor_ms.items():
+                    self.ratios[(label, floor)].append(ms / at)
 
     def report(self):
-        bare_label = self.pages[0][0]
-        for label, _ in self.pages[1:]:
+        for label, _ in self.pages:
+            against = "; ".join(f"ratio to the {floor} {spread(self.ratios[(label, floor)], ' x')}"
+                                for floor, _ in self.floors)
             print(f"load to the first map frame, {label}: {spread(self.times[label], ' ms', 1)}; "
-                  f"ratio to the {bare_label} {spread(self.ratios[label], ' x')}")
-        print(f"{bare_label}: {spread(self.times[bare_label], ' ms', 1)}")
-        report_load_stages(self.pages, self.stages)
+                  f"{against}")
+        for label, _ in self.floors:
+            print(f"{label}: {spread(self.times[label], ' ms', 1)}")
+        report_load_stages(self.floors + self.pages, self.stages)
 
 
-def measure_loads(pages, runs, work):
-    """The load of each page of `pages` (label, url; the bare page first),
-    interleaved, `runs` times; each ratio against the bare page of its turn."""
-    loads = Loads(pages)
+def measure_loads(floors, pages, runs, work):
+    """The load of each page of `pages` beside each of `floors` (label, url
+    each), interleaved, `runs` times; each ratio against the floor of its turn."""
+    loads = Loads(floors, pages)
     for _ in range(runs):
         loads.turn(work)
     loads.report()
@@ -554,11 +723,15 @@ def report_load_stages(pages, stages):
         line = f"  where the load goes, {label} (medians): its script starts at {script:.1f} ms"
         compiled, instantiated = median(marks, "compiled"), median(marks, "instantiated")
         putting, converting = median(marks, "putting"), median(marks, "converting")
-        if compiled is not None and instantiated is not None:
+        if compiled is not None and instantiated is None:
+            line += (f", its WebAssembly is decoded and compiled {compiled - script:.1f} ms "
+                     f"later, and it makes its first picture {putting - compiled:.1f} ms after that")
+        elif compiled is not None:
             line += (f", its WebAssembly is decoded and compiled {compiled - script:.1f} ms "
                      f"later and instantiated {instantiated - compiled:.1f} ms after that; from the "
                      f"instance to the first present's canvas call {putting - instantiated:.1f} "
-                     f"ms, of which the first frame's conversion and scaling {converting:.1f} ms")
+                     f"ms: start-up {putting - converting - instantiated:.1f} ms, the first "
+                     f"frame's conversion and scaling {converting:.1f} ms")
         else:
             line += f", and makes its first picture in {putting - script:.1f} ms"
         line += f"; the put until the canvas has its pixels {picture - putting:.1f} ms"
@@ -573,7 +746,15 @@ def main():
     parser.add_argument("--page", help="another page to measure in place of the built one")
     parser.add_argument("--load-only", action="store_true", help="measure the load alone")
     parser.add_argument("--against", help="with --load-only: a second page, loaded in turn")
+    parser.add_argument("--phone", action="store_true",
+                        help=f"every page in a {PHONE['width']} x {PHONE['height']} phone's view "
+                        f"at {PHONE['deviceScaleFactor']}x pixels, with touch, its processor "
+                        f"{PHONE_THROTTLE}x slower")
     args = parser.parse_args()
+    if args.phone:
+        global VIEW
+        VIEW = PHONE
+        emulation.update(device=PHONE, throttle=PHONE_THROTTLE)
     if args.against and not args.load_only:
         parser.error("--against goes with --load-only")
     page_path = os.path.abspath(args.page or os.path.join(args.web_build, "dusk-keepers.html"))
@@ -581,10 +762,15 @@ def main():
     cpus = cpu_list(args.cpus) if args.cpus else set(allowed[:4])
     os.sched_setaffinity(0, cpus)  # inherited by the driver and every browser process
     work = tempfile.mkdtemp(prefix="dusk-web-measure-")
-    bare_path = os.path.join(work, "bare.html")
+    # On a touch screen the page's canvas is the picture's box, not the view:
+    # the floors take the box the page lays out.
+    box = canvas_box("file://" + page_path, work) if args.phone else None
+    bare_path, blob_path = os.path.join(work, "bare.html"), os.path.join(work, "blob.html")
     with open(bare_path, "w") as f:
-        f.write(BARE_PAGE)
-    url, bare = "file://" + page_path, "file://" + bare_path
+        f.write(floor_page(None, box))
+    with open(blob_path, "w") as f:
+        f.write(floor_page(wasm_of(page_path), box))
+    url, bare, blob = "file://" + page_path, "file://" + bare_path, "file://" + blob_path
     runs = args.runs or (20 if args.load_only else 5)
     print(f"{page_path}, {runs} runs on processors {sorted(cpus)}")
 
@@ -594,15 +780,17 @@ def main():
     print(f"page size: {len(data)} bytes ({len(data) / 1024:.0f} KiB), "
           f"gzipped {packed} bytes ({packed / 1024:.0f} KiB)")
 
-    pages = [("bare page with the same full-view canvas", bare), ("the page", url)]
+    floors = [("blob floor (the bare page carrying, decoding and compiling the page's "
+               "WebAssembly)", blob), ("plain bare page with the same canvas", bare)]
+    pages = [("the page", url)]
     if args.load_only:
         if args.against:
             pages.append((os.path.basename(args.against),
                           "file://" + os.path.abspath(args.against)))
-        measure_loads(pages, runs, work)
+        measure_loads(floors, pages, runs, work)
         return
 
-    loads = Loads(pages)
+    loads = Loads(floors, pages)
     rounds = {"steps": [], "whole": []}
     for _ in range(runs):
         loads.turn(work)

@@ -163,6 +163,23 @@ __attribute__((target("avx2"))) int widenRowWide(const std::uint32_t* source, st
 }
 #endif
 
+#if defined(__wasm_simd128__)
+// Four pixels each spread over its block of 2 or 4 window pixels.
+template <int Factor>
+inline void spreadFourWasm(v128_t v, std::uint32_t* out) {
+    static_assert(Factor == 2 || Factor == 4);
+    if constexpr (Factor == 2) {
+        wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 1, 1));
+        wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 2, 2, 3, 3));
+    } else {
+        wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 0, 0));
+        wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 1, 1, 1, 1));
+        wasm_v128_store(out + 8, wasm_i32x4_shuffle(v, v, 2, 2, 2, 2));
+        wasm_v128_store(out + 12, wasm_i32x4_shuffle(v, v, 3, 3, 3, 3));
+    }
+}
+#endif
+
 // Each source pixel as `Factor` window pixels: the rows whose columns all
 // fall inside a block.
 template <int Factor>
@@ -174,15 +191,7 @@ void repeatRow(const std::uint32_t* source, int sourceWidth, std::uint32_t* out)
     if constexpr (Factor == 2 || Factor == 4) {
         for (; i + 4 <= sourceWidth; i += 4, out += 4 * Factor) {
             const v128_t v = wasm_v128_load(source + i);
-            if constexpr (Factor == 2) {
-                wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 1, 1));
-                wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 2, 2, 3, 3));
-            } else {
-                wasm_v128_store(out, wasm_i32x4_shuffle(v, v, 0, 0, 0, 0));
-                wasm_v128_store(out + 4, wasm_i32x4_shuffle(v, v, 1, 1, 1, 1));
-                wasm_v128_store(out + 8, wasm_i32x4_shuffle(v, v, 2, 2, 2, 2));
-                wasm_v128_store(out + 12, wasm_i32x4_shuffle(v, v, 3, 3, 3, 3));
-            }
+            spreadFourWasm<Factor>(v, out);
         }
     }
 #endif
@@ -191,6 +200,29 @@ void repeatRow(const std::uint32_t* source, int sourceWidth, std::uint32_t* out)
         for (int k = 0; k < Factor; ++k) out[k] = v;
     }
 }
+
+#if defined(__wasm_simd128__)
+// Two source rows blended and each pixel of the blend spread over its block
+// of 2 or 4 window pixels in one pass: four source pixels a step, where
+// blending the repeated rows would take two or four steps and a second pass.
+template <int Factor>
+void blendAndRepeatRow(const std::uint32_t* a, const std::uint32_t* b, int sourceWidth,
+                       std::uint32_t weight, std::uint32_t* out) {
+    static_assert(Factor == 2 || Factor == 4);
+    const v128_t keep8 = wasm_i8x16_splat(static_cast<std::int8_t>(256 - weight));
+    const v128_t weight8 = wasm_i8x16_splat(static_cast<std::int8_t>(weight));
+    int i = 0;
+    for (; i + 4 <= sourceWidth; i += 4, out += 4 * Factor) {
+        const v128_t v =
+            blendFourWasm(wasm_v128_load(a + i), wasm_v128_load(b + i), keep8, weight8);
+        spreadFourWasm<Factor>(v, out);
+    }
+    for (; i < sourceWidth; ++i, out += Factor) {
+        const std::uint32_t v = blend(a[i], b[i], weight);
+        for (int k = 0; k < Factor; ++k) out[k] = v;
+    }
+}
+#endif
 
 // The same for any factor of 4 or more (the large windows: 8 at 2560 x 1920,
 // 12 at 3840 x 2880): each block is written four pixels at a time, its last
@@ -210,16 +242,11 @@ void repeatRowAnyFactor(const std::uint32_t* source, int sourceWidth, int factor
 #endif
 }
 
-// A row as it is. In WebAssembly a large memcpy is a call out to the page's
-// script; a loop over the 128-bit registers stays inside.
+// A row as it is: in WebAssembly too one instruction (the build has its
+// bulk-memory copy), which the browser runs as its own copy even before it
+// has optimised any of the game's code.
 void copyRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to, int width) {
-#if defined(__wasm_simd128__)
-    int x = 0;
-    for (; x + 4 <= width; x += 4) wasm_v128_store(to + x, wasm_v128_load(from + x));
-    for (; x < width; ++x) to[x] = from[x];
-#else
     std::memcpy(to, from, static_cast<std::size_t>(width) * 4);
-#endif
 }
 
 // A finished row into the window's memory with stores that go around the
@@ -331,9 +358,26 @@ void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out)
     }
 #endif
 #if defined(__wasm_simd128__)
-    // Four columns at a time, their pixels fetched one by one, in one
-    // straight run: the first present runs before the browser has optimised
-    // any code, and its baseline code is slow at loops and arrays.
+    // Four columns at a time from one load of the four source pixels that
+    // they all sample, each column's two picked out by byte shuffles.
+    if (columnsInFours) {
+        const int* bases = groupBase.data();
+        const std::uint32_t* firstBytes = columnFirstBytes.data();
+        const std::uint32_t* secondBytes = columnSecondBytes.data();
+        const std::uint32_t* weightBytes = columnWeightBytes.data();
+        const int groups = width / 4;
+        for (int g = 0; g < groups; ++g) {
+            const v128_t four = wasm_v128_load(sourceRow + bases[g]);
+            const v128_t w = wasm_v128_load(weightBytes + 4 * g);
+            wasm_v128_store(
+                out + 4 * g,
+                blendFourWasm(wasm_i8x16_swizzle(four, wasm_v128_load(firstBytes + 4 * g)),
+                              wasm_i8x16_swizzle(four, wasm_v128_load(secondBytes + 4 * g)),
+                              wasm_i8x16_sub(wasm_i8x16_splat(0), w), w));
+        }
+        x = 4 * groups;
+    }
+    // Otherwise their pixels fetched one by one.
     const int* blendSeconds = columnBlendSecond.data();
     const std::uint32_t* weightBytes = columnWeightBytes.data();
     for (; x + 4 <= width; x += 4) {
@@ -392,6 +436,25 @@ bool PictureScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& 
         columnWeightBytes[i] =
             (copy ? 128u : static_cast<std::uint32_t>(columns[i].weight)) * 0x01010101u;
     }
+    // Each four columns sample four source pixels in a row or fewer, as an
+    // enlargement does unless it is nearly none: their bytes are picked from
+    // one load of those four. Where some four do not, every column fetches
+    // its pixels.
+    // A column's shuffle word: the byte indices of its pixel's four bytes.
+    const std::size_t groups = columns.size() / 4;
+    groupBase.resize(groups);
+    columnFirstBytes.resize(4 * groups);
+    columnSecondBytes.resize(4 * groups);
+    columnsInFours = frameWidth >= 4;
+    for (std::size_t i = 0; i < 4 * groups && columnsInFours; ++i) {
+        const std::size_t g = i / 4;
+        if (i % 4 == 0) groupBase[g] = std::min(columnFirst[i], frameWidth - 4);
+        const int first = columnFirst[i] - groupBase[g];
+        const int second = columnBlendSecond[i] - groupBase[g];
+        columnsInFours = first >= 0 && first <= 3 && second >= 0 && second <= 3;
+        columnFirstBytes[i] = static_cast<std::uint32_t>(first) * 0x04040404u + 0x03020100u;
+        columnSecondBytes[i] = static_cast<std::uint32_t>(second) * 0x04040404u + 0x03020100u;
+    }
 #endif
     // The enlargement fits the area's width exactly: every column a plain copy.
     columnsAreBlocks = layout.scaledWidth == layout.area.width;
@@ -407,13 +470,41 @@ void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const 
     for (int y = first; y < end; ++y) {
         const Tap& tap = rows[static_cast<std::size_t>(y)];
         std::uint32_t* out = rowOf(target, a.y + y) + a.x;
-        const std::uint32_t* top = widenedRow(frame, frameWidth, tap.first, -1);
         if (tap.weight == 0) {
+            const std::uint32_t* top = widenedRow(frame, frameWidth, tap.first, -1);
             if (streaming)
                 streamRow(top, out, a.width);
             else
                 copyRow(top, out, a.width);
+        } else if (columnsAreBlocks) {
+            // Every column repeats a source pixel: blending the two source
+            // rows and then repeating gives the same pixels as repeating
+            // both and blending, for a fraction of the work.
+            const auto weight = static_cast<std::uint32_t>(tap.weight);
+            const std::uint32_t* upper =
+                frame + static_cast<std::ptrdiff_t>(tap.first) * frameWidth;
+            const std::uint32_t* lower =
+                frame + static_cast<std::ptrdiff_t>(tap.second) * frameWidth;
+#if defined(__wasm_simd128__)
+            if (layout.scaleX == 2) {
+                blendAndRepeatRow<2>(upper, lower, frameWidth, weight, out);
+                continue;
+            }
+            if (layout.scaleX == 4) {
+                blendAndRepeatRow<4>(upper, lower, frameWidth, weight, out);
+                continue;
+            }
+#endif
+            narrow.resize(static_cast<std::size_t>(frameWidth));
+            blendRows(upper, lower, narrow.data(), frameWidth, weight, !plain);
+            if (streaming) {
+                widenRow(narrow.data(), blended.data());
+                streamRow(blended.data(), out, a.width);
+            } else {
+                widenRow(narrow.data(), out);
+            }
         } else {
+            const std::uint32_t* top = widenedRow(frame, frameWidth, tap.first, -1);
             const std::uint32_t* bottom = widenedRow(frame, frameWidth, tap.second, tap.first);
             const auto weight = static_cast<std::uint32_t>(tap.weight);
             if (streaming) {

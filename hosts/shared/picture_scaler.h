@@ -77,11 +77,18 @@ private:
     // pixel as it is), and the weight stands in each byte of a word.
     std::vector<int> columnBlendSecond;
     std::vector<std::uint32_t> columnWeightBytes;
+    // Each four columns as one load of source pixels from `groupBase` and the
+    // byte shuffles that pick each column's first and second pixel from it,
+    // when every four columns sample within four source pixels.
+    bool columnsInFours = false;
+    std::vector<int> groupBase;
+    std::vector<std::uint32_t> columnFirstBytes, columnSecondBytes;
 #endif
     std::vector<Tap> rows;
     // Widened source rows, kept while the rows below use them again.
     std::vector<std::uint32_t> cache[2];
     std::vector<std::uint32_t> blended;  // a smoothed row on its way to a streamed window
+    std::vector<std::uint32_t> narrow;   // two source rows blended, before their repeat
     int cachedRow[2] = {-1, -1};
     PictureLayout layout;
     bool columnsAreBlocks = false;

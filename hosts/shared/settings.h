@@ -8,25 +8,10 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
+
+#include "hosts/shared/settings_text.h"
 
 namespace hosts {
-
-struct Settings {
-    bool speech = false;
-    bool highContrast = false;
-    bool operator==(const Settings&) const = default;
-};
-
-// The file's text for `settings`: every setting, a line each.
-std::string settingsText(const Settings& settings);
-
-// The settings a file's text holds; what is not named keeps its default, and
-// a name this version does not know is passed over (a later version's). None
-// when a line is not name=on or name=off, with the reason in `whyNot`.
-std::optional<Settings> settingsFromText(std::string_view text, std::string* whyNot = nullptr);
 
 // The settings in `file`: the defaults when there is none, and the defaults
 // with one warning line on standard error when it cannot be read or makes no

@@ -5,7 +5,10 @@
 // the game waits for a key: no timer, no animation callback, only the event
 // listeners (a held key on the screen repeats, or for a key that ends the game
 // fills, by a timer while it is held), unless a game pad is connected: the
-// pads are read once every animation frame while one is.
+// pads are read once every animation frame while one is. For a screen
+// reader, the screen's text stands in a mirror of its rows and the last
+// announcement in a live region, both unseen and written only at the game's
+// waits; a control beside the picture turns the high-contrast look on and off.
 
 // The page's script and the game's share one element, and emscripten's part
 // is not written for strict mode: each part of this file is strict on its own.
@@ -73,6 +76,7 @@ const DuskPage = (() => {
   let redraw = false;  // the canvas changed size or lost its pixels: the picture is put again
   let wake = null;  // ends the sleep in progress
   let refreshRate = 60;
+  let lookAsked = -1;  // the look the control asked for, for the host to take: 1 high, 0 plain
 
   // What a test or a measurement reads: never used by the game. `frame` is
   // the last frame at the mode's own size ({width, height, rgba()});
@@ -162,6 +166,8 @@ const DuskPage = (() => {
   const padWidth = (columns, key) => columns * key + (columns - 1) * keyGap + 2 * padMargin;
   const padHeight = (key) => padRows * key + (padRows - 1) * keyGap + 2 * padMargin;
   const holds = new Map();  // pointer id -> the held button and its repeat timer
+  const contrast = document.getElementById("contrast");
+  const contrastSize = 24, contrastMargin = 4;  // CSS px, with the keyboard
 
   function place(element, x, y, width, height) {
     element.style.left = x + "px";
@@ -176,9 +182,13 @@ const DuskPage = (() => {
   function layOut() {
     const width = window.innerWidth, height = window.innerHeight;
     if (!touchShown || padInUse) {
-      // Played with the keyboard or a pad: the picture has the whole window.
+      // Played with the keyboard or a pad: the picture has the whole window,
+      // and the look's control a small corner of it, in the bars beside or
+      // above the picture whenever the window is not 4:3.
       controls.className = state.ended ? "ended" : "";
       for (const side of ["left", "top", "width", "height"]) screen.style[side] = "";
+      place(contrast, width - contrastSize - contrastMargin, contrastMargin, contrastSize,
+            contrastSize);
       return { width, height };
     }
     // Pads below the picture (portrait) or beside it (landscape), with room
@@ -209,6 +219,10 @@ const DuskPage = (() => {
                      (height - 2 * padMargin - (padRows - 1) * keyGap) / padRows);
     }
     key = Math.floor(Math.max(keyMin, Math.min(keyMax, key)));
+    // The look's control, a key's size, in the left pad's bottom corner: a
+    // place no key of any question takes (the arrows leave their bottom
+    // row's corners free, the digits their fourth row's).
+    place(contrast, padMargin, height - padMargin - key, key, key);
     controls.className = "shown " + (below ? "below" : "beside") + (state.ended ? " ended" : "");
     controls.style.setProperty("--key", key + "px");
     controls.style.setProperty("--gap", keyGap + "px");
@@ -302,9 +316,15 @@ const DuskPage = (() => {
     if (event.metaKey || event.isComposing || event.key === "Process") return;
     // Every other key is the game's: F1, arrows, Backspace, Tab and the rest
     // must not scroll, go back or open the browser's help.
+    // A screen reader's user on the look's control switches it with Space.
+    if (event.target === contrast && event.key === " ") return;
     event.preventDefault();
     if (event.altKey && event.key === "Enter") {
       if (!event.repeat) toggleFullScreen();
+      return;
+    }
+    if (event.altKey && event.code === "KeyC") {
+      if (!event.repeat) contrast.click();
       return;
     }
     queueKey(event.key, event.ctrlKey, event.altKey, event.repeat, event.timeStamp);
@@ -333,6 +353,20 @@ const DuskPage = (() => {
   // page out, work the first picture does not wait for. Keys reach the game
   // from the window's listener with or without it.
   window.addEventListener("load", () => screen.focus());
+  // The look's control: the host takes the look asked for at its wait, and
+  // the keys go back to the picture.
+  contrast.addEventListener("change", () => {
+    lookAsked = contrast.checked ? 1 : 0;
+    wakeUp();
+    screen.focus();
+  });
+  const screenText = document.getElementById("screen-text");
+  const said = document.getElementById("said");
+  const textRows = [];
+  for (let row = 0; row < 25; ++row)
+    textRows.push(screenText.appendChild(document.createElement("div")));
+  const settingsName = "dusk-keepers.settings";
+  let storeWarned = false;
   if (touchDevice) showTouchControls();
   fitCanvas();
   redraw = false;
@@ -478,7 +512,8 @@ const DuskPage = (() => {
       return what;
     },
     sleep(ms, forKey) {
-      if (keys.length > 0 || padStates.length > 0 || redraw) return Promise.resolve();
+      if (keys.length > 0 || padStates.length > 0 || redraw || lookAsked >= 0)
+        return Promise.resolve();
       state.sleeps += 1;
       state.waitingForKey = forKey;
       return new Promise((resolve) => {
@@ -523,6 +558,47 @@ const DuskPage = (() => {
              now.getMilliseconds() / 1000;
     },
     refreshRate() { return refreshRate; },
+    // ---- For a screen reader and a low-vision player ----
+    mirrorRow(row, text) {
+      if (row < textRows.length) textRows[row].textContent = text;
+    },
+    // The live region's announcement, a line each, in place of what it
+    // held or `after` it: new nodes, which a screen reader says even when
+    // they read as the last ones did.
+    announce(text, after) {
+      const lines = text.split("\n").map((line) => {
+        const element = document.createElement("div");
+        element.textContent = line;
+        return element;
+      });
+      if (after) said.append(...lines); else said.replaceChildren(...lines);
+    },
+    // The player's settings as kept (settings' text), or null: none kept, or
+    // the page may not keep any here.
+    storedSettings() {
+      try {
+        return localStorage.getItem(settingsName);
+      } catch (error) {
+        return null;
+      }
+    },
+    // One item, replaced whole: a reader never sees half of it.
+    storeSettings(text) {
+      try {
+        localStorage.setItem(settingsName, text);
+      } catch (error) {
+        if (!storeWarned) console.warn(`Dusk.Keepers: the settings could not be kept: ${error}`);
+        storeWarned = true;
+      }
+    },
+    showLook(high) {
+      contrast.checked = high;
+    },
+    takeLook() {
+      const asked = lookAsked;
+      lookAsked = -1;
+      return asked;
+    },
     showEndLine(shown, exitCode) {
       state.ended = shown;
       state.exitCode = exitCode;

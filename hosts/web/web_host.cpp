@@ -12,13 +12,17 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/shared/frame_painter.h"
+#include "hosts/shared/listener_keys.h"
 #include "hosts/shared/picture_layout.h"
 #include "hosts/shared/time_of_day.h"
 #include "hosts/web/web_keys.h"
 #include "hosts/web/web_pads.h"
+#include "hosts/web/web_reader.h"
 #include "platform/seam/host.h"
 
 namespace {
@@ -131,6 +135,7 @@ struct PageHost final : platform::Host {
     PixelBuffer area;                     // the frame's enlargement, the canvas's 4:3 area
     const char* shownQuestion = nullptr;  // what the page was last told the game asks
     PagePads pads;
+    PageReader reader;  // the screen's text and the listener's words for a screen reader
 
     double monotonicSeconds() override { return emscripten_get_now() / 1000.0; }
 
@@ -144,10 +149,17 @@ struct PageHost final : platform::Host {
                     std::vector<HostEvent>& events) override {
         const std::size_t before = events.size();
         tellQuestion(reading.asking);
+        reader.at(reading, kind, deadline - monotonicSeconds());
         for (;;) {
             takeKeys(events);
             pads.take(monotonicSeconds(), reading.asking, events);
-            if (events.size() > before) return;
+            reader.takeListenerKeys(events, before, reading);
+            if (events.size() > before) {
+                reader.keysTaken();
+                return;
+            }
+            // A new look is shown at once: the core presents the picture again.
+            if (reader.takeLookChange()) return;
             const double now = monotonicSeconds();
             if (now >= deadline) return;
             // Woken for a held direction's repeat, or the deadline; rounded
@@ -211,13 +223,17 @@ struct PageHost final : platform::Host {
     }
 
     // The queued key-downs as the game's key events, after what the page
-    // asked of the picture.
+    // asked of the picture; a listener's key held down says its words once,
+    // not again at every repeat.
     void takeKeys(std::vector<HostEvent>& events) {
         answerRedraw();
         char keyValue[keyValueCapacity];
-        for (int flags; (flags = duskTakeKey(keyValue, keyValueCapacity)) >= 0;)
-            events.push_back(
-                {HostEvent::Kind::keyDown, keyStringOfPageKey(keyValue, flags & ctrlFlag)});
+        for (int flags; (flags = duskTakeKey(keyValue, keyValueCapacity)) >= 0;) {
+            std::string keyString = keyStringOfPageKey(keyValue, flags & ctrlFlag);
+            const bool listeners = hosts::listenerKeyOf(keyString) != hosts::ListenerKey::none;
+            if (listeners && (flags & repeatFlag) != 0) continue;
+            events.push_back({HostEvent::Kind::keyDown, std::move(keyString)});
+        }
     }
 
     // Waits for a fresh key-down: held keys repeating and keys typed before
@@ -226,6 +242,7 @@ struct PageHost final : platform::Host {
         char keyValue[keyValueCapacity];
         for (;;) {
             answerRedraw();
+            reader.takeLookChange();  // shown from the next run on
             for (int flags; (flags = duskTakeKey(keyValue, keyValueCapacity)) >= 0;)
                 if ((flags & repeatFlag) == 0) return;
             if (pads.takeFreshPress(monotonicSeconds())) return;
@@ -240,6 +257,7 @@ PageHost pageHost;
 
 Session::Session() {
     platform::startRun(pageHost);
+    pageHost.reader.startRun();
 }
 
 int Session::play(int (*game)()) {
@@ -255,6 +273,7 @@ int Session::play(int (*game)()) {
         pageHost.awaitFreshKey();
         duskShowEndLine(0, exitCode);
         platform::startRun(pageHost);
+        pageHost.reader.startRun();
     }
 }
 

@@ -3,11 +3,12 @@
 # WINDOWS_BUILD (target `windows`, `make windows`, not part of the default
 # build), fed by this build's glyph tables, picture files and icon renderer,
 # which run on the build machine. Beside it, the Windows host's plain C++
-# parts (keys, paths, file errors, when the pads are read), built here for their unit tests.
+# parts (keys, paths, file errors, when the pads are read, the voice's text), built here for their unit tests.
 add_library(dusk_win32_portable STATIC ${CMAKE_CURRENT_LIST_DIR}/win32_keys.cpp
                                        ${CMAKE_CURRENT_LIST_DIR}/win32_paths.cpp
                                        ${CMAKE_CURRENT_LIST_DIR}/win32_file_errors.cpp
-                                       ${CMAKE_CURRENT_LIST_DIR}/win32_pad_polling.cpp)
+                                       ${CMAKE_CURRENT_LIST_DIR}/win32_pad_polling.cpp
+                                       ${CMAKE_CURRENT_LIST_DIR}/win32_utterance.cpp)
 dusk_layer(dusk_win32_portable win32)
 target_link_libraries(dusk_win32_portable PUBLIC dusk_host_shared)
 

@@ -15,11 +15,17 @@
 #include <vector>
 
 #include "hosts/shared/frame_painter.h"
+#include "hosts/shared/options.h"
 #include "hosts/shared/picture_layout.h"
 #include "hosts/shared/time_of_day.h"
+#include "hosts/win32/win32_command_line.h"
 #include "hosts/win32/win32_keys.h"
 #include "hosts/win32/win32_pads.h"
+#include "hosts/win32/win32_paths.h"
+#include "hosts/win32/win32_settings_file.h"
+#include "hosts/win32/win32_speech.h"
 #include "hosts/win32/win32_system.h"
+#include "platform/seam/contrast.h"
 #include "platform/seam/host.h"
 
 namespace hosts::win32 {
@@ -66,6 +72,13 @@ bool keyIsDown(int virtualKey) {
     return (GetKeyState(virtualKey) & 0x8000) != 0;
 }
 
+hosts::Options startOptions() {
+    const std::vector<std::string> arguments = commandLineArguments();
+    std::vector<const char*> argv{"dusk-keepers"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    return hosts::parseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
 }  // namespace
 
 struct Session::Window final : platform::Host {
@@ -83,6 +96,7 @@ struct Session::Window final : platform::Host {
     hosts::FramePainter painter;
 
     KeyTranslator keys;
+    SpokenScreen spoken;             // what is said, and the listener's keys
     hosts::win32::Pads pads;         // their keys join the keyboard's
     std::vector<HostEvent> pending;  // keys of the messages handled so far
     bool quitSeen = false;
@@ -97,7 +111,8 @@ struct Session::Window final : platform::Host {
     LARGE_INTEGER counterStart{};
     double counterPeriod = 0;
 
-    Window() {
+    Window(bool speaking, const hosts::Settings& settings, std::u16string settingsFile)
+        : spoken(speaking, settings, std::move(settingsFile)) {
         LARGE_INTEGER frequency{};
         QueryPerformanceFrequency(&frequency);
         QueryPerformanceCounter(&counterStart);
@@ -217,15 +232,18 @@ struct Session::Window final : platform::Host {
     // Sleeps in the message queue until a message comes or the deadline
     // passes, so a game that waits costs no processor time; woken earlier
     // only when the pads are to be read or a held direction repeats.
-    void waitEvents(double deadline, WaitKind, const Reading& reading,
+    void waitEvents(double deadline, WaitKind kind, const Reading& reading,
                     std::vector<HostEvent>& events) override {
         const hosts::GameReads reads = reading.asking == platform::Question::number
                                            ? hosts::GameReads::number
                                            : hosts::GameReads::keys;
+        spoken.heard(reading, kind, deadline - monotonicSeconds());
         for (;;) {
             handleMessages();
             pads.update(monotonicSeconds(), reads, pending);
+            spoken.takeKeys(pending, 0, reading);
             if (!pending.empty() || quitSeen) {
+                spoken.keysCame();
                 events.insert(events.end(), pending.begin(), pending.end());
                 pending.clear();
                 if (quitSeen) events.push_back({HostEvent::Kind::quit, {}});
@@ -241,6 +259,7 @@ struct Session::Window final : platform::Host {
                 timeout =
                     static_cast<DWORD>(std::clamp(std::ceil((wake - now) * 1000.0), 0.0, 1e9));
             }
+            spoken.sleeping();
             MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         }
     }
@@ -439,8 +458,20 @@ struct Session::Window final : platform::Host {
     }
 };
 
-Session::Session() : window(std::make_unique<Window>()) {
+Session::Session() {
+    const hosts::Options options = startOptions();
+    if (options.help) {
+        // No console to print on: the usage in a box, and the program ends.
+        const std::u16string usage = utf16FromUtf8(hosts::usageText());
+        MessageBoxW(nullptr, wide(usage), windowTitle, MB_OK | MB_ICONINFORMATION);
+        ExitProcess(0);
+    }
+    std::u16string file = settingsFile();
+    const hosts::Settings settings = loadSettings(file);
+    window = std::make_unique<Window>(options.speak || settings.speech, settings, std::move(file));
     platform::startRun(*window);
+    if (options.highContrast || settings.highContrast)
+        platform::setLook(platform::Look::highContrast);
 }
 
 // The game has ended by now: nothing reaches the core after the window is gone.

@@ -125,6 +125,10 @@ const std::u16string& programFolder() {
     return folder;
 }
 
+std::string windowsReason(unsigned long error) {
+    return platform::systemReason(static_cast<DWORD>(error));
+}
+
 void showErrorText() {
     // As sentences for the player, which the box wraps itself.
     const std::string sentences = errorSentences(platform::errorText());

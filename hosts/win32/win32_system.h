@@ -15,6 +15,10 @@ const std::u16string& programFolder();
 // written.
 void showErrorText();
 
+// Windows' own words for an error code or a COM result ("Class not
+// registered"), without the closing full stop; the number when it has none.
+std::string windowsReason(unsigned long error);
+
 // Reaches the wide-character Windows calls: char16_t is wchar_t's width there.
 inline const wchar_t* wide(const std::u16string& text) {
     return reinterpret_cast<const wchar_t*>(text.c_str());

@@ -18,4 +18,8 @@ std::vector<std::string> screenTextRows(const DisplayState& display);
 // One code page 437 byte as UTF-8; code 0, which shows nothing, as a blank.
 void appendCp437AsUtf8(std::string& out, unsigned char code);
 
+// One character of the basic plane (every code page 437 character, and the
+// replacement character) as UTF-8.
+void appendUtf8(std::string& out, char32_t u);
+
 }  // namespace platform

@@ -5,18 +5,20 @@ driven with real key presses and read back from screenshots by the same
 driver as the Linux window.
 
     run_wine_e2e.py make-prefix PREFIX
-    run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX [PAD_STAND_INS]
+    run_wine_e2e.py SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX [PAD_STAND_INS [VOICE]]
     run_wine_e2e.py --list
 
 make-prefix makes the Wine prefix that every scenario copies (once per test
 run, the fixture wine.prefix); --list names the scenarios, one a line, for
 the build to declare a test for each. PAD_STAND_INS is the folder of the
-test's XInput stand-in that the pads' scenarios take. Exit code 0 passed, 1 failed, 77 skipped (Wine,
+test's XInput stand-in that the pads' scenarios take, VOICE the recording
+voice that the speech scenarios register. Exit code 0 passed, 1 failed, 77 skipped (Wine,
 Xvfb or the X tools are not installed). The scenarios that the Linux window
 has as well are run_e2e.py's own, run here on the Windows program.
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -33,6 +35,8 @@ from screen_predicates import hero_at as hero_on_the_map_at  # noqa: E402
 from window_driver import (FAILED, PASSED, SKIPPED, Skip, find_window,  # noqa: E402
                            require_tools, stop_signals_raise, verdict)
 from wine_pads import PadPlayer, StandInPads  # noqa: E402
+from wine_voice import (IS_NOT_XML, PURGE_BEFORE_SPEAK, SPEAK_ASYNC,  # noqa: E402
+                        RecordingVoice, unregister_the_voice)
 from wine_driver import (PLAYER_FOLDER, WineSession, make_prefix,  # noqa: E402
                          message_box_texts, wine_environment)
 
@@ -571,6 +575,323 @@ def idle_with_pads(session):
     game.expect_screen("after_right_arrow.txt", 10)
 
 
+# ---- Speech, through the test's recording voice ----
+
+# Every call of the voice: asynchronous (the game never waits for it),
+# purging what is still being said, and never read as markup.
+SPOKEN = SPEAK_ASYNC | PURGE_BEFORE_SPEAK | IS_NOT_XML
+FIRST_MAP_WORDS = "Up: Wall. Down: Floor. Left: Wall. Right: Floor."
+AFTER_RIGHT_WORDS = "Up: Wall. Down: Floor. Left: Floor. Right: Floor."
+
+
+def spoken_row(row):
+    """A row as the listener hears it: a run of four or more of one sign that
+    is neither a letter, a digit nor a blank said once, blanks folded; with a
+    full stop behind it unless it ends with a sign that closes a clause."""
+    said, at = [], 0
+    while at < len(row):
+        run = 1
+        while at + run < len(row) and row[at + run] == row[at]:
+            run += 1
+        sign = row[at]
+        if sign == " ":
+            said.append(" ")
+        else:
+            drawing = not (sign.isascii() and sign.isalnum())
+            said.append(sign * (1 if drawing and run > 3 else run))
+        at += run
+    text = " ".join("".join(said).split())
+    return text if not text or text[-1] in ".!?:;," else text + "."
+
+
+def screen_as_said(shot, mode):
+    """Every row of the screen's text that is not blank, as spoken_row says
+    it; rows where the reading meets a picture's pixels rather than text
+    (read as U+FFFD) are left out."""
+    return [spoken_row(row) for row in shot.rows(mode) if row.strip() and "\ufffd" not in row]
+
+
+def speaking_game(session, args=("--speak",), voice=None):
+    """The recording voice in the prefix, and a new game at its first map."""
+    voice = voice or RecordingVoice(session, session.voice)
+    game = session.start_game(env=voice.environment(), args=args)
+    game.expect_screen("new_game_map.txt", 10)
+    return game, voice
+
+
+def expect_said(voice, what, holds, seconds=10):
+    """The calls that come until holds(calls) is true; fails after `seconds`."""
+    calls = voice.await_calls(seconds, holds)
+    check(calls is not None, f"{what}: the voice heard {voice.calls()[voice.read:]!r}")
+    print(f"{what}: {calls!r}")
+    return calls
+
+
+def expect_silence(voice, what, seconds=1.5):
+    time.sleep(seconds)
+    check(not voice.since(), f"{what}: the voice was asked to speak")
+
+
+def check_every_call(voice):
+    calls = voice.calls()
+    check(calls, "the voice heard nothing")
+    wrong = [call for call in calls if call.flags != SPOKEN]
+    check(not wrong, f"calls without the flags {SPOKEN:#x} (asynchronous, purging, not "
+                     f"markup): {wrong!r}")
+    check(not voice.unexpected(), f"the game called the voice's methods {voice.unexpected()}")
+
+
+def settings_files(session):
+    import glob
+    return glob.glob(os.path.join(session.prefix, "drive_c", "users", "*", "AppData", "Roaming",
+                                  "Dusk.Keepers", "settings"))
+
+
+def settings_text(session):
+    files = settings_files(session)
+    if not files:
+        return None
+    with open(files[0], encoding="utf-8") as settings:
+        return settings.read()
+
+
+@scenario
+def speech_at_each_step(session):
+    # Each screen is one call, its words first, then its rows; each key that
+    # answers the listener is taken by the window and never reaches the game.
+    game, voice = speaking_game(session)
+    first, = expect_said(voice, "the first map", lambda calls: calls)
+    check(first.lines[0] == FIRST_MAP_WORDS, f"the first map's words: {first.lines[:1]!r}")
+    shot = game.take_shot()
+    check(first.lines[1:] == screen_as_said(shot, 10),
+          f"the first map's rows as said: {first.lines[1:]!r}")
+
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    step, = expect_said(voice, "a step", lambda calls: calls)
+    check(step.lines == [AFTER_RIGHT_WORDS, spoken_row(game.last_shot.row(10, 2))],
+          f"a step says the words and the hero's row: {step.lines!r}")
+
+    into_the_first_battle(game)
+    calls = expect_said(voice, "into the first battle",
+                        lambda calls: any(call.text.startswith("A battle!") for call in calls),
+                        seconds=30)
+    start = calls[-1]
+    check(start.lines[0].startswith("A battle!") and "Right arrow: attack" in start.lines[0],
+          f"the battle's start: {start.lines[:1]!r}")
+
+    game.press("Right")
+    check(game.await_shot(20, strike_plays), "the right arrow did not start the attack")
+    shot = game.await_shot(90, attack_over)
+    check(shot, "the attack did not end in the battle or its victory")
+    # The damage is shown in a pause of its own, which a listener hears as
+    # a wait for a key.
+    expect_said(voice, "the attack", lambda calls: any(
+        re.fullmatch(r"[0-9]+ Damage\.", line) for call in calls for line in call.lines),
+        seconds=20)
+    if not battle_waits(shot):
+        game.press("Return")  # from the victory to the map, and into a battle again
+        shot = into_a_battle(game)
+        expect_said(voice, "the next battle", lambda calls: any(
+            call.text.startswith("A battle!") for call in calls), seconds=30)
+
+    game.press("F5")
+    repeat, = expect_said(voice, "the repeat key", lambda calls: calls)
+    shot = game.take_shot()
+    check(repeat.lines[0].startswith("A battle!") and
+          repeat.lines[1:] == screen_as_said(shot, 13),
+          f"the repeat key does not say the words and the whole screen: {repeat.lines!r}, "
+          f"not {screen_as_said(shot, 13)!r}")
+
+    game.press("F6")
+    off, = expect_said(voice, "speech turned off", lambda calls: calls)
+    check(off.lines == ["Speech off."], f"the speech key: {off.lines!r}")
+    game.press("F5")
+    expect_silence(voice, "the repeat key with speech off")
+    game.press("F6")
+    on, = expect_said(voice, "speech turned on", lambda calls: calls)
+    check(on.lines == ["Speech on."], f"the speech key: {on.lines!r}")
+    check(game.await_shot(5, battle_waits), "the listener's keys reached the game")
+
+    game.press("Escape")
+    game.expect_screen("quit_question.txt", 10)
+    quit_question, = expect_said(voice, "the quit question", lambda calls: calls)
+    check(quit_question.lines == ["DO YOU REALLY WANT TO QUIT?", "(y) OR (n)."],
+          f"the quit question: {quit_question.lines!r}")
+    game.press("y")
+    game.expect_exit(5, "y at the quit question")
+    check_every_call(voice)
+    check(game.output() == "", f"standard error: {game.output()!r}")
+    check(settings_text(session) == "speech=on\nhigh-contrast=off\n",
+          f"the speech key's choice kept: {settings_text(session)!r}")
+
+
+@scenario
+def speech_off_unless_asked(session):
+    # Without --speak nothing is said and the voice is not even made; the
+    # speech key turns speech on, and the choice is kept for the next run,
+    # until the key turns it off again.
+    voice = RecordingVoice(session, session.voice)
+    game, _ = speaking_game(session, args=(), voice=voice)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    game.press("F5")
+    expect_silence(voice, "a game without --speak")
+    check(not voice.records(), f"the voice was made: {voice.records()!r}")
+    check(settings_text(session) is None, "a settings file without the speech key")
+    game.press("F6")
+    on, = expect_said(voice, "speech turned on", lambda calls: calls)
+    check(on.lines == ["Speech on."], f"the speech key: {on.lines!r}")
+    game.press("Left")
+    step, = expect_said(voice, "a step with speech on", lambda calls: calls)
+    check(step.lines[0] == FIRST_MAP_WORDS, f"the step's words: {step.lines!r}")
+    game.press("Escape")
+    game.expect_exit(5, "Escape on the map")
+    check(settings_text(session) == "speech=on\nhigh-contrast=off\n",
+          f"the settings after speech was turned on: {settings_text(session)!r}")
+
+    game, _ = speaking_game(session, args=(), voice=voice)
+    again, = expect_said(voice, "the next run, remembered", lambda calls: calls)
+    check(again.lines[0] == FIRST_MAP_WORDS, f"the next run's first words: {again.lines[:1]!r}")
+    game.press("F6")
+    expect_said(voice, "speech turned off", lambda calls: calls)
+    game.press("Escape")
+    game.expect_exit(5, "Escape on the map")
+    check(settings_text(session) == "speech=off\nhigh-contrast=off\n",
+          f"the settings after speech was turned off: {settings_text(session)!r}")
+
+    game, _ = speaking_game(session, args=(), voice=voice)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    expect_silence(voice, "the run after speech was turned off")
+    game.press("Escape")
+    game.expect_exit(5, "Escape on the map")
+    check_every_call(voice)
+
+
+@scenario
+def speech_without_a_voice(session):
+    # Windows without a voice: one warning line says why, the first time
+    # speech is wanted and never again; the game plays on.
+    unregister_the_voice(session)
+    game = session.start_game(args=("--speak",))
+    game.expect_screen("new_game_map.txt", 10)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+    game.press("F5", "F6", "F6", "Left")
+    check(game.await_shot(10, hero_on_the_map_at(2, 2)), "the game did not play on")
+    lines = game.output().splitlines()
+    print(f"standard error: {lines!r}")
+    check(len(lines) == 1 and lines[0].startswith("dusk-keepers: warning: no speech: ") and
+          lines[0].endswith("; the game plays on without it"),
+          f"not one warning line that says why there is no speech: {lines!r}")
+    game.press("Escape")
+    game.expect_exit(5, "Escape on the map")
+
+
+@scenario
+def play_with_speech(session):
+    # The zip's "Play with speech.exe" starts the game beside it with speech
+    # on, and ends; the game's window plays on its own.
+    voice = RecordingVoice(session, session.voice)
+    env = voice.environment(wine_environment(session.prefix))
+    env["DISPLAY"] = session.display()
+    env["WINEDLLOVERRIDES"] = "mscoree,mshtml="
+    started = subprocess.run(["wine", os.path.join(session.game_folder, "Play with speech.exe")],
+                             cwd=session.started_from, env=env, timeout=60,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    check(started.returncode == 0, f"Play with speech.exe ended with {started.returncode}")
+    first, = expect_said(voice, "the game it started", lambda calls: calls, seconds=20)
+    check(first.lines[0] == FIRST_MAP_WORDS, f"the first words: {first.lines[:1]!r}")
+    check_every_call(voice)
+
+
+@scenario
+def unreadable_settings(session):
+    # A settings file that makes no sense, or a folder in its place: one
+    # warning line each, and the game starts as without one, speech off.
+    folder = os.path.join(session.prefix, "drive_c", "users", os.environ.get("USER", "root"),
+                          "AppData", "Roaming", "Dusk.Keepers")
+    os.makedirs(folder, exist_ok=True)
+    file = os.path.join(folder, "settings")
+    where = "C:\\users\\" + os.environ.get("USER", "root") + \
+        "\\AppData\\Roaming\\Dusk.Keepers\\settings"
+    voice = RecordingVoice(session, session.voice)
+    cases = [("speech=yes\n", "line 1 is not name=on or name=off"), (None, "it cannot be read")]
+    for text, why in cases:
+        if text is None:
+            os.unlink(file)
+            os.mkdir(file)
+        else:
+            with open(file, "w") as settings:
+                settings.write(text)
+        game, _ = speaking_game(session, args=(), voice=voice)
+        game.press("Right")
+        game.expect_screen("after_right_arrow.txt", 10)
+        lines = game.output().splitlines()
+        check(lines == [f"dusk-keepers: ignoring the settings file {where}: {why}"],
+              f"standard error with the settings {text!r}: {lines!r}")
+        expect_silence(voice, f"the settings {text!r}", seconds=0.5)
+        game.press("Escape")
+        game.expect_exit(5, "Escape on the map")
+
+
+def battle_colours(shot):
+    """The colours of the picture's pixels in the window, as 0xRRGGBB."""
+    from window_driver import read_ppm
+    width, height, rgb = read_ppm(shot.path)
+    x0, y0, w, h = shot.area
+    colours = set()
+    for y in range(max(0, y0), min(height, y0 + h), 3):
+        row = rgb[(y * width + x0) * 3:(y * width + x0 + w) * 3]
+        colours.update(int.from_bytes(row[i:i + 3], "big") for i in range(0, len(row), 9))
+    return colours
+
+
+HOODED_RED = 0xAA0000
+
+
+@scenario
+def high_contrast(session):
+    # --high-contrast shows the battle's hooded enemy, dark red on black in
+    # the machine's colours, in one that stands out; the plain game keeps it.
+    for args, shown in (((), True), (("--high-contrast",), False)):
+        game = session.start_game(args=args)
+        game.expect_screen("new_game_map.txt", 10)
+        shot = into_the_first_battle(game)
+        colours = battle_colours(shot)
+        check((HOODED_RED in colours) == shown,
+              f"with {args or 'no options'} the enemy's {HOODED_RED:#08x} is "
+              f"{'not ' if shown else ''}shown")
+        game.press("Escape")
+        game.expect_screen("quit_question.txt", 10)
+        game.press("y")
+        game.expect_exit(5, "y at the quit question")
+
+
+@scenario
+def idle_at_the_map_speaking(session):
+    # Speech costs nothing while the game waits: the same figures at the map
+    # with speech on as with it turned off.
+    game, voice = speaking_game(session)
+    expect_said(voice, "the first map", lambda calls: calls)
+    figures = {}
+    for what in ("speech on", "speech off"):
+        switches = voluntary_switches(game.pid)
+        spent, beside, _ = idle_cpu_seconds(session, game.pid, IDLE_SECONDS)
+        figures[what] = (spent, beside, voluntary_switches(game.pid) - switches)
+        print(f"at the map over {IDLE_SECONDS} s, {what}: the game {spent:.2f} s of CPU, "
+              f"{figures[what][2]} wake-ups over {IDLE_SECONDS + 1} s; Wine and X beside it "
+              f"{beside:.2f} s")
+        check(spent <= GAME_CPU_LIMIT and spent + beside <= ALL_CPU_LIMIT,
+              f"the idle map with {what} cost {spent:.2f} s, and {beside:.2f} s beside it")
+        if what == "speech on":
+            game.press("F6")
+            expect_said(voice, "speech turned off", lambda calls: calls)
+    game.press("Right")
+    game.expect_screen("after_right_arrow.txt", 10)
+
+
 def main(argv):
     sys.stdout.reconfigure(line_buffering=True)
     if argv == ["--list"]:
@@ -585,14 +906,15 @@ def main(argv):
         except Skip as skip:
             print(f"SKIPPED: {skip}")
             return SKIPPED
-    if len(argv) not in (5, 6) or argv[0] not in SCENARIOS:
+    if len(argv) not in (5, 6, 7) or argv[0] not in SCENARIOS:
         print(f"usage: {os.path.basename(sys.argv[0])} make-prefix PREFIX\n"
               f"       {os.path.basename(sys.argv[0])} SCENARIO ZIP SCREEN_TOOL EXPECTED_DIR PREFIX "
-              "[PAD_STAND_INS]")
+              "[PAD_STAND_INS [VOICE]]")
         print("scenarios: " + " ".join(SCENARIOS))
         return FAILED
     name, release_zip, screen_tool, expected_dir, prefix = argv[:5]
-    pad_stand_ins = argv[5] if len(argv) == 6 else None
+    pad_stand_ins = argv[5] if len(argv) >= 6 else None
+    voice = argv[6] if len(argv) == 7 else None
     if not os.path.isfile(release_zip):
         print(f"SKIPPED: no {release_zip} (make windows builds it)")
         return SKIPPED
@@ -601,6 +923,7 @@ def main(argv):
             with WineSession(release_zip, screen_tool, expected_dir, prefix,
                              SCREEN_SIZES.get(name, "1280x1024x24")) as session:
                 session.pad_stand_ins = pad_stand_ins
+                session.voice = voice
                 return verdict(session, lambda: SCENARIOS[name](session), name)
         except Skip as skip:
             print(f"SKIPPED: {skip}")

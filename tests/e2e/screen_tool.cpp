@@ -15,6 +15,14 @@
 //       showed the mode-10 screen of EXPECTED.txt; then waits for the program
 //       to end and reports its exit code. EXPECTED.txt "-" awaits no screen:
 //       the first picture that is not black counts as the map.
+//   dusk-e2e-screen watch WINDOW_ID ROW
+//       Times what reaches the pixels of the mode-10 text row ROW (0-24) of
+//       the window, one line of standard input a step:
+//       "key KEYSYM" presses and lets go the key on the X server's keyboard
+//       and prints the seconds from the press to the row's first change;
+//       "change" prints "ready", then the monotonic clock's seconds at the
+//       row's first change, for an input given by the caller after "ready".
+//       Either prints "none" when nothing changes within 2 s.
 //
 // The decoder knows nothing of the program's drawing code: it finds the 4:3
 // area in the window itself, samples the centre of each source pixel of the
@@ -23,7 +31,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -231,9 +241,83 @@ int timeStartUp(const char* expectedPath, const char* program) {
     return mapAt < 0 ? 1 : 0;
 }
 
+// ---- Timing what reaches the pixels ----
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The bytes of one band of a window, grabbed again and again; a band of a
+// text row is small enough to grab every few tenths of a millisecond.
+struct Band {
+    Display* display;
+    Window window;
+    int y = 0, width = 0, height = 0;
+
+    std::string grab() const {
+        XImage* image = XGetImage(display, window, 0, y, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        if (image == nullptr) return {};
+        std::string bytes(image->data, static_cast<std::size_t>(image->bytes_per_line) * height);
+        XDestroyImage(image);
+        return bytes;
+    }
+    // The monotonic seconds when the band first differs from `before`; -1 after 2 s.
+    double changeFrom(const std::string& before) const {
+        const double until = monotonicSeconds() + 2;
+        while (monotonicSeconds() < until) {
+            if (grab() != before) return monotonicSeconds();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        return -1;
+    }
+};
+
+int watchRow(const char* windowId, const char* rowText) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::cerr << "cannot open the display\n";
+        return 2;
+    }
+    const Window window = std::strtoul(windowId, nullptr, 0);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return 2;
+    const Rect area = fourByThree({0, 0, attributes.width, attributes.height});
+    const int row = std::atoi(rowText), rows = 25;
+    const Band band{display, window, area.y + row * area.height / rows, attributes.width,
+                    area.height / rows};
+    auto answer = [](double at) {
+        if (at < 0)
+            std::printf("none\n");
+        else
+            std::printf("%.6f\n", at);
+        std::fflush(stdout);
+    };
+    for (std::string line; std::getline(std::cin, line);) {
+        const std::string before = band.grab();
+        if (line.rfind("key ", 0) == 0) {
+            const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(line.c_str() + 4));
+            const double pressed = monotonicSeconds();
+            XTestFakeKeyEvent(display, code, True, CurrentTime);
+            XTestFakeKeyEvent(display, code, False, CurrentTime);
+            XFlush(display);
+            const double changed = band.changeFrom(before);
+            answer(changed < 0 ? -1 : changed - pressed);
+        } else if (line == "change") {
+            std::printf("ready\n");
+            std::fflush(stdout);
+            answer(band.changeFrom(before));
+        }
+    }
+    XCloseDisplay(display);
+    return 0;
+}
+
 int usage() {
     std::cerr << "usage: dusk-e2e-screen decode 0|10|13 SHOT.ppm [X Y W H] | close WINDOW_ID |"
-                 " start-up EXPECTED.txt PROGRAM\n";
+                 " start-up EXPECTED.txt PROGRAM | watch WINDOW_ID ROW\n";
     return 2;
 }
 
@@ -260,5 +344,6 @@ int main(int argc, char** argv) {
     if (command == "decode") return decode(argc, argv);
     if (command == "close" && argc == 3) return closeWindow(argv[2]);
     if (command == "start-up" && argc == 4) return timeStartUp(argv[2], argv[3]);
+    if (command == "watch" && argc == 4) return watchRow(argv[2], argv[3]);
     return usage();
 }

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace test {
 
@@ -11,8 +13,12 @@ namespace {
 Display* connection = nullptr;  // the test's own, beside the window library's
 Window gameWindow = 0;
 
-void setFocus(Window window, int revertTo) {
+void connect() {
     if (connection == nullptr) connection = XOpenDisplay(nullptr);
+}
+
+void setFocus(Window window, int revertTo) {
+    connect();
     if (connection == nullptr) return;
     XSetInputFocus(connection, window, revertTo, CurrentTime);
     XSync(connection, False);
@@ -39,6 +45,14 @@ void focusGameWindow() {
 
 void takeFocusAway() {
     setFocus(None, RevertToNone);
+}
+
+void pressRightArrow(bool down) {
+    connect();
+    if (connection == nullptr) return;
+    XTestFakeKeyEvent(connection, XKeysymToKeycode(connection, XK_Right), down ? True : False,
+                      CurrentTime);
+    XFlush(connection);
 }
 
 }  // namespace test

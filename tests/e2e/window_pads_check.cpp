@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -25,9 +28,9 @@
 #include "hosts/window/window_device_watch.h"
 #include "hosts/window/window_host.h"
 #include "hosts/window/window_pads.h"
+#include "platform/input_number.h"
 #include "platform/internal/core.h"
 #include "platform/internal/host_waits.h"
-#include "platform/input_number.h"
 #include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "tests/e2e/window_focus.h"
@@ -288,6 +291,56 @@ TEST_F(PadWindow, NotReadWhileTheWindowIsAwayAndAt60ASecondAtMostWhenFocused) {
     EXPECT_LE(away.wakeUps, 5) << "nothing reads the pads while the window is away";
     EXPECT_LE(focused.wakeUps, seconds * hosts::window::padReadsPerSecond + 15)
         << "at most 60 readings a second";
+}
+
+// Seconds from a step's input to the return of the present that shows it, as
+// the map steps: the wait for a key ends, the step is drawn, the picture is
+// presented. Each step waits a while of its own before, so that its press
+// falls anywhere between two readings of the pads.
+double toThePresentOfItsStep(const std::function<void(bool)>& press, int step) {
+    pass(0.03 + 0.003 * (step % 17));
+    const std::uint64_t keyDowns = platform::core().keyboard.keyDowns;
+    const double pressed = now();
+    press(true);
+    platform::idleUntil(pressed + 1.0, platform::WaitKind::forKey, keyDowns);
+    const std::string got = platform::inkey();
+    platform::locate(12, 2 + step % 70);
+    platform::printText(got == key::right ? ">" : "?");
+    platform::presentIfChanged();
+    const double shown = now();
+    press(false);
+    return got == key::right ? shown - pressed : -1.0;
+}
+
+std::string medianAndRange(std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    char text[80];
+    std::snprintf(text, sizeof text, "%.2f ms (%.2f-%.2f)", 1000 * seconds[seconds.size() / 2],
+                  1000 * seconds.front(), 1000 * seconds.back());
+    return text;
+}
+
+// Not a check: what PAD_LATENCY_STEPS steps each of a pad's D-pad and of the
+// keyboard's Right arrow take to their present, taken in turn in one run
+// (tools/measure_pads.py). Skipped without the variable.
+TEST_F(PadWindow, FromAButtonOrAKeyToThePresentOfItsStep) {
+    const char* asked = std::getenv("PAD_LATENCY_STEPS");
+    if (asked == nullptr) GTEST_SKIP() << "PAD_LATENCY_STEPS gives the number of steps to time";
+    const int steps = std::atoi(asked);
+    VirtualPad pad;
+    open();
+    const auto button = [&](bool down) { pad.set(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, down); };
+    std::vector<double> byPad, byKey;
+    for (int step = 0; step < 2 * steps; ++step) {
+        const double seconds = step % 2 == 0 ? toThePresentOfItsStep(button, step)
+                                             : toThePresentOfItsStep(test::pressRightArrow, step);
+        ASSERT_GE(seconds, 0.0) << "step " << step << " brought no Right arrow";
+        (step % 2 == 0 ? byPad : byKey).push_back(seconds);
+    }
+    std::printf(
+        "from the input to the present of its step, median (min-max) of %d: "
+        "the pad %s, the key %s\n",
+        steps, medianAndRange(byPad).c_str(), medianAndRange(byKey).c_str());
 }
 
 // The device watch, on a folder of the test's own: a device made there, or

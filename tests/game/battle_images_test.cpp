@@ -97,6 +97,22 @@ TEST_P(BattleImages, AreTheirTablesCapturedWithABlackTopRowAndLeftColumn) {
     EXPECT_EQ(used, c.colours);
 }
 
+// A new game makes the images without the screen: the same bytes as the
+// plotted capture above, and the screen, its mode and its version left as
+// they were.
+TEST_P(BattleImages, AreMadeStraightFromTheTablesAsTheyAreCaptured) {
+    const ImageCase& c = GetParam();
+    const game::Image captured = game::state.*c.image;
+    game::state = game::GameState{};
+    platform::pset(5, 5, 12);
+    const std::uint64_t version = platform::core().display.version;
+    game::makeBattleImages();
+    EXPECT_EQ(game::state.*c.image, captured);
+    EXPECT_EQ(platform::core().display.version, version) << "nothing drawn";
+    EXPECT_EQ(platform::core().display.mode, 13);
+    EXPECT_EQ(pixelAt(5, 5), 12);
+}
+
 INSTANTIATE_TEST_SUITE_P(All, BattleImages, ::testing::ValuesIn(imageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,10 +4,12 @@ read as Windows loads it:
 
     windows_zip_test.py ZIP
 
-- one folder named after the release, holding the program, the three picture
-  files, README.txt and LICENCES.txt, and nothing else;
-- the program is a 64-bit GUI program that imports only libraries every
-  Windows has (statically linked: no DLL beside it), stripped of symbols;
+- one folder named after the release, holding the program, "Play with
+  speech.exe", the three picture files, README.txt and LICENCES.txt, and
+  nothing else;
+- the program and the launcher are 64-bit GUI programs that import only
+  libraries every Windows has (statically linked: no DLL beside them; the
+  voice comes through COM, ole32), stripped of symbols;
 - its resources hold the Ω icon, the version information with the release's
   version, and the manifest that declares per-monitor DPI awareness.
 
@@ -20,7 +22,9 @@ import struct
 import sys
 import zipfile
 
-SYSTEM_LIBRARIES = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "winmm.dll"}
+SYSTEM_LIBRARIES = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "winmm.dll",
+                    "ole32.dll", "shell32.dll"}
+LAUNCHER = "Play with speech.exe"
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 failures = []
 
@@ -98,6 +102,20 @@ class Program:
         return tree
 
 
+def check_windows_program(program, name):
+    """A 64-bit GUI program, stripped, importing only Windows' own libraries;
+    returns the libraries it imports."""
+    check(program.machine == 0x8664 and program.magic == 0x20B, f"{name}: not a 64-bit x86 program")
+    check(program.subsystem == 2, f"{name}: subsystem {program.subsystem}, not a GUI program (2)")
+    imported = {library.lower() for library in program.imports()}
+    check(imported <= SYSTEM_LIBRARIES, f"{name} imports libraries that Windows does not have: "
+                                        f"{sorted(imported - SYSTEM_LIBRARIES)}")
+    check(program.symbol_count == 0, f"{name}: not stripped: {program.symbol_count} symbols")
+    check(not any(section.startswith(".debug") for section, *_ in program.sections),
+          f"{name}: not stripped: it has debug sections")
+    return imported
+
+
 def main(argv):
     zip_path = argv[0]
     if not os.path.isfile(zip_path):
@@ -108,10 +126,12 @@ def main(argv):
     with zipfile.ZipFile(zip_path) as archive:
         names = sorted(archive.namelist())
         expected = sorted([f"{release}/"] + [f"{release}/{name}" for name in (
-            "dusk-keepers.exe", "sword.gfx", "sheild.gfx", "magic.gfx", "README.txt",
+            "dusk-keepers.exe", LAUNCHER, "sword.gfx", "sheild.gfx", "magic.gfx", "README.txt",
             "LICENCES.txt")])
         check(names == expected, f"the zip holds {names}, not {expected}")
         program_data = archive.read(f"{release}/dusk-keepers.exe")
+        launcher_data = archive.read(f"{release}/{LAUNCHER}") if \
+            f"{release}/{LAUNCHER}" in names else None
         readme = archive.read(f"{release}/README.txt").decode()
         licences = archive.read(f"{release}/LICENCES.txt").decode()
     check("\r\n" in readme and "\n" not in readme.replace("\r\n", ""),
@@ -122,14 +142,11 @@ def main(argv):
           "LICENCES.txt lacks the MIT or the CC BY-SA 4.0 licence")
 
     program = Program(program_data)
-    check(program.machine == 0x8664 and program.magic == 0x20B, "not a 64-bit x86 program")
-    check(program.subsystem == 2, f"subsystem {program.subsystem}, not a GUI program (2)")
-    imported = {name.lower() for name in program.imports()}
-    check(imported <= SYSTEM_LIBRARIES,
-          f"imports libraries that Windows does not have: {sorted(imported - SYSTEM_LIBRARIES)}")
-    check(program.symbol_count == 0, f"not stripped: {program.symbol_count} symbols")
-    check(not any(name.startswith(".debug") for name, *_ in program.sections),
-          "not stripped: it has debug sections")
+    imported = check_windows_program(program, "dusk-keepers.exe")
+    if launcher_data is not None:
+        launcher = Program(launcher_data)
+        check_windows_program(launcher, LAUNCHER)
+        check(RT_GROUP_ICON in launcher.resources(), f"{LAUNCHER} has no icon")
 
     resources = program.resources()
     check(RT_ICON in resources and RT_GROUP_ICON in resources, "no icon among the resources")

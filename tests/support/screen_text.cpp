@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/cp437.h"
+#include "platform/internal/text_rows.h"
 #include "platform/seam/glyphs.h"
 
 namespace test {
@@ -40,19 +41,6 @@ std::map<CellBits, int> glyphCodes(const TextMode& mode) {
     return codes;
 }
 
-void appendUtf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out += static_cast<char>(u);
-    } else if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 }  // namespace
 
 const TextMode* textModeNamed(std::string_view number) {
@@ -85,7 +73,7 @@ std::string readCells(const TextMode& mode, const std::function<bool(int, int)>&
                 u = found->second == 0
                         ? U' '
                         : platform::cp437ToUnicode[static_cast<std::size_t>(found->second)];
-            appendUtf8(line, u);
+            platform::appendUtf8(line, u);
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         text += line;

@@ -7,7 +7,8 @@ decoded with the same glyphs the game draws with.
     browser_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
 CASE is one of play_from_file, play_from_server, checked_waits, compiled_asynchronously,
-same_frames, missing_picture, bad_input, quit_to_credits, measured_load_stages. Exit code 0
+same_frames, missing_picture, bad_input, quit_to_credits, measured_load_stages, listened_play,
+high_contrast. Exit code 0
 passed, 1 failed, 77 skipped (Chromium is not installed)."""
 import argparse
 import base64
@@ -15,7 +16,9 @@ import contextlib
 import functools
 import http.server
 import io
+import json
 import os
+import re
 import shutil
 import socketserver
 import subprocess
@@ -27,8 +30,8 @@ import time
 sys.dont_write_bytecode = True  # no compiled copy left in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from screen_predicates import (BATTLE_MODE, FIRST_BATTLE_ROLL, MAP_MODE, at,  # noqa: E402
-                               battle_waits, battle_waits_with_mp, hero_at, key_groups,
-                               magic_menu_of_level_1)
+                               battle_waits, battle_waits_with_mp, hero_at, hero_on_map,
+                               key_groups, magic_menu_of_level_1, victory)
 
 # Debian's places; the build passes its own (DUSK_CHROMIUM, DUSK_CHROMEDRIVER).
 CHROMIUM = "/usr/bin/chromium"
@@ -39,7 +42,7 @@ CHROMEDRIVER = "/usr/bin/chromedriver"
 NAMED_KEYS = {
     "ArrowUp": ("ArrowUp", 38), "ArrowDown": ("ArrowDown", 40),
     "ArrowLeft": ("ArrowLeft", 37), "ArrowRight": ("ArrowRight", 39),
-    "F1": ("F1", 112), "Escape": ("Escape", 27), "Enter": ("Enter", 13),
+    "F1": ("F1", 112), "F5": ("F5", 116), "F6": ("F6", 117), "Escape": ("Escape", 27), "Enter": ("Enter", 13),
     "Backspace": ("Backspace", 8), "Tab": ("Tab", 9), "Shift": ("ShiftLeft", 16),
 }
 
@@ -155,10 +158,11 @@ def rgb_frame(got):
 class Page:
     """One Chromium with the page loaded; keys in, frames and text out."""
 
-    def __init__(self, url, frames_tool, work, before_load=None, device=None):
+    def __init__(self, url, frames_tool, work, before_load=None, device=None, cpu_throttle=None):
         """`before_load`: a script, or a list of them, run in the page before
         its own. `device`: the DevTools protocol's device metrics to load the
-        page under (a phone or a tablet), with touch; None for the desktop."""
+        page under (a phone or a tablet), with touch; None for the desktop.
+        `cpu_throttle`: how many times slower the page's processor runs."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -182,6 +186,8 @@ class Page:
                                         {"source": script})
         if device is not None:
             self.emulate(device)
+        if cpu_throttle is not None:
+            self.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": cpu_throttle})
         self.driver.get(url)
 
     def emulate(self, device):
@@ -299,6 +305,140 @@ class Page:
             time.sleep(0.05)
         raise Failure(f"the page did not show {what} within {timeout} s; it shows:\n" +
                       "\n".join(rows))
+
+
+# ---- What a screen reader finds ----
+
+def collapsed(text):
+    """Text as the accessibility tree gives it: runs of blanks one space."""
+    return " ".join(text.split())
+
+
+def reads_as_canvas(text, canvas_row, graphics):
+    """Whether a row's text (collapsed) is what the canvas's row reads, where
+    cells that are no glyph (a picture drawn over them) may hold anything, and
+    in the graphics mode also cells a picture lights whole (they read as a
+    full block)."""
+    pictures = "[\ufffd\u2588]+" if graphics else "\ufffd+"
+    parts = [re.escape(collapsed(part)) for part in re.split(pictures, canvas_row)]
+    return re.fullmatch(r"\s*" + ".*".join(parts) + r"\s*", collapsed(text)) is not None
+
+
+class Listener:
+    """A game played one key at a time on a page, and what a screen reader
+    finds there at each rest, from the DevTools protocol's accessibility
+    tree: the canvas an image with a name, the mirror's rows, which must be
+    the rows read from the canvas, and the polite live region's lines, which
+    must be what the desktop build's core says at the same rests with the
+    same keys (dusk-web-frames listen)."""
+
+    def __init__(self, page):
+        self.page = page
+        self.keys = []  # the key values given so far
+        self.rests = []  # at each rest: (what led there, the rows on the canvas, the live region)
+        self.elements = None
+        self.look("the start")
+
+    def backend_ids(self, selector):
+        driver = self.page.driver
+        root = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+        found = driver.execute_cdp_cmd("DOM.querySelectorAll", {"nodeId": root, "selector": selector})
+        return [driver.execute_cdp_cmd("DOM.describeNode", {"nodeId": n})["node"]["backendNodeId"]
+                for n in found["nodeIds"]]
+
+    def tree(self):
+        """The canvas's node, the mirror's rows' texts and the live region's
+        node with its lines."""
+        if self.elements is None:
+            said = self.backend_ids("#said")
+            check(len(said) == 1, "the page has no live region #said")
+            self.elements = (self.backend_ids("#screen")[0], self.backend_ids("#screen-text > div"),
+                             said[0])
+        canvas, rows, said = self.elements
+        nodes = self.page.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {n["nodeId"]: n for n in nodes}
+        by_element = {n["backendDOMNodeId"]: n for n in nodes if "backendDOMNodeId" in n}
+
+        def text(node):
+            if node is None:
+                return ""
+            if node.get("role", {}).get("value") == "StaticText":
+                return node.get("name", {}).get("value", "")
+            return collapsed(" ".join(text(by_id.get(c)) for c in node.get("childIds", [])))
+
+        region = by_element.get(said)
+        lines = [text(by_id.get(c)) for c in region.get("childIds", [])] if region else None
+        return by_element.get(canvas), [text(by_element.get(r)) for r in rows], region, lines
+
+    def look(self, what):
+        canvas, mirror, region, lines = self.tree()
+        frame = self.page.frame()
+        shown = self.page.text(frame)
+        graphics = frame.mode == BATTLE_MODE
+        check(canvas is not None and canvas["role"]["value"] == "image" and
+              canvas.get("name", {}).get("value") == "Dusk.Keepers",
+              f"{what}: the canvas is not an image named Dusk.Keepers: {canvas}")
+        check(len(mirror) == 25, f"{what}: the mirror has {len(mirror)} rows, not 25")
+        wrong = [(i, m, collapsed(r)) for i, (m, r) in enumerate(zip(mirror, shown))
+                 if not reads_as_canvas(m, r, graphics)]
+        check(not wrong, f"{what}: the mirror's rows differ from the canvas's (row, mirror, "
+              f"canvas): {wrong[:3]}")
+        polite = region and any(p["name"] == "live" and p["value"]["value"] == "polite"
+                                for p in region.get("properties", []))
+        check(polite, f"{what}: the live region is not polite: {region}")
+        self.rests.append((what, shown, graphics, mirror, lines))
+
+    def press(self, key, send=None):
+        """Gives the game `key` (by `send`, a tap, or as a key press) and
+        looks again once the page has taken it and come to rest."""
+        taken = self.page.driver.execute_script("return window.duskKeepers.keysTaken")
+        (send or (lambda: self.page.press(key)))()
+        deadline = time.monotonic() + 10
+        while self.page.driver.execute_script("return window.duskKeepers.keysTaken") == taken:
+            check(time.monotonic() < deadline, f"the page did not take {key}")
+            time.sleep(0.02)
+        self.page.settle()
+        self.keys.append(key)
+        self.look(f"after {len(self.keys)} keys ({' '.join(self.keys[-3:])})")
+        return self.rests[-1][1]
+
+    def said(self):
+        return self.rests[-1][4]
+
+    def check_unseen(self):
+        """The mirror and the live region show nothing: the page looks the
+        same to the pixel without them."""
+        driver = self.page.driver
+        shown = driver.get_screenshot_as_png()
+        hide = "for (const id of ['screen-text', 'said']) document.getElementById(id).style.display = "
+        driver.execute_script(hide + "'none'")
+        try:
+            check(driver.get_screenshot_as_png() == shown,
+                  "the mirror or the live region changes what the page shows")
+        finally:
+            driver.execute_script(hide + "''")
+
+    def check_against_the_desktop(self):
+        listened = subprocess.run([self.page.frames_tool, "listen", *self.keys],
+                                  capture_output=True, text=True)
+        check(listened.returncode == 0, f"the desktop build did not play the keys: "
+                                        f"{listened.stderr.strip()}")
+        desktop = json.loads(listened.stdout)
+        check(len(desktop) == len(self.rests), f"{len(self.rests)} rests on the page, "
+              f"{len(desktop)} in the desktop build")
+        for (what, rows, graphics, mirror, lines), rest in zip(self.rests, desktop):
+            check(len(rest["rows"]) == 25 and
+                  all(reads_as_canvas(d, r, graphics) for d, r in zip(rest["rows"], rows)),
+                  f"{what}: the page shows other rows than the desktop build:\n" +
+                  "\n".join(rows) + "\n---\n" + "\n".join(rest["rows"]))
+            # Where pictures hide cells from the canvas, the desktop's kept text says them.
+            check(mirror == [collapsed(r) for r in rest["rows"]],
+                  f"{what}: the mirror's rows are not the desktop build's text: {mirror}")
+            expected = [collapsed(line) for line in rest["said"]]
+            check(lines == expected, f"{what}: the live region holds {lines}, the desktop build "
+                  f"says {expected}")
+        print(f"{len(self.rests)} rests of {len(self.keys)} keys: the mirror is the canvas's text, "
+              "the live region what the desktop build says")
 
 
 # ---- What the screens look like ----
@@ -826,25 +966,191 @@ def quit_to_credits(args, work):
     run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body)
 
 
+def listened_play(args, work):
+    """A whole game by keys, one at a time, with what a screen reader finds
+    looked at at every rest: map steps, the listener's keys, the help page,
+    a battle with magic typed, the quit question answered n, flights and a
+    victory. The clock stands at noon, so the desktop build plays the same
+    battles."""
+    def body(page, expected_dir):
+        listener = Listener(page)
+        check(listener.said()[:1] == ["Up: Wall. Down: Floor. Left: Wall. Right: Floor."],
+              f"the new game's first words are not what lies around the hero: {listener.said()}")
+        listener.press("ArrowRight")
+        listener.check_unseen()
+        listener.press("ArrowUp")  # a bump: the map and its words again
+        listener.press("F5")
+        check(len(listener.said()) > 20, f"F5 did not say the whole map: {listener.said()}")
+        listener.press("F1")
+        listener.press("x")
+        for _ in range(FIRST_BATTLE_ROLL + 2):
+            rows = listener.press("x")
+            if battle_waits(rows):
+                break
+        check(battle_waits(rows), "no battle by the 36th roll")
+        for key in ["ArrowUp", "2", "Backspace", "1", "Enter", "Escape", "n", "F5", "F6"]:
+            rows = listener.press(key)
+        check(listener.said() == ["Speech off."], f"F6 did not say speech is off: {listener.said()}")
+        rows = listener.press("ArrowDown")
+        check(listener.said() == ["Speech off."], f"the live region spoke while off: {listener.said()}")
+        listener.press("F5")
+        check(listener.said() == ["Speech off."], f"F5 spoke while off: {listener.said()}")
+        listener.press("F6")
+        check(listener.said() == ["Speech on."], f"F6 did not say speech is on: {listener.said()}")
+        for _ in range(20):
+            if page.frame().mode == MAP_MODE and hero_on_map(rows):
+                break
+            rows = listener.press("ArrowDown")
+        for _ in range(100):
+            if page.frame().mode != MAP_MODE:
+                break
+            rows = listener.press("x")
+        for _ in range(20):
+            if not battle_waits(rows):
+                break
+            rows = listener.press("ArrowRight")
+        check(victory(rows), "the attacks did not win the battle:\n" + "\n".join(rows))
+        for _ in range(5):
+            if page.frame().mode == MAP_MODE:
+                break
+            rows = listener.press("Enter")
+        check(hero_on_map(rows), "the victory did not come back to the map")
+        listener.check_against_the_desktop()
+        check_idle(page)
+
+    run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body,
+             before_load=CLOCK_AT_NOON)
+
+
+SETTINGS = "return localStorage.getItem('dusk-keepers.settings')"
+# The look's control: whether it is checked, and its box in CSS pixels.
+CONTRAST_CONTROL = """
+const c = document.getElementById("contrast"), r = c.getBoundingClientRect();
+return {checked: c.checked, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+        view: [innerWidth, innerHeight]};
+"""
+
+
+def desktop_frame(frames_tool, work, keys, high_contrast):
+    """The desktop build's frame at rest after `keys`, in the look asked for."""
+    path = os.path.join(work, "look.ppm")
+    played = subprocess.run([frames_tool, "play", *(["--high-contrast"] if high_contrast else []),
+                             path, *keys], capture_output=True, text=True)
+    check(played.returncode == 0, f"the desktop build did not play the keys: {played.stderr}")
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def toggled(page, toggle):
+    """Toggles the look by `toggle` and waits for the picture it shows."""
+    presents = page.state()["presents"]
+    toggle()
+    deadline = time.monotonic() + 10
+    while page.state()["presents"] == presents:
+        check(time.monotonic() < deadline, "the look was toggled, and no new picture was shown")
+        time.sleep(0.02)
+    page.settle()
+
+
+def high_contrast(args, work):
+    """The look's control, by the keyboard (Alt+C) and the mouse: the page
+    shows each frame as the desktop build does in the same look, the battle's
+    pictures in other colours than the plain look's; the choice is kept whole
+    in the page's local storage and applied at the next load, and a kept
+    value that makes no sense is passed over with one warning."""
+    def body(page, expected_dir):
+        game = Game(page, expected_dir)
+        page.settle()
+        control = page.driver.execute_script(CONTRAST_CONTROL)
+        check(not control["checked"], f"a new page starts in the high-contrast look: {control}")
+        x, y, width, height = area_of(*control["view"])
+        check(control["left"] >= x + width or control["bottom"] <= y or control["right"] <= x or
+              control["top"] >= y + height, f"the look's control covers the picture: {control}")
+        plain_map = desktop_frame(page.frames_tool, work, [], False)
+        check(page.frame().ppm() == plain_map, "the map is not the desktop build's")
+
+        def is_desktop(keys, high, what):
+            check(page.frame().ppm() == desktop_frame(page.frames_tool, work, keys, high),
+                  f"{what}: the page's frame is not the desktop build's in the same look")
+
+        toggled(page, lambda: (page.key_event("keyDown", "c", modifiers=1),
+                               page.key_event("keyUp", "c", modifiers=1)))
+        is_desktop([], True, "the map after Alt+C")
+        check(page.driver.execute_script(CONTRAST_CONTROL)["checked"], "Alt+C left the control off")
+        game.into_the_first_battle()
+        page.settle()
+        battle = ["x"] * FIRST_BATTLE_ROLL
+        is_desktop(battle, True, "the first battle in the high-contrast look")
+        check(page.frame().ppm() != desktop_frame(page.frames_tool, work, battle, False),
+              "the battle's pictures show in the same colours in both looks")
+        canvas = page.canvas().rgb
+        control = page.driver.find_element("id", "contrast")
+        toggled(page, control.click)
+        is_desktop(battle, False, "the battle after a click on the control")
+        check(page.canvas().rgb != canvas, "the visible canvas kept the high-contrast look")
+        check(page.driver.execute_script("return document.activeElement.id") == "screen",
+              "the keys do not go back to the picture after the click")
+        toggled(page, control.click)
+        is_desktop(battle, True, "the battle after a second click")
+        check(page.driver.execute_script(SETTINGS) == "speech=on\nhigh-contrast=on\n",
+              f"the settings kept: {page.driver.execute_script(SETTINGS)!r}")
+
+        # The next load starts in the look kept; a kept value that makes no
+        # sense is passed over, with one warning.
+        page.driver.refresh()
+        page.settle()
+        check(page.driver.execute_script(CONTRAST_CONTROL)["checked"], "the reload left the look off")
+        is_desktop([], True, "the map after the reload")
+        page.driver.execute_script("localStorage.setItem('dusk-keepers.settings', 'high-contrast=perhaps')")
+        page.driver.get_log("browser")
+        page.driver.refresh()
+        page.settle()
+        check(page.frame().ppm() == plain_map, "a kept value that makes no sense changed the look")
+        check(not page.driver.execute_script(CONTRAST_CONTROL)["checked"],
+              "the control is on with no sensible settings kept")
+        log = page.driver.get_log("browser")
+        warnings = [e for e in log if "ignoring the settings" in e["message"]]
+        check(len(warnings) == 1 and warnings[0]["level"] == "WARNING",
+              f"not one warning for the settings that make no sense: {log}")
+        check(not [e for e in log if e["level"] == "SEVERE"], f"the page reported errors: {log}")
+
+    run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body,
+             before_load=CLOCK_AT_NOON)
+
+
 def measured_load_stages(args, work):
     """The load's measurement (tools/measure_web.py) finds every stage of the
     page's load, in the order the load takes them, whichever way the page
-    compiles its WebAssembly, and those of its floor, the bare page."""
+    compiles its WebAssembly, and those of its floors: the bare page, and the
+    bare page carrying the page's own WebAssembly, which it decodes and
+    compiles before its first picture, the synchronous way or the
+    asynchronous one."""
     tools = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools")
     sys.path.insert(0, tools)
     import measure_web
     measure_web.browser_test.set_browser(CHROMIUM, CHROMEDRIVER)  # its own copy of this file
 
-    bare = os.path.join(work, "bare.html")
+    page_path = os.path.join(args.web_build, "dusk-keepers.html")
+    bare, blob = os.path.join(work, "bare.html"), os.path.join(work, "blob.html")
     with open(bare, "w") as f:
         f.write(measure_web.BARE_PAGE)
-    game = "file://" + os.path.join(args.web_build, "dusk-keepers.html")
+    wasm = measure_web.wasm_of(page_path)
+    with open(blob, "w") as f:
+        f.write(measure_web.floor_page(wasm))
+    with open(os.path.join(args.web_build, "dusk-keepers-game.wasm"), "rb") as f:
+        check(base64.b64decode(wasm) == f.read(),
+              "the blob floor does not carry the page's own WebAssembly")
+    game = "file://" + page_path
     game_order = ["script", "compiled", "instantiated", "putting", "picture"]
+    blob_order = ["script", "compiled", "putting", "picture"]
     measured = []
     for what, url, before_load, order in [
             ("the page", game, (), game_order),
             ("the page compiled asynchronously", game, (REFUSE_SYNCHRONOUS_COMPILE,), game_order),
-            ("the bare page", "file://" + bare, (), ["script", "putting", "picture"])]:
+            ("the bare page", "file://" + bare, (), ["script", "putting", "picture"]),
+            ("the blob floor", "file://" + blob, (), blob_order),
+            ("the blob floor compiled asynchronously", "file://" + blob,
+             (REFUSE_SYNCHRONOUS_COMPILE,), blob_order)]:
         stages = {}
         measure_web.load_ms(url, work, stages, before_load)
         times = [stages.get(name, [None])[0] for name in order]
@@ -852,7 +1158,7 @@ def measured_load_stages(args, work):
         check(times == sorted(times) and times[0] > 0,
               f"{what}: the stages {order} out of order: {times}")
         converting = stages["converting"][0]
-        check((converting > 0) == ("compiled" in order),
+        check((converting > 0) == ("instantiated" in order),
               f"{what}: the first frame's conversion took {converting} ms")
         check(stages["picture"][0] - stages["putting"][0] > 0, f"{what}: no put timed")
         measured.append((what, url, stages))
@@ -888,7 +1194,8 @@ def run_page(url, args, work, body, before_load=None):
 
 CASES = {f.__name__: f for f in [play_from_file, play_from_server, checked_waits,
                                   compiled_asynchronously, same_frames, missing_picture, bad_input,
-                                  quit_to_credits, measured_load_stages]}
+                                  quit_to_credits, measured_load_stages, listened_play,
+                                  high_contrast]}
 
 
 def set_browser(chromium, chromedriver):

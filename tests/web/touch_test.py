@@ -6,7 +6,8 @@ read back as browser_test.py reads it.
 
     touch_test.py CASE --web-build DIR --frames dusk-web-frames --expected DIR
 
-CASE is one of touch_play, touch_layouts, touch_held_keys, touch_questions. Exit code 0
+CASE is one of touch_play, touch_layouts, touch_held_keys, touch_questions,
+touch_listened_play. Exit code 0
 passed, 1 failed, 77 skipped (Chromium is not installed)."""
 import os
 import statistics
@@ -278,6 +279,17 @@ def check_layout(page, name, smallest_key=44):
             if other is not k:
                 check(not overlaps(k, other, KEY_SPACING), f"{name}: the keys {k['label']} "
                       f"and {other['label']} are closer than {KEY_SPACING} px")
+    # The high-contrast look's control: a key's size, on the screen, off the
+    # picture and apart from every key.
+    control = page.driver.execute_script(bt.CONTRAST_CONTROL)
+    check(min(control["right"] - control["left"], control["bottom"] - control["top"]) >=
+          smallest_key, f"{name}: the look's control is smaller than a key: {control}")
+    check(not overlaps(control, layout), f"{name}: the look's control covers the picture: {control}")
+    check(control["left"] >= 0 and control["top"] >= 0 and control["right"] <= view_width and
+          control["bottom"] <= view_height, f"{name}: the look's control is off the screen: {control}")
+    for k in keys:
+        check(not overlaps(control, k, KEY_SPACING),
+              f"{name}: the look's control is closer than {KEY_SPACING} px to {k['label']}")
     for label in page.driver.execute_script(KEY_LABELS):
         check(label["smallest"] >= SMALLEST_LABEL, f"{name}: the key {label['label']} has a "
               f"label of {label['smallest']} px, below {SMALLEST_LABEL}")
@@ -776,12 +788,59 @@ def touch_questions(args, work):
         page.close()
 
 
+def touch_listened_play(args, work):
+    """A game by taps on a portrait phone, one key at a time, with what a
+    screen reader finds looked at at every rest (browser_test.py's
+    listened_play): map steps, the help page, a battle with magic typed, the
+    quit question answered n, flights; and the look's control tapped."""
+    page = new_touch_page(args, work, PORTRAIT, before_load=bt.CLOCK_AT_NOON)
+    try:
+        page.settle()
+        listener = bt.Listener(page)
+
+        def tap(label):
+            page.await_keys(f"the key {label}", page.labels() | {label})
+            return listener.press(SENDS.get(label, label), lambda: page.tap(label))
+
+        for label in ["Right", "Up", "F1", "Enter"]:
+            rows = tap(label)
+        listener.check_unseen()
+        for i in range(FIRST_BATTLE_ROLL + 2):
+            rows = tap("Left" if i % 2 == 0 else "Right")
+            if battle_waits(rows):
+                break
+        check(battle_waits(rows), "no battle by the 36th roll")
+        for label in ["Up", "2", "Backspace", "1", "Enter", "Escape", "n"]:
+            rows = tap(label)
+        check(battle_waits_with_mp(3)(rows), "Heal typed by taps did not spend 2 MP")
+        for _ in range(20):
+            rows = tap("Down")
+            if page.frame().mode == MAP_MODE and hero_on_map(rows):
+                break
+        check(hero_on_map(rows), "the flights did not come back to the map")
+
+        # The look's control, tapped: the map in the high-contrast look, as
+        # the desktop build shows it, and back.
+        for high in [True, False]:
+            control = page.driver.execute_script(bt.CONTRAST_CONTROL)
+            bt.toggled(page, lambda: page.tap_at((control["left"] + control["right"]) / 2,
+                                                 (control["top"] + control["bottom"]) / 2))
+            check(page.frame().ppm() == bt.desktop_frame(page.frames_tool, work, listener.keys, high),
+                  f"a tap on the look's control did not show the desktop build's map "
+                  f"({'high contrast' if high else 'plain'})")
+        listener.check_against_the_desktop()
+        check_no_errors(page)
+    finally:
+        page.close()
+
+
 def check_no_errors(page):
     errors = [e for e in page.driver.get_log("browser") if e.get("level") == "SEVERE"]
     check(not errors, f"the page reported errors: {errors}")
 
 
-CASES = {f.__name__: f for f in [touch_play, touch_layouts, touch_held_keys, touch_questions]}
+CASES = {f.__name__: f for f in [touch_play, touch_layouts, touch_held_keys, touch_questions,
+                                  touch_listened_play]}
 
 if __name__ == "__main__":
     bt.CASES = CASES
