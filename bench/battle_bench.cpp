@@ -14,10 +14,10 @@
 #include "battle/battle_drawing.h"
 #include "game/battle_images.h"
 #include "game/game_state.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "screens/death_screen.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

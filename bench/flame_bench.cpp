@@ -16,11 +16,11 @@
 #include "battle/flame_effect.h"
 #include "game/battle_images.h"
 #include "game/game_state.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/internal/flame_kernels.h"
 #include "platform/internal/generator_step.h"
 #include "platform/platform.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "explore/map_screen.h"
 #include "game/game_state.h"
 #include "game/map_rows.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

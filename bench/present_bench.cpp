@@ -16,10 +16,10 @@
 
 #include "hosts/shared/frame_painter.h"
 #include "hosts/shared/picture_scaler.h"
-#include "platform/internal/core.h"
-#include "platform/platform.h"
-#include "platform/internal/render.h"
 #include "hosts/virtual/virtual_host.h"
+#include "platform/internal/core.h"
+#include "platform/internal/render.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/internal/core.h"
-#include "platform/platform.h"
-#include "platform/internal/render.h"
 #include "hosts/virtual/virtual_host.h"
+#include "platform/internal/core.h"
+#include "platform/internal/render.h"
+#include "platform/platform.h"
 
 namespace {
 

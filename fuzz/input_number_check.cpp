@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace fuzz {
 

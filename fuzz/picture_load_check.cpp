@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace fuzz {
 

@@ -1,10 +1,10 @@
 // Contrast by relative luminance, colour-blind simulation, and the look.
 #include "platform/seam/contrast.h"
 
-#include "platform/internal/core.h"
-
 #include <algorithm>
 #include <array>
+
+#include "platform/internal/core.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <new>
 
-#include "platform/seam/palette.h"
 #include "platform/program_end.h"
+#include "platform/seam/palette.h"
 
 namespace platform {
 

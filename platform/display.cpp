@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/internal/core.h"
-#include "platform/seam/palette.h"
 #include "platform/platform.h"
+#include "platform/seam/palette.h"
 
 namespace platform {
 namespace {

@@ -24,11 +24,11 @@
 
 #include "platform/internal/canvas.h"
 #include "platform/internal/core.h"
-#include "platform/seam/cpu_features.h"
 #include "platform/internal/flame_kernels.h"
 #include "platform/internal/generator_step.h"
 #include "platform/modes.h"
 #include "platform/program_end.h"
+#include "platform/seam/cpu_features.h"
 
 namespace platform {
 

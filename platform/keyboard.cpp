@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/internal/core.h"
-#include "platform/internal/text_rows.h"
 #include "platform/internal/host_waits.h"
+#include "platform/internal/text_rows.h"
 
 namespace platform {
 

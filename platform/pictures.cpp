@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/internal/core.h"
-#include "platform/seam/operating_system.h"
 #include "platform/platform.h"
+#include "platform/seam/operating_system.h"
 
 namespace platform {
 namespace {

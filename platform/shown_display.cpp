@@ -10,8 +10,8 @@
 #endif
 
 #include "platform/internal/core.h"
-#include "platform/seam/host.h"
 #include "platform/modes.h"
+#include "platform/seam/host.h"
 
 namespace platform {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "platform/internal/core.h"
-#include "platform/seam/glyphs.h"
 #include "platform/platform.h"
+#include "platform/seam/glyphs.h"
 
 namespace platform {
 namespace {

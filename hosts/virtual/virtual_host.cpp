@@ -64,8 +64,8 @@ const platform::RgbFrame& VirtualHost::lastFrame() {
         const std::uint32_t* pixels = painter_.frame();
         lastFrame_.width = painter_.width();
         lastFrame_.height = painter_.height();
-        lastFrame_.pixels.assign(pixels, pixels + static_cast<std::ptrdiff_t>(painter_.width()) *
-                                                      painter_.height());
+        lastFrame_.pixels.assign(
+            pixels, pixels + static_cast<std::ptrdiff_t>(painter_.width()) * painter_.height());
         lastFrameOf_ = presents_;
     }
     return lastFrame_;
@@ -92,8 +92,8 @@ void VirtualHost::waitEvents(double deadline, platform::WaitKind kind,
     if (kind == platform::WaitKind::forKey) {
         // Kept as the host's own copy: the platform's text and words are
         // valid only during the wait.
-        textAtKeyWait_ = reading.textRows != nullptr ? *reading.textRows
-                                                     : std::vector<std::string>{};
+        textAtKeyWait_ =
+            reading.textRows != nullptr ? *reading.textRows : std::vector<std::string>{};
         descriptionAtKeyWait_ = reading.description;
         readingAtKeyWait_ = reading;
         readingAtKeyWait_.textRows = &textAtKeyWait_;

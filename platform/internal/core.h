@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/modes.h"
+#include "platform/platform.h"
 #include "platform/seam/contrast.h"
 #include "platform/seam/host.h"
 #include "platform/seam/palette.h"
-#include "platform/modes.h"
-#include "platform/platform.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 // flamePass takes the widest the processor has.
 #pragma once
 
-#include "platform/seam/cpu_features.h"
 #include "platform/flame_rows.h"
+#include "platform/seam/cpu_features.h"
 
 namespace platform {
 

@@ -16,11 +16,11 @@
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/start_up.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "program/run_game.h"
 #include "tests/support/random_oracle.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace battle_frames {
 

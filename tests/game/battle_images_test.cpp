@@ -14,10 +14,10 @@
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
 #include "game/pixel_tables.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/pixel_tables.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
 #include "tests/support/standard_error.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "battle/start_battle.h"
 #include "game/game_state.h"
 #include "game/next.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "tests/game/battle_frames.h"
 #include "tests/game/battle_session.h"
 #include "tests/support/script.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

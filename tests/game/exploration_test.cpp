@@ -17,13 +17,13 @@
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/start_up.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
-#include "platform/seam/host.h"
 #include "platform/platform.h"
+#include "platform/seam/host.h"
 #include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/battle_images.h"
-#include "platform/internal/core.h"
-#include "platform/seam/palette.h"
-#include "platform/platform.h"
-#include "tests/game/battle_session.h"
 #include "hosts/virtual/virtual_host.h"
+#include "platform/internal/core.h"
+#include "platform/platform.h"
+#include "platform/seam/palette.h"
+#include "tests/game/battle_session.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/internal/core.h"
-#include "platform/seam/palette.h"
 #include "platform/platform.h"
+#include "platform/seam/palette.h"
 #include "tests/game/battle_session.h"
 #include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"

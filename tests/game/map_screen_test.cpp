@@ -11,11 +11,11 @@
 #include "game/game_state.h"
 #include "game/next.h"
 #include "game/start_up.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include "game/next.h"
 #include "game/pixel_tables.h"
 #include "game/start_up.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/game/battle_frames.h"
 #include "tests/support/random_oracle.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

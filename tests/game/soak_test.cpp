@@ -24,13 +24,13 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
-#include "platform/seam/host.h"
 #include "platform/keys.h"
+#include "platform/seam/host.h"
 #include "tests/support/kept_text.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
-#include "hosts/virtual/virtual_host.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer keeps the heap itself; it tells what is in use.

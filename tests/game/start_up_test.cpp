@@ -10,10 +10,10 @@
 #include "game/game_state.h"
 #include "game/map_rows.h"
 #include "game/next.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/script.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

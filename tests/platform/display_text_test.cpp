@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
-#include "platform/seam/palette.h"
 #include "platform/platform.h"
+#include "platform/seam/palette.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
-#include "hosts/virtual/virtual_host.h"
 
 using namespace platform;
 

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "battle/flame_effect.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
+#include "platform/internal/render.h"
+#include "platform/platform.h"
 #include "platform/seam/glyphs.h"
 #include "platform/seam/palette.h"
-#include "platform/platform.h"
-#include "platform/internal/render.h"
 #include "tests/support/random_oracle.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

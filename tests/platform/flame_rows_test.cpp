@@ -12,12 +12,12 @@
 #include <ostream>
 #include <string>
 
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
-#include "platform/seam/cpu_features.h"
 #include "platform/internal/flame_kernels.h"
 #include "platform/platform.h"
+#include "platform/seam/cpu_features.h"
 #include "tests/support/fatal_message.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace platform {
 

@@ -14,8 +14,8 @@
 
 #include "fuzz/input_number_check.h"
 #include "fuzz/picture_load_check.h"
-#include "platform/seam/host.h"
 #include "platform/platform.h"
+#include "platform/seam/host.h"
 #include "tests/support/standard_error.h"
 
 namespace {

@@ -24,16 +24,16 @@
 #include "battle/start_battle.h"
 #include "game/game_state.h"
 #include "game/next.h"
-#include "platform/seam/contrast.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
-#include "platform/seam/glyphs.h"
+#include "platform/internal/render.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
-#include "platform/internal/render.h"
+#include "platform/seam/contrast.h"
+#include "platform/seam/glyphs.h"
 #include "platform/seam/shown_display.h"
 #include "tests/game/battle_session.h"
 #include "tests/support/script.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

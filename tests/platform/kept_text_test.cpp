@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
-#include "platform/platform.h"
 #include "platform/internal/text_rows.h"
+#include "platform/platform.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
-#include "hosts/virtual/virtual_host.h"
 
 using namespace platform;
 

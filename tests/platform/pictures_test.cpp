@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_message.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/standard_error.h"
-#include "hosts/virtual/virtual_host.h"
 
 using namespace platform;
 namespace fs = std::filesystem;

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/numbers.h"
 #include "platform/platform.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
+#include "platform/platform.h"
 #include "platform/seam/glyphs.h"
 #include "platform/seam/palette.h"
-#include "platform/platform.h"
-#include "hosts/virtual/virtual_host.h"
 
 using namespace platform;
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/internal/core.h"
 #include "hosts/virtual/virtual_host.h"
+#include "platform/internal/core.h"
 
 namespace test {
 

@@ -16,9 +16,9 @@
 
 #include "game/game_state.h"
 #include "game/next.h"
+#include "hosts/virtual/virtual_host.h"
 #include "platform/internal/core.h"
 #include "platform/keys.h"
-#include "hosts/virtual/virtual_host.h"
 
 namespace test {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "game/pixel_tables.h"
-#include "platform/internal/core.h"
-#include "platform/seam/palette.h"
-#include "platform/platform.h"
 #include "hosts/virtual/virtual_host.h"
+#include "platform/internal/core.h"
+#include "platform/platform.h"
+#include "platform/seam/palette.h"
 #include "tools/gfx_file.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/internal/core.h"
-#include "platform/modes.h"
 #include "platform/internal/render.h"
+#include "platform/modes.h"
 #include "tests/support/display_noise.h"
 
 namespace hosts {

@@ -16,8 +16,8 @@
 
 #include "hosts/shared/picture_scaler.h"
 #include "platform/internal/core.h"
-#include "platform/modes.h"
 #include "platform/internal/render.h"
+#include "platform/modes.h"
 #include "tests/support/display_noise.h"
 
 namespace hosts::window {
