@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "platform/pictures.h"
@@ -43,5 +44,12 @@ std::span<const std::uint8_t> picMagic();
 // The whole scene at the layout's places: hero at rest, enemy, tree, then the
 // magic, sword and shield pictures.
 void drawBattleScene();
+
+// The words for the scene, and the arrow keys that the three pictures above
+// the enemy stand for: the sword on the right, the magic on top, the shield
+// on the left. Said as a battle starts, and again when the flames are out.
+inline constexpr std::string_view battleSceneDescription =
+    "A battle! A red hooded enemy faces you across the grass, a tree behind it. "
+    "Right arrow: attack. Up arrow: magic. Left arrow: arts. Down arrow: flee.";
 
 }  // namespace game

@@ -16,11 +16,19 @@ constexpr int darkening = 5;  // a lit pixel rises 0 to 4 steps darker
 }  // namespace
 
 FlameCast powerUpFlames() {
-    return {{150, 10, 100}, {&state.imgHeroGlow, 25, 76}, {&state.imgEnemy, 150, 82}, false};
+    return {{150, 10, 100},
+            {&state.imgHeroGlow, 25, 76},
+            {&state.imgEnemy, 150, 82},
+            false,
+            "Power up: flames rise around you and your strength grows. Press a key to end them."};
 }
 
 FlameCast fireWallFlames() {
-    return {{319, 50, 200}, {&state.imgEnemy, 150, 82}, {&state.imgHeroUppercut, 25, 82}, true};
+    return {{319, 50, 200},
+            {&state.imgEnemy, 150, 82},
+            {&state.imgHeroUppercut, 25, 82},
+            true,
+            "FireWall: a wall of fire burns the enemy. Press a key to end it."};
 }
 
 platform::FlameRows flameRowsOf(FlameRegion region) {
@@ -43,6 +51,7 @@ void flameEffect(const FlameCast& cast) {
     // A box of no height: the ground the wall of fire rises from.
     platform::drawLine(0, 101, 400, 101, 15, platform::Shape::box);
     platform::asking(platform::Question::anyKey);
+    platform::describe(cast.words);
     for (;;) {
         flamePass(cast.region);
         drawXor(cast.first.x, cast.first.y, *cast.first.image);
@@ -54,8 +63,10 @@ void flameEffect(const FlameCast& cast) {
         platform::holdFrame();
         if (!platform::inkey().empty()) break;
     }
-    // A key pressed in the spell's poses that follow is the command loop's.
+    // A key pressed in the spell's poses that follow is the command loop's,
+    // and the battle's words are the scene's again.
     platform::asking(platform::Question::battleCommand);
+    platform::describe(battleSceneDescription);
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // palette entries and lit pixels smeared upward through the frame buffer.
 #pragma once
 
+#include <string_view>
+
 #include "game/game_state.h"
 #include "platform/flame_rows.h"
 
@@ -29,6 +31,7 @@ struct FlameCast {
     FlameImage first;
     FlameImage second;
     bool rollFireWallDamage;
+    std::string_view words;  // what a listener hears as the flames rise
 };
 
 // The casts of Power up and FireWall, the one place their numbers are written.

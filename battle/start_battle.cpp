@@ -1,24 +1,12 @@
 // Battle entry: the battle picture, a fresh enemy and the first scene.
 #include "battle/start_battle.h"
 
-#include <string_view>
-
 #include "battle/battle_drawing.h"
 #include "game/game_state.h"
 #include "game/picture_files.h"
 #include "platform/platform.h"
 
 namespace game {
-
-namespace {
-
-// The scene, and the arrow keys that the three pictures above the enemy
-// stand for: the sword on the right, the magic on top, the shield on the left.
-constexpr std::string_view battleSceneDescription =
-    "A battle! A red hooded enemy faces you across the grass, a tree behind it. "
-    "Right arrow: attack. Up arrow: magic. Left arrow: arts. Down arrow: flee.";
-
-}  // namespace
 
 Next startBattle() {
     platform::setScreenMode(13);

@@ -60,6 +60,7 @@ Next creditsRoll() {
     platform::cls();
     platform::setScreenMode(13);
     platform::randomize(platform::timerSeconds());
+    platform::describe("The credits roll up the screen. Press a key at their end.");
     loadCreditLines();
     scrollCredits(69, 14, -1, 0.1f, 0);
     // Keys typed during the roll stay unread; only a fresh key press ends it.

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_drawing.h"
+#include "battle/flame_effect.h"
 #include "battle/start_battle.h"
+#include "game/battle_images.h"
 #include "game/game_state.h"
 #include "game/next.h"
 #include "hosts/virtual/virtual_host.h"
@@ -173,6 +176,43 @@ TEST(DeathWords, TheDeathScreenSaysSoBeforeTheMelt) {
     const std::vector<std::string> expected = {
         battleWords, "You are dead. Red drips down the screen. The game is over."};
     EXPECT_EQ(heard, expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The flames say what they are once, as they rise, and the battle's words
+// come back when they are out.
+TEST(SpellWords, TheFlamesSayWhatTheyAreAndTheBattlesWordsComeBack) {
+    for (const game::FlameCast& cast : {game::powerUpFlames(), game::fireWallFlames()}) {
+        const auto host = test::freshCore();
+        std::vector<std::string> heard;
+        std::uint64_t sequence = 0;
+        int waitsWithTheFlames = 0;
+        host->onWait = [&](double, platform::WaitKind) {
+            const platform::DescriptionState& d = platform::core().description;
+            if (d.sequence != sequence) heard.push_back(d.text);
+            sequence = d.sequence;
+            waitsWithTheFlames += d.text == cast.words;
+        };
+        host->keyAt(1.0, "x");
+        platform::setScreenMode(13);
+        game::buildBattleImages();
+        game::flameEffect(cast);
+        EXPECT_EQ(heard, (std::vector<std::string>{std::string(cast.words)})) << cast.words;
+        EXPECT_GT(waitsWithTheFlames, 30) << "the words hold while the flames burn";
+        EXPECT_EQ(platform::core().description.text, game::battleSceneDescription)
+            << "the battle's words again once the flames are out";
+        EXPECT_GT(platform::core().description.sequence, sequence)
+            << "and as new words, for the next wait to say";
+    }
+}
+
+TEST(CreditWords, TheRollSaysWhatItIsAsItStarts) {
+    Script s = Script::from(Next::creditsRoll, [] {});
+    ASSERT_FALSE(s.ended());
+    EXPECT_EQ(said(s), "The credits roll up the screen. Press a key at their end.");
 }
 
 }  // namespace
