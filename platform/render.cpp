@@ -143,7 +143,8 @@ void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int fi
 // step keeps busy far longer.
 void mode10Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
     alignas(16) std::uint32_t four[4];
-    for (int i = 0; i < 4; ++i) four[i] = mode10LevelColour(i);
+    const Levels32 levels = mode10Colours(d);  // the look's, as the other loops take them
+    for (int i = 0; i < 4; ++i) four[i] = levels.colours[i];
     const v128_t colours = wasm_v128_load(four);
     const v128_t bytesOfWord = wasm_i32x4_splat(0x03020100);
     const v128_t levelBits = wasm_i8x16_splat(3);
@@ -182,8 +183,9 @@ void mode0Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int firs
     // Looked up before the loop: a call inside it would cost more than a cell row.
     const std::uint16_t* glyphOf[256];
     for (int c = 0; c < 256; ++c) glyphOf[c] = glyphs::vga9x16(static_cast<unsigned char>(c));
-    std::uint32_t colourOf[16];
-    for (int c = 0; c < 16; ++c) colourOf[c] = textAttributeColour(c);
+    // The look's colours, as the other loops take them: the high-contrast
+    // look lifts a pair of text colours that does not stand out.
+    const AttributeColours& colours = attributeColours(d);
     for (int row = first / cellHeight; row * cellHeight < end; ++row) {
         // The cell row's pixel rows that lie from `first` up to `end`.
         const int upper = std::max(first - row * cellHeight, 0);
@@ -192,8 +194,8 @@ void mode0Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int firs
         for (int col = 0; col < textColumns; ++col) {
             const auto cell = static_cast<std::size_t>(row * textColumns + col);
             const int attribute = d.cellAttributes[cell];
-            const v128_t fg = wasm_i32x4_splat(static_cast<int>(colourOf[attribute & 15]));
-            const v128_t bg = wasm_i32x4_splat(static_cast<int>(colourOf[(attribute >> 4) & 7]));
+            const v128_t fg = wasm_i32x4_splat(static_cast<int>(colours.foreground[attribute]));
+            const v128_t bg = wasm_i32x4_splat(static_cast<int>(colours.background[attribute]));
             const std::uint16_t* glyph = glyphOf[d.cellChars[cell]];
             std::uint32_t* pixel = top + col * cellWidth;
             for (int y = upper; y < lower; ++y) {
