@@ -15,11 +15,18 @@ import zlib
 
 
 def read_rgba_png(path):
-    """Width, height and the rows of RGBA bytes of an 8-bit RGBA PNG."""
+    """Width, height and the rows of RGBA bytes of an 8-bit RGBA PNG, and
+    the file's bytes."""
     with open(path, "rb") as picture:
         data = picture.read()
+    return (*decode_rgba_png(data, path), data)
+
+
+def decode_rgba_png(data, name):
+    """Width, height and the rows of RGBA bytes of the 8-bit RGBA PNG `data`
+    (`name` says which in a refusal)."""
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise SystemExit(f"{path}: not a PNG")
+        raise SystemExit(f"{name}: not a PNG")
     at, idat, header = 8, b"", None
     while at < len(data):
         length, kind = struct.unpack(">I4s", data[at:at + 8])
@@ -31,7 +38,7 @@ def read_rgba_png(path):
         at += 12 + length
     width, height, depth, colour, _, _, interlace = header
     if depth != 8 or colour != 6 or interlace != 0:
-        raise SystemExit(f"{path}: not an 8-bit RGBA PNG without interlacing")
+        raise SystemExit(f"{name}: not an 8-bit RGBA PNG without interlacing")
     raw = zlib.decompress(idat)
     stride = width * 4
     rows, previous = [], bytearray(stride)
@@ -55,7 +62,7 @@ def read_rgba_png(path):
                 row[x] = (row[x] + near) & 0xFF
         rows.append(bytes(row))
         previous = row
-    return width, height, rows, data
+    return width, height, rows
 
 
 def bitmap_entry(width, height, rows):

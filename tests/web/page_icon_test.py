@@ -12,58 +12,23 @@ Exit code 0 passed, 1 failed."""
 import base64
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+sys.dont_write_bytecode = True  # no compiled copy left in the tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "hosts", "win32"))
+from make_icon import decode_rgba_png  # noqa: E402  (the PNGs render-icon writes)
 
 SIZE = 192
 
 
 def png_pixels(data, what):
-    """Width, height and the pixels (R, G, B, A tuples, row by row) of an
-    8-bit truecolour PNG with or without alpha, not interlaced."""
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise SystemExit(f"FAIL: {what} is not a PNG")
-    at, idat, header = 8, b"", None
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour not in (2, 6) or interlace:
-        raise SystemExit(f"FAIL: {what} is not an 8-bit truecolour PNG without interlacing")
-    channels = 4 if colour == 6 else 3
-    stride = width * channels
-    raw = zlib.decompress(idat)
-    pixels, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, row = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for x in range(stride):
-            left = row[x - channels] if x >= channels else 0
-            up = previous[x]
-            corner = previous[x - channels] if x >= channels else 0
-            if kind == 1:
-                row[x] = (row[x] + left) & 0xFF
-            elif kind == 2:
-                row[x] = (row[x] + up) & 0xFF
-            elif kind == 3:
-                row[x] = (row[x] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                guess = left + up - corner
-                pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
-                near = left if pa <= pb and pa <= pc else up if pb <= pc else corner
-                row[x] = (row[x] + near) & 0xFF
-        for x in range(width):
-            p = row[x * channels:(x + 1) * channels]
-            pixels.append(tuple(p) if channels == 4 else (*p, 0xFF))
-        previous = row
+    """Width, height and the pixels (R, G, B, A tuples, row by row) of the
+    8-bit RGBA PNG `data`, read as the Windows icon's packer reads them."""
+    width, height, rows = decode_rgba_png(data, what)
+    pixels = [tuple(row[x * 4:x * 4 + 4]) for row in rows for x in range(width)]
     return width, height, pixels
 
 
