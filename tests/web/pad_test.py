@@ -18,10 +18,10 @@ sys.dont_write_bytecode = True  # no compiled copy left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_test as bt  # noqa: E402
 import touch_test as tt  # noqa: E402
-from browser_test import Failure, check  # noqa: E402
-from screen_predicates import (FIRST_BATTLE_ROLL, MAGIC_PROMPT, MAP_MODE,  # noqa: E402
-                               battle_waits, battle_waits_with_mp, hero_at, hero_on_map,
-                               key_groups, magic_menu_of_level_1, victory)
+from browser_test import check  # noqa: E402
+from screen_predicates import (MAGIC_PROMPT, MAP_MODE, battle_waits,  # noqa: E402
+                               battle_waits_with_mp, hero_at, hero_on_map,
+                               magic_menu_of_level_1, victory)
 
 # The buttons of the standard layout, by their index in Gamepad.buttons.
 A, B, X, Y, BACK, START, UP, DOWN, LEFT, RIGHT = 0, 1, 2, 3, 8, 9, 12, 13, 14, 15
@@ -134,50 +134,16 @@ class PadPage(tt.TouchPage):
 
 
 class PadGame(tt.TouchGame):
+    """The touch game's walks, with the pad's buttons."""
+    LEFT, RIGHT, DOWN = LEFT, RIGHT, DOWN  # the module's buttons of those names
+    PRESSED_BY = "button"
+
+    def press(self, *buttons):
+        self.page.button(*buttons)
+
     def map_button(self, button):
-        before = self.page.state()["presents"]
-        self.page.button(button)
-        self.map_keys += 1
-        deadline = time.monotonic() + 10
-        while self.page.state()["presents"] == before:
-            check(time.monotonic() < deadline, f"nothing new was shown after button {button}")
-            time.sleep(0.02)
-        self.page.settle()
-
-    def walk_into_the_first_battle(self):
-        """Left and right on the D-pad on the first row until the 36th roll
-        of the game starts the first battle; in groups the 16-key buffer takes
-        whole."""
-        for group in key_groups(FIRST_BATTLE_ROLL - 1 - self.map_keys):
-            self.page.button(*[LEFT if (self.map_keys + i) % 2 == 0 else RIGHT
-                               for i in range(group)])
-            self.map_keys += group
-            self.page.settle()
-            check(not battle_waits(self.page.text()) and self.page.frame().mode == MAP_MODE,
-                  f"a battle began before the 36th roll ({self.map_keys} steps)")
-        self.page.button(LEFT)
-        self.map_keys += 1
-        self.page.await_text("the first battle at the 36th roll", battle_waits)
-
-    def walk_into_a_battle(self):
-        """Steps right and left on the first row until a roll starts a battle."""
-        for i in range(100):
-            self.page.button(RIGHT if i % 2 == 0 else LEFT)
-            self.page.settle()
-            if self.page.frame().mode != MAP_MODE:
-                self.page.await_text("a battle", battle_waits)
-                return
-        raise Failure("no battle in 100 steps")
-
-    def flee_to_the_map(self):
-        for _ in range(20):
-            self.page.button(DOWN)
-            self.page.settle()
-            rows = self.page.text()
-            if self.page.frame().mode == MAP_MODE and hero_on_map(rows):
-                return rows
-            check(battle_waits(rows), "neither the map nor a battle after Down on the D-pad")
-        raise Failure("still in battles after 20 flights")
+        """One button on the map, and the step it shows."""
+        self.map_step_by(lambda: self.page.button(button), f"button {button}")
 
 
 def new_pad_page(args, work, before_load, device=None):

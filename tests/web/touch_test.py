@@ -187,13 +187,25 @@ class TouchPage(bt.Page):
 
 
 class TouchGame(bt.Game):
+    """A game played by the keys on the screen; a game by pad (pad_test.py)
+    is the same walk with the pad's buttons in place of the taps."""
+    LEFT, RIGHT, DOWN = "Left", "Right", "Down"
+    PRESSED_BY = "a tap on"
+
+    def press(self, *keys):
+        self.page.tap(*keys)
+
     def map_tap(self, label):
+        """One tap on the map, and the step it shows."""
+        self.map_step_by(lambda: self.page.tap(label), f"a tap on {label}")
+
+    def map_step_by(self, act, what):
         before = self.page.state()["presents"]
-        self.page.tap(label)
+        act()
         self.map_keys += 1
         deadline = time.monotonic() + 10
         while self.page.state()["presents"] == before:
-            check(time.monotonic() < deadline, f"nothing new was shown after a tap on {label}")
+            check(time.monotonic() < deadline, f"nothing new was shown after {what}")
             time.sleep(0.02)
         self.page.settle()
 
@@ -202,23 +214,24 @@ class TouchGame(bt.Game):
         until the 36th roll of the game starts the first battle; in groups the
         16-key buffer takes whole."""
         for group in key_groups(FIRST_BATTLE_ROLL - 1 - self.map_keys):
-            steps = ["Left" if (self.map_keys + i) % 2 == 0 else "Right" for i in range(group)]
-            self.page.tap(*steps)
+            steps = [self.LEFT if (self.map_keys + i) % 2 == 0 else self.RIGHT
+                     for i in range(group)]
+            self.press(*steps)
             self.map_keys += group
             self.page.settle()
             rows = self.page.text()
             check(not battle_waits(rows) and self.page.frame().mode == MAP_MODE,
                   f"a battle began before the 36th roll ({self.map_keys} keys)")
-            column = 2 if steps[-1] == "Left" else 3
+            column = 2 if steps[-1] == self.LEFT else 3
             check(hero_at(2, column)(rows), f"the walk did not end on row 2, column {column}")
-        self.page.tap("Left")
+        self.press(self.LEFT)
         self.map_keys += 1
         self.page.await_text("the first battle at the 36th roll", battle_waits)
 
     def walk_into_a_battle(self):
         """Steps right and left on the first row until a roll starts a battle."""
         for i in range(100):
-            self.page.tap("Right" if i % 2 == 0 else "Left")
+            self.press(self.RIGHT if i % 2 == 0 else self.LEFT)
             self.page.settle()
             if self.page.frame().mode != MAP_MODE:
                 self.page.await_text("a battle", battle_waits)
@@ -227,12 +240,13 @@ class TouchGame(bt.Game):
 
     def flee_to_the_map(self):
         for _ in range(20):
-            self.page.tap("Down")
+            self.press(self.DOWN)
             self.page.settle()
             rows = self.page.text()
             if self.page.frame().mode == MAP_MODE and hero_on_map(rows):
                 return rows
-            check(battle_waits(rows), "neither the map nor a battle after a tap on Down")
+            check(battle_waits(rows), f"neither the map nor a battle after {self.PRESSED_BY} "
+                  f"{self.DOWN}")
         raise Failure("still in battles after 20 flights")
 
 
