@@ -35,7 +35,7 @@ void pumpEvents(double deadline, WaitKind kind) {
     c.events.clear();
     // The rows are made again only when the picture has changed since.
     if (c.textRowsVersion != c.display.version) {
-        c.textRows = screenTextRows(c.display);
+        writeScreenTextRows(c.display, c.textRows);
         c.textRowsVersion = c.display.version;
     }
     const Reading reading{c.display.mode, c.asking, &c.textRows, c.description.text,

@@ -78,13 +78,21 @@ struct Levels32 {
     std::uint32_t colours[4];
 };
 
-Levels32 mode10Colours(const DisplayState& d) {
+Levels32 makeMode10Colours(Look look) {
     Levels32 levels;
     for (int i = 0; i < 4; ++i) levels.colours[i] = mode10LevelColour(i);
-    if (d.look == Look::highContrast)
+    if (look == Look::highContrast)
         for (int i = 1; i < 4; ++i)
             levels.colours[i] = standingOut(levels.colours[i], levels.colours[0]);
     return levels;
+}
+
+// Worked out once for each look: the search for a colour that stands out
+// is no work for every present.
+const Levels32& mode10Colours(const DisplayState& d) {
+    static const Levels32 plain = makeMode10Colours(Look::plain);
+    static const Levels32 highContrast = makeMode10Colours(Look::highContrast);
+    return d.look == Look::plain ? plain : highContrast;
 }
 
 // Mode 0's colours of every attribute: the foreground (low four bits) and
@@ -125,7 +133,7 @@ void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int fi
 
 void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
     // A table over every byte value keeps the loop a plain lookup, as in mode 13.
-    const Levels32 levels = mode10Colours(d);
+    const Levels32& levels = mode10Colours(d);
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = levels.colours[i & 3];
     for (int y = first; y < end; ++y) {
@@ -143,7 +151,7 @@ void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int fi
 // step keeps busy far longer.
 void mode10Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
     alignas(16) std::uint32_t four[4];
-    const Levels32 levels = mode10Colours(d);  // the look's, as the other loops take them
+    const Levels32& levels = mode10Colours(d);  // the look's, as the other loops take them
     for (int i = 0; i < 4; ++i) four[i] = levels.colours[i];
     const v128_t colours = wasm_v128_load(four);
     const v128_t bytesOfWord = wasm_i32x4_splat(0x03020100);
@@ -301,7 +309,7 @@ DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels,
 // permute from a table of eight (the levels' two bits, repeated).
 __attribute__((target("avx2"))) void mode10Wide(const DisplayState& d, std::uint32_t* pixels,
                                                 int pitch, int first, int end) {
-    const Levels32 levels = mode10Colours(d);
+    const Levels32& levels = mode10Colours(d);
     alignas(32) std::uint32_t eight[8];
     for (int i = 0; i < 8; ++i) eight[i] = levels.colours[i & 3];
     const __m256i colours = _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));

@@ -23,15 +23,21 @@ void appendUtf8(std::string& out, char32_t u) {
 }
 
 std::vector<std::string> screenTextRows(const DisplayState& display) {
-    std::vector<std::string> rows(static_cast<std::size_t>(display.rows));
+    std::vector<std::string> rows;
+    writeScreenTextRows(display, rows);
+    return rows;
+}
+
+void writeScreenTextRows(const DisplayState& display, std::vector<std::string>& rows) {
+    rows.resize(static_cast<std::size_t>(display.rows));
     for (int row = 0; row < display.rows; ++row) {
         const std::uint8_t* cells = display.cellChars.data() + row * textColumns;
         int used = display.width;
         while (used > 0 && (cells[used - 1] == ' ' || cells[used - 1] == 0)) --used;
         std::string& text = rows[static_cast<std::size_t>(row)];
+        text.clear();
         for (int col = 0; col < used; ++col) appendCp437AsUtf8(text, cells[col]);
     }
-    return rows;
 }
 
 }  // namespace platform

@@ -2,14 +2,15 @@
 
 #include <cstddef>
 
+#include "platform/cp437.h"
+
 namespace hosts {
 namespace {
 
-// The length of the UTF-8 character at `at`.
+// The length of the UTF-8 character at `at`; a stray byte stands alone.
 std::size_t characterLength(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return at + length <= text.size() ? length : text.size() - at;
+    const platform::Utf8Character c = platform::utf8CharacterAt(text, at);
+    return c.valid ? c.length : 1;
 }
 
 bool isWordCharacter(std::string_view character) {

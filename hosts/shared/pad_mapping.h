@@ -24,6 +24,7 @@
 #include "hosts/shared/pad_number_entry.h"
 #include "hosts/shared/pad_stick.h"
 #include "platform/keys.h"
+#include "platform/questions.h"
 
 namespace hosts {
 
@@ -50,6 +51,11 @@ enum class GameReads : std::uint8_t {
     keys,    // anything else: the buttons are the keys of the table below
     number,  // a typed number: the directions type it
 };
+
+// What the pads care of the question the game asks at its wait.
+inline GameReads gameReadsOf(platform::Question asking) {
+    return asking == platform::Question::number ? GameReads::number : GameReads::keys;
+}
 
 struct PadKey {
     PadButton button;

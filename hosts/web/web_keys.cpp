@@ -9,7 +9,6 @@
 namespace hosts::web {
 
 namespace key = platform::key;
-using platform::unicodeToCp437;
 using platform::Utf8Character;
 using platform::utf8CharacterAt;
 

@@ -28,10 +28,6 @@ constexpr std::array<StandardButton, hosts::padButtonCount> standardButtons{{
     {15, hosts::PadButton::right},
 }};
 
-hosts::GameReads padReadsOf(platform::Question asking) {
-    return asking == platform::Question::number ? hosts::GameReads::number : hosts::GameReads::keys;
-}
-
 }  // namespace
 
 // clang-format off
@@ -75,7 +71,7 @@ bool PagePads::takeOne(platform::Question asking, std::vector<std::string>& keys
                                   static_cast<float>(taken[3]), static_cast<float>(taken[4]));
     if (padStateOfStandardButtons(static_cast<std::uint32_t>(taken[2]), 0.0f, 0.0f).buttons != 0)
         freshPress = true;
-    mapping.feed(pad, state, taken[5] / 1000.0, padReadsOf(asking), keys);
+    mapping.feed(pad, state, taken[5] / 1000.0, hosts::gameReadsOf(asking), keys);
     return true;
 }
 
@@ -85,7 +81,7 @@ void PagePads::take(double now, platform::Question asking,
     bool freshPress = false;
     while (takeOne(asking, keys, freshPress)) {
     }
-    mapping.repeatDue(now, padReadsOf(asking), keys);
+    mapping.repeatDue(now, hosts::gameReadsOf(asking), keys);
     if (keys.empty()) return;
     duskPadUsed();
     for (std::string& key : keys)

@@ -234,9 +234,7 @@ struct Session::Window final : platform::Host {
     // only when the pads are to be read or a held direction repeats.
     void waitEvents(double deadline, WaitKind kind, const Reading& reading,
                     std::vector<HostEvent>& events) override {
-        const hosts::GameReads reads = reading.asking == platform::Question::number
-                                           ? hosts::GameReads::number
-                                           : hosts::GameReads::keys;
+        const hosts::GameReads reads = hosts::gameReadsOf(reading.asking);
         spoken.heard(reading, kind, deadline - monotonicSeconds());
         for (;;) {
             handleMessages();

@@ -387,7 +387,7 @@ struct Session::Window final : platform::Host {
                 while (SDL_PollEvent(&event)) handle(event, events);
             }
             if (keys.holding()) awaitHeldText(events);
-            pads->readIfDue(monotonicSeconds(), padsRead(reading), events);
+            pads->readIfDue(monotonicSeconds(), hosts::gameReadsOf(reading.asking), events);
             answerListener(events, before, reading);
             if (quitSeen) continue;
             if (events.size() > before) return;
@@ -420,12 +420,6 @@ struct Session::Window final : platform::Host {
             if (listener.speaking()) voice.tryAgain();
         }
         voice.say(said.lines);
-    }
-
-    // What the pads' presses mean: digits while a number is typed.
-    static hosts::GameReads padsRead(const Reading& reading) {
-        return reading.asking == platform::Question::number ? hosts::GameReads::number
-                                                            : hosts::GameReads::keys;
     }
 
     void handle(const SDL_Event& event, std::vector<HostEvent>& events) {

@@ -14,6 +14,10 @@ namespace platform {
 // graphics modes these are the characters printed there (core.h says what a
 // picture drawn over them does).
 std::vector<std::string> screenTextRows(const DisplayState& display);
+// The same into `rows`, whose strings keep their storage: the waits rewrite
+// them whenever the picture has changed, and a frame of an animation should
+// not cost 25 allocations.
+void writeScreenTextRows(const DisplayState& display, std::vector<std::string>& rows);
 
 // One code page 437 byte as UTF-8; code 0, which shows nothing, as a blank.
 void appendCp437AsUtf8(std::string& out, unsigned char code);
