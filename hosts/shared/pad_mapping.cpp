@@ -110,6 +110,11 @@ void PadMapping::disconnect(int id) {
     pads_.erase(id);
 }
 
+void PadMapping::releaseAll(double now) {
+    std::vector<std::string> none;  // letting go gives no key
+    for (auto& entry : pads_) feed(entry.first, PadState{}, now, lastReads_, none);
+}
+
 double PadMapping::nextRepeatAt() const {
     double next = never;
     for (const auto& [id, pad] : pads_) next = std::min(next, pad.nextRepeat);

@@ -96,6 +96,10 @@ public:
     // The pad went away: its holds end with it; the other pads and the answer
     // being typed keep theirs.
     void disconnect(int pad);
+    // Every hold of every pad ends, as when the window loses the focus and
+    // nothing is read until it comes back; the answer being typed stays, for
+    // the game still holds its digits.
+    void releaseAll(double now);
     // When the next repeat is due; infinity when no direction is held, so a
     // host has no reason to wake for the pads.
     double nextRepeatAt() const;

@@ -67,9 +67,7 @@ void Pads::focusChanged(bool focused, double now) {
         // What is held now is let go: no direction repeats in a window that
         // does not have the keys, and a button still held when the focus
         // comes back counts as a new press.
-        std::vector<std::string> none;
-        for (int slot = 0; slot < padSlots; ++slot)
-            if (connected[slot]) mapping.feed(slot, PadState{}, now, lastReads, none);
+        mapping.releaseAll(now);
     }
     polling.focusChanged(focused, now);
 }

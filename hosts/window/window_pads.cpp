@@ -81,9 +81,7 @@ void WindowPads::handle(const SDL_Event& event, double now) {
         focused_ = false;
         // Nothing is read while the window is away, so every hold ends now
         // rather than repeating into the game on the way back.
-        std::vector<std::string> none;
-        for (const auto& [id, pad] : open_)
-            mapping_.feed(id, hosts::PadState{}, now, hosts::GameReads::keys, none);
+        mapping_.releaseAll(now);
     }
 }
 

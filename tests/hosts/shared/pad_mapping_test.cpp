@@ -475,3 +475,23 @@ TEST(PadMapping, APadThatGoesAwayMidHoldEndsItsHoldAndNothingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window away and back in the middle of an answer: the holds end, the
+// digits typed so far stay the game's and the pad's alike.
+TEST(PadMapping, LettingGoOfEveryPadKeepsTheAnswerBeingTyped) {
+    const std::string bs(platform::key::backspace);
+    Pads pads;
+    pads.reads = GameReads::number;
+    pads.tap(PadButton::up, 1.0);
+    pads.tap(PadButton::up, 1.1);
+    pads.press(PadButton::down, 1.2);  // held as the focus goes
+    pads.mapping.releaseAll(1.3);
+    pads.states[0] = {};
+    EXPECT_EQ(pads.mapping.nextRepeatAt(), never) << "a hold repeating while nothing is read";
+    pads.tap(PadButton::up, 2.0);
+    EXPECT_EQ(pads.take(), (Keys{"1", bs, "2", bs, "1", bs, "2"}));
+}
+
+}  // namespace
