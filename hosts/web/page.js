@@ -362,9 +362,27 @@ const DuskPage = (() => {
   });
   const screenText = document.getElementById("screen-text");
   const said = document.getElementById("said");
+  // The browser lays out no fallback content, which the mirror and the live
+  // region are (page.html): their text's blanks are collapsed here as the
+  // layout of seen text collapses them, so that a reader gets the words as
+  // from any text of a page.
+  const asLaidOut = (text) => text.replace(/ {2,}/g, " ").replace(/^ | $/g, "");
+  // A row's text is written into its text node, so that the row a reader
+  // stands on stays the same node. A blank row is hidden, text and all: where
+  // no layout drops it, it would be a line of nothing to a reader.
+  function writeRow(element, text) {
+    const node = element.firstChild;
+    element.hidden = text === "";
+    if (text === "") element.replaceChildren();
+    else if (node === null) element.append(text);
+    else node.data = text;
+  }
   const textRows = [];
-  for (let row = 0; row < 25; ++row)
-    textRows.push(screenText.appendChild(document.createElement("div")));
+  for (let row = 0; row < 25; ++row) {
+    const element = screenText.appendChild(document.createElement("div"));
+    element.hidden = true;  // blank, as the host's rows start
+    textRows.push(element);
+  }
   const settingsName = "dusk-keepers.settings";
   let storeWarned = false;
   if (touchDevice) showTouchControls();
@@ -559,8 +577,14 @@ const DuskPage = (() => {
     },
     refreshRate() { return refreshRate; },
     // ---- For a screen reader and a low-vision player ----
-    mirrorRow(row, text) {
-      if (row < textRows.length) textRows[row].textContent = text;
+    // The mirror's rows that changed, a line each: the row's number, a
+    // blank, its text.
+    mirrorRows(changes) {
+      for (const change of changes.split("\n")) {
+        const blank = change.indexOf(" ");
+        const row = Number(change.slice(0, blank));
+        if (row < textRows.length) writeRow(textRows[row], asLaidOut(change.slice(blank + 1)));
+      }
     },
     // The live region's announcement, a line each, in place of what it
     // held or `after` it: new nodes, which a screen reader says even when
@@ -568,7 +592,7 @@ const DuskPage = (() => {
     announce(text, after) {
       const lines = text.split("\n").map((line) => {
         const element = document.createElement("div");
-        element.textContent = line;
+        element.textContent = asLaidOut(line);
         return element;
       });
       if (after) said.append(...lines); else said.replaceChildren(...lines);

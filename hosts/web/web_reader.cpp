@@ -19,9 +19,10 @@ constexpr int settingsCapacity = 256;  // the whole text is some 30 bytes
 // ---- The page's side, in web/page.js (the object DuskPage) ----
 // clang-format off
 
-// The mirror's row `row` (0 at the top) now reads `text`.
-EM_JS(void, duskMirrorRow, (int row, const char* text), {
-    DuskPage.mirrorRow(row, UTF8ToString(text));
+// The mirror's rows in `changes` now read as given there: a line each, the
+// row's number (0 at the top), a blank and its text.
+EM_JS(void, duskMirrorRows, (const char* changes), {
+    DuskPage.mirrorRows(UTF8ToString(changes));
 });
 // The live region now holds `lines`, one a line, after what it held when
 // `after` is 1.
@@ -88,13 +89,20 @@ void PageReader::at(const platform::Reading& reading, platform::WaitKind kind,
                     double secondsToWait) {
     const std::vector<std::string> said = listener_.at(reading, kind, secondsToWait);
     if (kind == platform::WaitKind::forKey && reading.textRows != nullptr) {
+        // One crossing to the page for all rows that changed: a row's text
+        // has no line break, code page 437 showing every byte as a sign.
         const std::vector<std::string>& rows = *reading.textRows;
         mirrored_.resize(rows.size());
+        changes_.clear();
         for (std::size_t row = 0; row < rows.size(); ++row) {
             if (mirrored_[row] == rows[row]) continue;
             mirrored_[row] = rows[row];
-            duskMirrorRow(static_cast<int>(row), rows[row].c_str());
+            if (!changes_.empty()) changes_ += '\n';
+            changes_ += std::to_string(row);
+            changes_ += ' ';
+            changes_ += rows[row];
         }
+        if (!changes_.empty()) duskMirrorRows(changes_.c_str());
     }
     if (said.empty()) return;
     announce(said, appending_);

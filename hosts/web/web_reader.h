@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "hosts/shared/listener.h"
@@ -43,6 +44,7 @@ private:
 
     hosts::Listener listener_{true};
     std::vector<std::string> mirrored_;  // what the mirror's rows hold
+    std::string changes_;                // the rows a wait changes, for the page
     // Announcing is on unless the player turned it off: a screen reader,
     // which alone hears the live region, is already the player's choice.
     hosts::Settings settings_{.speech = true, .highContrast = false};

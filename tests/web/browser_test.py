@@ -348,27 +348,62 @@ class Listener:
 
     def tree(self):
         """The canvas's node, the mirror's rows' texts and the live region's
-        node with its lines."""
+        node with its lines; checks on the way that the tree holds them as a
+        screen reader should find them."""
         if self.elements is None:
             said = self.backend_ids("#said")
             check(len(said) == 1, "the page has no live region #said")
             self.elements = (self.backend_ids("#screen")[0], self.backend_ids("#screen-text > div"),
-                             said[0])
-        canvas, rows, said = self.elements
+                             said[0], self.backend_ids("#screen-text")[0])
+        canvas, rows, said, mirror = self.elements
         nodes = self.page.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
         by_id = {n["nodeId"]: n for n in nodes}
         by_element = {n["backendDOMNodeId"]: n for n in nodes if "backendDOMNodeId" in n}
 
-        def text(node):
+        def texts(node):
             if node is None:
-                return ""
+                return []
             if node.get("role", {}).get("value") == "StaticText":
-                return node.get("name", {}).get("value", "")
-            return collapsed(" ".join(text(by_id.get(c)) for c in node.get("childIds", [])))
+                return [node.get("name", {}).get("value", "")]
+            return [t for c in node.get("childIds", []) for t in texts(by_id.get(c))]
+
+        def text(node):
+            return collapsed(" ".join(texts(node)))
 
         region = by_element.get(said)
         lines = [text(by_id.get(c)) for c in region.get("childIds", [])] if region else None
+        self.check_as_read(nodes, by_id, [by_element.get(e) for e in [canvas, mirror, said]],
+                           [t for r in rows for t in texts(by_element.get(r))] +
+                           texts(region))
         return by_element.get(canvas), [text(by_element.get(r)) for r in rows], region, lines
+
+    def check_as_read(self, nodes, by_id, placed, words):
+        """What a reader gets of the unseen text: its blanks as a browser lays
+        them out (runs of one, none at either end); no text of blanks alone;
+        the mirror and the live region beside the picture, in no group or
+        graphic of their own that a reader would announce. And the browser
+        never lays them out nor draws them: a whole new screen of their text
+        would cost it more than the picture's put."""
+        loose = [w for w in words if w != collapsed(w)]
+        check(not loose, f"the unseen text reads with blanks a browser would collapse: {loose[:3]}")
+        blank = [n for n in nodes if n.get("role", {}).get("value") == "StaticText" and
+                 not n.get("ignored") and not n.get("name", {}).get("value", "").strip()]
+        check(not blank, f"the tree holds text of blanks alone: {blank[:2]}")
+        parent = {c: n["nodeId"] for n in nodes for c in n.get("childIds", [])}
+
+        def shown_parent(node):
+            at = by_id.get(parent.get(node["nodeId"]))
+            while at is not None and at.get("ignored"):
+                at = by_id.get(parent.get(at["nodeId"]))
+            return at and at["nodeId"]
+
+        check(None not in placed and len({shown_parent(n) for n in placed}) == 1,
+              "the mirror and the live region do not stand beside the picture: "
+              f"{[shown_parent(n) and by_id[shown_parent(n)].get('role') for n in placed if n]}")
+        laid_out = self.page.driver.execute_script(
+            "return [...document.querySelectorAll('#screen-text, #screen-text *, #said, #said *')]"
+            ".filter((e) => e.getClientRects().length > 0).map((e) => e.id || e.textContent)")
+        check(not laid_out, f"the browser lays out the unseen text: {laid_out[:3]}")
 
     def look(self, what):
         canvas, mirror, region, lines = self.tree()
@@ -410,8 +445,10 @@ class Listener:
         same to the pixel without them."""
         driver = self.page.driver
         shown = driver.get_screenshot_as_png()
-        hide = "for (const id of ['screen-text', 'said']) document.getElementById(id).style.display = "
-        driver.execute_script(hide + "'none'")
+        hide = ("const unseen = document.querySelectorAll('.unseen');"
+                "for (const e of unseen) e.style.display = ")
+        check(driver.execute_script(hide + "'none'; return unseen.length") > 0,
+              "the page has nothing unseen")
         try:
             check(driver.get_screenshot_as_png() == shown,
                   "the mirror or the live region changes what the page shows")
