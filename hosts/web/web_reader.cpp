@@ -14,6 +14,12 @@ namespace {
 
 constexpr int settingsCapacity = 256;  // the whole text is some 30 bytes
 
+// `number` in decimal digits after `text`.
+void appendNumber(std::string& text, std::size_t number) {
+    if (number >= 10) appendNumber(text, number / 10);
+    text += static_cast<char>('0' + number % 10);
+}
+
 }  // namespace
 
 // ---- The page's side, in web/page.js (the object DuskPage) ----
@@ -98,7 +104,7 @@ void PageReader::at(const platform::Reading& reading, platform::WaitKind kind,
             if (mirrored_[row] == rows[row]) continue;
             mirrored_[row] = rows[row];
             if (!changes_.empty()) changes_ += '\n';
-            changes_ += std::to_string(row);
+            appendNumber(changes_, row);
             changes_ += ' ';
             changes_ += rows[row];
         }
