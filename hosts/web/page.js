@@ -36,6 +36,7 @@ function bytesOfBase64(text) {
 var Module = (() => {
   "use strict";
   const element = document.getElementById("game-code");
+
   const bytes = bytesOfBase64(element.textContent);
   element.remove();
   let module = null, compiled = null;
@@ -455,17 +456,30 @@ const DuskPage = (() => {
         queuePad({ pad: index, buttons: 0, pressed: 0, x: 0, y: 0, at, gone: false });
   }
 
-  window.addEventListener("gamepadconnected", watchPads);
-  window.addEventListener("gamepaddisconnected", watchPads);
-  window.addEventListener("focus", watchPads);
-  window.addEventListener("blur", stopReadingPads);
-  window.addEventListener("pagehide", stopReadingPads);
-  document.addEventListener("visibilitychange", () => {
-    if (document.hidden) stopReadingPads(); else watchPads();
-  });
-  // A pad already connected (the page reloaded) is read without waiting for
-  // its event, where the browser shows it before a button is pressed.
-  watchPads();
+  // The first listener for the pads makes the browser start its own reading
+  // of them, a few milliseconds on the page's thread: the pads are watched
+  // from when the first frame is on the screen (no key or pad is read
+  // before the map's first wait in any case).
+  function startWatchingPads() {
+    window.addEventListener("gamepadconnected", watchPads);
+    window.addEventListener("gamepaddisconnected", watchPads);
+    window.addEventListener("focus", watchPads);
+    window.addEventListener("blur", stopReadingPads);
+    window.addEventListener("pagehide", stopReadingPads);
+    document.addEventListener("visibilitychange", () => {
+      if (document.hidden) stopReadingPads(); else watchPads();
+    });
+    // A pad already connected (the page reloaded) is read without waiting
+    // for its event, where the browser shows it before a button is pressed.
+    watchPads();
+  }
+
+  // Runs `work` once the browser has drawn the frame that is coming: the
+  // animation frame's callbacks run just before it is drawn, and a task they
+  // post runs after.
+  function afterFirstFrameShown(work) {
+    requestAnimationFrame(() => setTimeout(work, 0));
+  }
 
   // The display's refresh rate from a few animation frames after the first
   // picture (before it, they would only make the browser draw frames while
@@ -546,8 +560,11 @@ const DuskPage = (() => {
       state.presents += 1;
       if (state.firstFrameAt === null) {
         state.firstFrameAt = performance.now();
-        screen.focus();
         measureRefreshRate();
+        afterFirstFrameShown(() => {
+          screen.focus();
+          startWatchingPads();
+        });
       }
     },
     outputWidth() { return screen.width; },
