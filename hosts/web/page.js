@@ -1,3 +1,9 @@
+//# allFunctionsCalledOnLoad
+// (The line above asks the browser to compile every function of this
+// element's script, the page's and the game's runtime, with the script
+// itself: most of them run before the first picture, and each one compiled
+// apart at its first call, as the browser would otherwise do, costs more.)
+
 // The page's side of the web host (hosts/web/web_host.cpp): the canvas the
 // frames are drawn on, the queue of key-downs, full screen, the sleep that a
 // wait of the game awaits, and on a touch device the keys on the screen and
@@ -36,6 +42,17 @@ function bytesOfBase64(text) {
 var Module = (() => {
   "use strict";
   const element = document.getElementById("game-code");
+  // The first read of the page's local storage (the player's settings, read
+  // at the game's first wait) waits for the browser to open it, which on a
+  // browser just started takes milliseconds: asked for now, it opens while
+  // the game starts. (A script of its own before the page's markup would
+  // open it sooner, but costs the page more than it saves.) The page may not
+  // keep anything here; the game then reads no settings.
+  try {
+    void window.localStorage;
+  } catch (error) {
+    // as if none were kept
+  }
 
   const bytes = bytesOfBase64(element.textContent);
   element.remove();
