@@ -366,11 +366,14 @@ const DuskPage = (() => {
   document.addEventListener("fullscreenchange", fitCanvas);
   screen.addEventListener("dblclick", toggleFullScreen);
   screen.addEventListener("mousedown", () => screen.focus());
-  // The canvas takes the keyboard's focus once the first picture is in (see
-  // putArea), or at the page's load if that comes first: focusing lays the
-  // page out, work the first picture does not wait for. Keys reach the game
-  // from the window's listener with or without it.
-  window.addEventListener("load", () => screen.focus());
+  // The canvas takes the keyboard's focus once the first picture is drawn
+  // (see putArea), or at the page's load if that comes before the first
+  // picture: focusing lays the page out, work the first picture does not
+  // wait for. Keys reach the game from the window's listener with or
+  // without it.
+  window.addEventListener("load", () => {
+    if (state.firstFrameAt === null) screen.focus();
+  });
   // The look's control: the host takes the look asked for at its wait, and
   // the keys go back to the picture.
   contrast.addEventListener("change", () => {
