@@ -87,12 +87,16 @@ Levels32 makeMode10Colours(Look look) {
     return levels;
 }
 
-// Worked out once for each look: the search for a colour that stands out
-// is no work for every present.
+// Worked out once for each look, when it is first shown: the search for a
+// colour that stands out is no work for every present, nor for a first
+// picture in the other look.
 const Levels32& mode10Colours(const DisplayState& d) {
-    static const Levels32 plain = makeMode10Colours(Look::plain);
+    if (d.look == Look::plain) {
+        static const Levels32 plain = makeMode10Colours(Look::plain);
+        return plain;
+    }
     static const Levels32 highContrast = makeMode10Colours(Look::highContrast);
-    return d.look == Look::plain ? plain : highContrast;
+    return highContrast;
 }
 
 // Mode 0's colours of every attribute: the foreground (low four bits) and
@@ -115,9 +119,12 @@ AttributeColours makeAttributeColours(Look look) {
 }
 
 const AttributeColours& attributeColours(const DisplayState& d) {
-    static const AttributeColours plain = makeAttributeColours(Look::plain);
+    if (d.look == Look::plain) {
+        static const AttributeColours plain = makeAttributeColours(Look::plain);
+        return plain;
+    }
     static const AttributeColours highContrast = makeAttributeColours(Look::highContrast);
-    return d.look == Look::plain ? plain : highContrast;
+    return highContrast;
 }
 
 // ---- The plain loops, over the rows `first` up to `end` ----

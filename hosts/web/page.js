@@ -1,3 +1,9 @@
+//# allFunctionsCalledOnLoad
+// (The line above asks the browser to compile every function of this
+// element's script, the page's and the game's runtime, with the script
+// itself: most of them run before the first picture, and each one compiled
+// apart at its first call, as the browser would otherwise do, costs more.)
+
 // The page's side of the web host (hosts/web/web_host.cpp): the canvas the
 // frames are drawn on, the queue of key-downs, full screen, the sleep that a
 // wait of the game awaits, and on a touch device the keys on the screen and
@@ -36,6 +42,18 @@ function bytesOfBase64(text) {
 var Module = (() => {
   "use strict";
   const element = document.getElementById("game-code");
+  // The first read of the page's local storage (the player's settings, read
+  // at the game's first wait) waits for the browser to open it, which on a
+  // browser just started takes milliseconds: asked for now, it opens while
+  // the game starts. (A script of its own before the page's markup would
+  // open it sooner, but costs the page more than it saves.) The page may not
+  // keep anything here; the game then reads no settings.
+  try {
+    void window.localStorage;
+  } catch (error) {
+    // as if none were kept
+  }
+
   const bytes = bytesOfBase64(element.textContent);
   element.remove();
   let module = null, compiled = null;
@@ -348,11 +366,14 @@ const DuskPage = (() => {
   document.addEventListener("fullscreenchange", fitCanvas);
   screen.addEventListener("dblclick", toggleFullScreen);
   screen.addEventListener("mousedown", () => screen.focus());
-  // The canvas takes the keyboard's focus once the first picture is in (see
-  // putArea), or at the page's load if that comes first: focusing lays the
-  // page out, work the first picture does not wait for. Keys reach the game
-  // from the window's listener with or without it.
-  window.addEventListener("load", () => screen.focus());
+  // The canvas takes the keyboard's focus once the first picture is drawn
+  // (see putArea), or at the page's load if that comes before the first
+  // picture: focusing lays the page out, work the first picture does not
+  // wait for. Keys reach the game from the window's listener with or
+  // without it.
+  window.addEventListener("load", () => {
+    if (state.firstFrameAt === null) screen.focus();
+  });
   // The look's control: the host takes the look asked for at its wait, and
   // the keys go back to the picture.
   contrast.addEventListener("change", () => {
@@ -473,17 +494,30 @@ const DuskPage = (() => {
         queuePad({ pad: index, buttons: 0, pressed: 0, x: 0, y: 0, at, gone: false });
   }
 
-  window.addEventListener("gamepadconnected", watchPads);
-  window.addEventListener("gamepaddisconnected", watchPads);
-  window.addEventListener("focus", watchPads);
-  window.addEventListener("blur", stopReadingPads);
-  window.addEventListener("pagehide", stopReadingPads);
-  document.addEventListener("visibilitychange", () => {
-    if (document.hidden) stopReadingPads(); else watchPads();
-  });
-  // A pad already connected (the page reloaded) is read without waiting for
-  // its event, where the browser shows it before a button is pressed.
-  watchPads();
+  // The first listener for the pads makes the browser start its own reading
+  // of them, a few milliseconds on the page's thread: the pads are watched
+  // from when the first frame is on the screen (no key or pad is read
+  // before the map's first wait in any case).
+  function startWatchingPads() {
+    window.addEventListener("gamepadconnected", watchPads);
+    window.addEventListener("gamepaddisconnected", watchPads);
+    window.addEventListener("focus", watchPads);
+    window.addEventListener("blur", stopReadingPads);
+    window.addEventListener("pagehide", stopReadingPads);
+    document.addEventListener("visibilitychange", () => {
+      if (document.hidden) stopReadingPads(); else watchPads();
+    });
+    // A pad already connected (the page reloaded) is read without waiting
+    // for its event, where the browser shows it before a button is pressed.
+    watchPads();
+  }
+
+  // Runs `work` once the browser has drawn the frame that is coming: the
+  // animation frame's callbacks run just before it is drawn, and a task they
+  // post runs after.
+  function afterFirstFrameShown(work) {
+    requestAnimationFrame(() => setTimeout(work, 0));
+  }
 
   // The display's refresh rate from a few animation frames after the first
   // picture (before it, they would only make the browser draw frames while
@@ -564,8 +598,11 @@ const DuskPage = (() => {
       state.presents += 1;
       if (state.firstFrameAt === null) {
         state.firstFrameAt = performance.now();
-        screen.focus();
         measureRefreshRate();
+        afterFirstFrameShown(() => {
+          screen.focus();
+          startWatchingPads();
+        });
       }
     },
     outputWidth() { return screen.width; },

@@ -81,18 +81,29 @@ std::optional<hosts::Settings> storedSettings() {
 }  // namespace
 
 void PageReader::startRun() {
-    if (!loaded_) {
-        loaded_ = true;
-        if (const auto kept = storedSettings()) settings_ = *kept;
-        duskShowLook(settings_.highContrast ? 1 : 0);
-    }
-    listener_ = hosts::Listener(settings_.speech);
     appending_ = false;
+    if (loaded_) applySettings();
+}
+
+// The first read of the page's local storage waits for the browser to open
+// it, which on a browser just started takes milliseconds: the game's own
+// start-up runs meanwhile, and the settings are read at the first wait,
+// before the first picture is shown and before anything is said.
+void PageReader::loadSettings() {
+    loaded_ = true;
+    if (const auto kept = storedSettings()) settings_ = *kept;
+    duskShowLook(settings_.highContrast ? 1 : 0);
+    applySettings();
+}
+
+void PageReader::applySettings() {
+    listener_ = hosts::Listener(settings_.speech);
     platform::setLook(lookOf(settings_));
 }
 
 void PageReader::at(const platform::Reading& reading, platform::WaitKind kind,
                     double secondsToWait) {
+    if (!loaded_) loadSettings();
     const std::vector<std::string> said = listener_.at(reading, kind, secondsToWait);
     if (kind == platform::WaitKind::forKey && reading.textRows != nullptr) {
         // One crossing to the page for all rows that changed: a row's text

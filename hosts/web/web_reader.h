@@ -19,10 +19,12 @@ namespace hosts::web {
 
 class PageReader {
 public:
-    // A new run: the settings read from the page's local storage (once, at
-    // the first), the look applied to the run, and what was said forgotten.
+    // A new run: what was said forgotten, and the settings (read from the
+    // page's local storage at the first run's first wait) applied to it: the
+    // look and whether the listener speaks.
     void startRun();
-    // At every wait (a timed one `secondsToWait` long): at a wait for a key
+    // At every wait (a timed one `secondsToWait` long), the first of all
+    // reading the settings first: at a wait for a key
     // the mirror's rows that changed; what the listener says, when announcing
     // is on, into the live region, after what was said since the game last
     // took a key (the words an animation said as it began stay before the
@@ -39,6 +41,8 @@ public:
     bool takeLookChange();
 
 private:
+    void loadSettings();
+    void applySettings();
     void announce(const std::vector<std::string>& words, bool after);
     void save() const;
 

@@ -1061,6 +1061,17 @@ def listened_play(args, work):
 
 SETTINGS = "return localStorage.getItem('dusk-keepers.settings')"
 # The look's control: whether it is checked, and its box in CSS pixels.
+# Whether the look's control was on when the page put its first picture.
+LOOK_AT_FIRST_PUT = """
+(() => {
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (this.canvas.id === "screen" && !("duskLookAtFirstPut" in window))
+      window.duskLookAtFirstPut = document.getElementById("contrast").checked;
+    return put.apply(this, args);
+  };
+})();
+"""
 CONTRAST_CONTROL = """
 const c = document.getElementById("contrast"), r = c.getBoundingClientRect();
 return {checked: c.checked, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
@@ -1132,12 +1143,18 @@ def high_contrast(args, work):
         check(page.driver.execute_script(SETTINGS) == "speech=on\nhigh-contrast=on\n",
               f"the settings kept: {page.driver.execute_script(SETTINGS)!r}")
 
-        # The next load starts in the look kept; a kept value that makes no
-        # sense is passed over, with one warning.
+        # The next load starts in the look kept, from its first picture on: the
+        # control is on when it is put, and no picture in the plain look comes
+        # before the map's; a kept value that makes no sense is passed over,
+        # with one warning.
         page.driver.refresh()
         page.settle()
         check(page.driver.execute_script(CONTRAST_CONTROL)["checked"], "the reload left the look off")
         is_desktop([], True, "the map after the reload")
+        check(page.driver.execute_script("return window.duskLookAtFirstPut") is True,
+              "the reload put its first picture before it applied the look kept")
+        check(page.state()["presents"] == 1,
+              f"the reload showed {page.state()['presents']} pictures at the map, not one")
         page.driver.execute_script("localStorage.setItem('dusk-keepers.settings', 'high-contrast=perhaps')")
         page.driver.get_log("browser")
         page.driver.refresh()
@@ -1152,7 +1169,7 @@ def high_contrast(args, work):
         check(not [e for e in log if e["level"] == "SEVERE"], f"the page reported errors: {log}")
 
     run_page("file://" + os.path.join(args.web_build, "dusk-keepers.html"), args, work, body,
-             before_load=CLOCK_AT_NOON)
+             before_load=CLOCK_AT_NOON + LOOK_AT_FIRST_PUT)
 
 
 def measured_load_stages(args, work):

@@ -72,6 +72,30 @@ SCRIPTED_PADS = """
 """
 # The same, with pad 0 already connected when the page loads, unannounced.
 PAD_AT_LOAD = SCRIPTED_PADS + "testPads.connect(0, 'standard', false);"
+# Notes in duskPadsAskedEarly whether the page listened for the pads or read
+# them before its first picture was put: the browser's start of its own
+# reading of the pads would hold the picture back. After the scripted pads.
+PADS_AFTER_THE_FIRST_PICTURE = """
+(() => {
+  let put = false;
+  window.duskPadsAskedEarly = false;
+  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    if (this.canvas.id === "screen") put = true;
+    return putImageData.apply(this, args);
+  };
+  const listen = window.addEventListener;
+  window.addEventListener = function (name, ...rest) {
+    if (name.startsWith("gamepad") && !put) window.duskPadsAskedEarly = true;
+    return listen.call(this, name, ...rest);
+  };
+  const read = navigator.getGamepads;
+  Object.defineProperty(navigator, "getGamepads", {configurable: true, value: () => {
+    if (!put) window.duskPadsAskedEarly = true;
+    return read.call(navigator);
+  }});
+})();
+"""
 # The timers and animation frames asked for, apart; the test's own go
 # through duskUncounted.
 COUNT_BY_KIND = """
@@ -166,18 +190,21 @@ def type_by_pad(page, digits):
 
 def pad_play(args, work):
     """A whole game by pad alone on a desktop page, the pad connected before
-    the page loaded (found without its event, as after a reload): steps on
+    the page loaded (found without its event, as after a reload, and only
+    once the first picture is shown): steps on
     the map by D-pad and stick, a held direction's repeats, help by Start,
     the first battle with Heal and a search for new arts typed by pad, its
     quit question (Back) answered n (Y), a flight, the next battle won by
     attacks, B on the map to the end line, A for a new game and its quit
     question answered y (X). Pad presses and key presses are timed to their
     frames."""
-    page = new_pad_page(args, work, [bt.CLOCK_AT_NOON, PAD_AT_LOAD])
+    page = new_pad_page(args, work, [bt.CLOCK_AT_NOON, PAD_AT_LOAD, PADS_AFTER_THE_FIRST_PICTURE])
     try:
         game = PadGame(page, args.expected)
         game.expect_screen("new_game_map.txt")
         check(page.keys() == [], "a desktop without touch shows keys on the screen")
+        check(page.driver.execute_script("return window.duskPadsAskedEarly") is False,
+              "the page asked for the pads before its first picture")
 
         # A step right, then a bump into the wall above: the hero stays put.
         game.map_button(RIGHT)
