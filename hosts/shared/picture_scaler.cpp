@@ -308,22 +308,23 @@ void PictureScaler::buildTaps(std::vector<Tap>& taps, int source, int factor, in
 }
 
 void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const {
-    const int width = static_cast<int>(columnFirst.size());
-    if (columnsAreBlocks) {
-        const int sourceWidth = width / layout.scaleX;
-        switch (layout.scaleX) {
+    const Taps& t = kept[current];
+    const int width = static_cast<int>(t.columnFirst.size());
+    if (t.columnsAreBlocks) {
+        const int sourceWidth = width / t.layout.scaleX;
+        switch (t.layout.scaleX) {
             case 1: copyRow(sourceRow, out, width); return;
             case 2: repeatRow<2>(sourceRow, sourceWidth, out); return;
             case 3: repeatRow<3>(sourceRow, sourceWidth, out); return;
             case 4: repeatRow<4>(sourceRow, sourceWidth, out); return;
             case 5: repeatRow<5>(sourceRow, sourceWidth, out); return;
             case 6: repeatRow<6>(sourceRow, sourceWidth, out); return;
-            default: repeatRowAnyFactor(sourceRow, sourceWidth, layout.scaleX, out); return;
+            default: repeatRowAnyFactor(sourceRow, sourceWidth, t.layout.scaleX, out); return;
         }
     }
-    const int* firsts = columnFirst.data();
-    const int* seconds = columnSecond.data();
-    const int* weights = columnWeight.data();
+    const int* firsts = t.columnFirst.data();
+    const int* seconds = t.columnSecond.data();
+    const int* weights = t.columnWeight.data();
     int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
     if (!plain && platform::cpuFeatures().avx2)
@@ -360,11 +361,11 @@ void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out)
 #if defined(__wasm_simd128__)
     // Four columns at a time from one load of the four source pixels that
     // they all sample, each column's two picked out by byte shuffles.
-    if (columnsInFours) {
-        const int* bases = groupBase.data();
-        const std::uint32_t* firstBytes = columnFirstBytes.data();
-        const std::uint32_t* secondBytes = columnSecondBytes.data();
-        const std::uint32_t* weightBytes = columnWeightBytes.data();
+    if (t.columnsInFours) {
+        const int* bases = t.groupBase.data();
+        const std::uint32_t* firstBytes = t.columnFirstBytes.data();
+        const std::uint32_t* secondBytes = t.columnSecondBytes.data();
+        const std::uint32_t* weightBytes = t.columnWeightBytes.data();
         const int groups = width / 4;
         for (int g = 0; g < groups; ++g) {
             const v128_t four = wasm_v128_load(sourceRow + bases[g]);
@@ -378,8 +379,8 @@ void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out)
         x = 4 * groups;
     }
     // Otherwise their pixels fetched one by one.
-    const int* blendSeconds = columnBlendSecond.data();
-    const std::uint32_t* weightBytes = columnWeightBytes.data();
+    const int* blendSeconds = t.columnBlendSecond.data();
+    const std::uint32_t* weightBytes = t.columnWeightBytes.data();
     for (; x + 4 <= width; x += 4) {
         const v128_t a = wasm_u32x4_make(sourceRow[firsts[x]], sourceRow[firsts[x + 1]],
                                          sourceRow[firsts[x + 2]], sourceRow[firsts[x + 3]]);
@@ -400,13 +401,14 @@ void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out)
 
 const std::uint32_t* PictureScaler::widenedRow(const std::uint32_t* frame, int frameWidth,
                                                int sourceRow, int keepRow) {
+    const Taps& t = kept[current];
     for (int slot = 0; slot < 2; ++slot)
         if (cachedRow[slot] == sourceRow) return cache[slot].data();
     // The rows go down the picture: the upper of the two is no longer needed,
     // unless it is the one the same window row blends with.
     int slot = cachedRow[0] <= cachedRow[1] ? 0 : 1;
     if (cachedRow[slot] == keepRow) slot ^= 1;
-    cache[slot].resize(columnFirst.size());
+    cache[slot].resize(t.columnFirst.size());
     widenRow(frame + static_cast<std::ptrdiff_t>(sourceRow) * frameWidth, cache[slot].data());
     cachedRow[slot] = sourceRow;
     return cache[slot].data();
@@ -414,26 +416,34 @@ const std::uint32_t* PictureScaler::widenedRow(const std::uint32_t* frame, int f
 
 bool PictureScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& target) {
     const int key[4] = {frameWidth, frameHeight, target.width, target.height};
-    if (std::equal(key, key + 4, tapsFor)) return false;
-    std::copy(key, key + 4, tapsFor);
-    layout = layOutPicture(target.width, target.height, frameWidth, frameHeight);
+    if (std::equal(key, key + 4, kept[current].sizes)) return false;
+    current ^= 1;
+    if (!std::equal(key, key + 4, kept[current].sizes)) {
+        makeTaps(kept[current], frameWidth, frameHeight, target);
+        std::copy(key, key + 4, kept[current].sizes);
+    }
+    return true;
+}
+
+void PictureScaler::makeTaps(Taps& t, int frameWidth, int frameHeight, const PixelTarget& target) {
+    t.layout = layOutPicture(target.width, target.height, frameWidth, frameHeight);
     std::vector<Tap> columns;
-    buildTaps(columns, frameWidth, layout.scaleX, layout.area.width);
-    columnFirst.resize(columns.size());
-    columnSecond.resize(columns.size());
-    columnWeight.resize(columns.size());
+    buildTaps(columns, frameWidth, t.layout.scaleX, t.layout.area.width);
+    t.columnFirst.resize(columns.size());
+    t.columnSecond.resize(columns.size());
+    t.columnWeight.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        columnFirst[i] = columns[i].first;
-        columnSecond[i] = columns[i].second;
-        columnWeight[i] = columns[i].weight;
+        t.columnFirst[i] = columns[i].first;
+        t.columnSecond[i] = columns[i].second;
+        t.columnWeight[i] = columns[i].weight;
     }
 #if defined(__wasm_simd128__)
-    columnBlendSecond.resize(columns.size());
-    columnWeightBytes.resize(columns.size());
+    t.columnBlendSecond.resize(columns.size());
+    t.columnWeightBytes.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const bool copy = columns[i].weight == 0;
-        columnBlendSecond[i] = copy ? columns[i].first : columns[i].second;
-        columnWeightBytes[i] =
+        t.columnBlendSecond[i] = copy ? columns[i].first : columns[i].second;
+        t.columnWeightBytes[i] =
             (copy ? 128u : static_cast<std::uint32_t>(columns[i].weight)) * 0x01010101u;
     }
     // Each four columns sample four source pixels in a row or fewer, as an
@@ -442,33 +452,33 @@ bool PictureScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& 
     // its pixels.
     // A column's shuffle word: the byte indices of its pixel's four bytes.
     const std::size_t groups = columns.size() / 4;
-    groupBase.resize(groups);
-    columnFirstBytes.resize(4 * groups);
-    columnSecondBytes.resize(4 * groups);
-    columnsInFours = frameWidth >= 4;
-    for (std::size_t i = 0; i < 4 * groups && columnsInFours; ++i) {
+    t.groupBase.resize(groups);
+    t.columnFirstBytes.resize(4 * groups);
+    t.columnSecondBytes.resize(4 * groups);
+    t.columnsInFours = frameWidth >= 4;
+    for (std::size_t i = 0; i < 4 * groups && t.columnsInFours; ++i) {
         const std::size_t g = i / 4;
-        if (i % 4 == 0) groupBase[g] = std::min(columnFirst[i], frameWidth - 4);
-        const int first = columnFirst[i] - groupBase[g];
-        const int second = columnBlendSecond[i] - groupBase[g];
-        columnsInFours = first >= 0 && first <= 3 && second >= 0 && second <= 3;
-        columnFirstBytes[i] = static_cast<std::uint32_t>(first) * 0x04040404u + 0x03020100u;
-        columnSecondBytes[i] = static_cast<std::uint32_t>(second) * 0x04040404u + 0x03020100u;
+        if (i % 4 == 0) t.groupBase[g] = std::min(t.columnFirst[i], frameWidth - 4);
+        const int first = t.columnFirst[i] - t.groupBase[g];
+        const int second = t.columnBlendSecond[i] - t.groupBase[g];
+        t.columnsInFours = first >= 0 && first <= 3 && second >= 0 && second <= 3;
+        t.columnFirstBytes[i] = static_cast<std::uint32_t>(first) * 0x04040404u + 0x03020100u;
+        t.columnSecondBytes[i] = static_cast<std::uint32_t>(second) * 0x04040404u + 0x03020100u;
     }
 #endif
     // The enlargement fits the area's width exactly: every column a plain copy.
-    columnsAreBlocks = layout.scaledWidth == layout.area.width;
-    buildTaps(rows, frameHeight, layout.scaleY, layout.area.height);
-    return true;
+    t.columnsAreBlocks = t.layout.scaledWidth == t.layout.area.width;
+    buildTaps(t.rows, frameHeight, t.layout.scaleY, t.layout.area.height);
 }
 
 void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const PixelTarget& target,
                               int first, int end) {
+    const Taps& t = kept[current];
     cachedRow[0] = cachedRow[1] = -1;  // a new frame: nothing widened yet
-    const PixelRect& a = layout.area;
+    const PixelRect& a = t.layout.area;
     if (streaming) blended.resize(static_cast<std::size_t>(a.width));
     for (int y = first; y < end; ++y) {
-        const Tap& tap = rows[static_cast<std::size_t>(y)];
+        const Tap& tap = t.rows[static_cast<std::size_t>(y)];
         std::uint32_t* out = rowOf(target, a.y + y) + a.x;
         if (tap.weight == 0) {
             const std::uint32_t* top = widenedRow(frame, frameWidth, tap.first, -1);
@@ -476,7 +486,7 @@ void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const 
                 streamRow(top, out, a.width);
             else
                 copyRow(top, out, a.width);
-        } else if (columnsAreBlocks) {
+        } else if (t.columnsAreBlocks) {
             // Every column repeats a source pixel: blending the two source
             // rows and then repeating gives the same pixels as repeating
             // both and blending, for a fraction of the work.
@@ -486,11 +496,11 @@ void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const 
             const std::uint32_t* lower =
                 frame + static_cast<std::ptrdiff_t>(tap.second) * frameWidth;
 #if defined(__wasm_simd128__)
-            if (layout.scaleX == 2) {
+            if (t.layout.scaleX == 2) {
                 blendAndRepeatRow<2>(upper, lower, frameWidth, weight, out);
                 continue;
             }
-            if (layout.scaleX == 4) {
+            if (t.layout.scaleX == 4) {
                 blendAndRepeatRow<4>(upper, lower, frameWidth, weight, out);
                 continue;
             }
@@ -525,7 +535,7 @@ void PictureScaler::scale(const std::uint32_t* frame, int frameWidth, int frameH
                           const PixelTarget& target, bool clearBars) {
     if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return;
     fitTaps(frameWidth, frameHeight, target);
-    const PixelRect& a = layout.area;
+    const PixelRect& a = kept[current].layout.area;
     writeRows(frame, frameWidth, target, 0, a.height);
     if (clearBars) {
         fill(target, 0, 0, target.width, a.y);                                          // above
@@ -538,8 +548,10 @@ void PictureScaler::scale(const std::uint32_t* frame, int frameWidth, int frameH
 RowSpan PictureScaler::scaleRows(const std::uint32_t* frame, int frameWidth, int frameHeight,
                                  const PixelTarget& target, int firstRow, int lastRow) {
     if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return {};
-    const PixelRect& a = layout.area;
-    if (fitTaps(frameWidth, frameHeight, target)) {
+    const bool newSizes = fitTaps(frameWidth, frameHeight, target);
+    const Taps& t = kept[current];
+    const PixelRect& a = t.layout.area;
+    if (newSizes) {
         // Sizes of their own: the target holds nothing of these taps yet.
         writeRows(frame, frameWidth, target, 0, a.height);
         return {a.y, a.height};
@@ -552,11 +564,11 @@ RowSpan PictureScaler::scaleRows(const std::uint32_t* frame, int frameWidth, int
     const auto meetsBand = [&](const Tap& tap) {
         return tap.first <= lastRow && tap.second >= firstRow;
     };
-    const auto top = std::find_if(rows.begin(), rows.end(), meetsBand);
-    if (firstRow > lastRow || top == rows.end()) return {a.y, 0};
-    const auto bottom = std::find_if(rows.rbegin(), rows.rend(), meetsBand).base();
-    const int first = static_cast<int>(top - rows.begin());
-    const int end = static_cast<int>(bottom - rows.begin());
+    const auto top = std::find_if(t.rows.begin(), t.rows.end(), meetsBand);
+    if (firstRow > lastRow || top == t.rows.end()) return {a.y, 0};
+    const auto bottom = std::find_if(t.rows.rbegin(), t.rows.rend(), meetsBand).base();
+    const int first = static_cast<int>(top - t.rows.begin());
+    const int end = static_cast<int>(bottom - t.rows.begin());
     writeRows(frame, frameWidth, target, first, end);
     return {a.y + first, end - first};
 }

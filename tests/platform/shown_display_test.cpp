@@ -143,5 +143,31 @@ TEST(ConvertRows, WritesOnlyItsRowsAndThemAsTheWholePicture) {
     }
 }
 
+// The canvas's byte order (red, green, blue, an opaque alpha) is the same
+// picture: every 0x00RRGGBB word with its red and blue bytes swapped and
+// alpha 0xFF, by every loop, in every mode and look.
+TEST(ConvertRows, WritesTheCanvasByteOrderAsThePictureItself) {
+    const auto canvasPixel = [](std::uint32_t p) {
+        return 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    };
+    for (const int mode : {0, 10, 13}) {
+        for (const Look look : {Look::plain, Look::highContrast}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", high contrast " +
+                         std::to_string(look == Look::highContrast));
+            const auto display = noiseDisplay(mode);
+            display->look = look;
+            const ModeGeometry& g = modeGeometry(mode);
+            auto expected = pictureOf(*display);
+            for (auto& p : expected) p = canvasPixel(p);
+            for (const Conversion conversion : {Conversion::fastest, Conversion::plain}) {
+                std::vector<std::uint32_t> pixels(expected.size(), 0xDEADBEEF);
+                convertRows(*display, pixels.data(), g.width * 4, 0, g.height, conversion,
+                            PixelBytes::rgba);
+                EXPECT_EQ(pixels, expected) << "plain " << (conversion == Conversion::plain);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace platform

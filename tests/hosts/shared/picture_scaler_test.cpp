@@ -328,12 +328,30 @@ TEST(ScalingRows, NewSizesWriteTheWholeArea) {
                           {whole.data(), 1280 * 4, 1280, 1024}, true);
     EXPECT_EQ(shown, whole);
 
+    // Back to the map (the sizes before, whose taps the scaler may keep):
+    // new sizes for the target all the same, the map's whole enlargement.
+    const RowSpan back = scaler.scaleRows(map.data(), mode10.width, mode10.height, target, 5, 5);
+    EXPECT_EQ(back.count, 960);
+    std::vector<std::uint32_t> wholeMap(shown.size(), untouched);
+    PictureScaler().scale(map.data(), mode10.width, mode10.height,
+                          {wholeMap.data(), 1280 * 4, 1280, 1024}, true);
+    EXPECT_EQ(shown, wholeMap);
+
     // A window of another size is new sizes too.
     std::vector<std::uint32_t> larger(1920 * 1440, 0);
     const RowSpan again = scaler.scaleRows(battle.data(), mode13.width, mode13.height,
                                            {larger.data(), 1920 * 4, 1920, 1440}, 5, 5);
     EXPECT_EQ(again.first, 0);
     EXPECT_EQ(again.count, 1440);
+    // And each of three sizes in turn is drawn by its own taps.
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_EQ(scaler.scaleRows(battle.data(), mode13.width, mode13.height, target, 5, 5).count,
+                  960);
+        EXPECT_EQ(shown, whole);
+        EXPECT_EQ(scaler.scaleRows(map.data(), mode10.width, mode10.height, target, 5, 5).count,
+                  960);
+        EXPECT_EQ(shown, wholeMap);
+    }
 }
 
 }  // namespace
