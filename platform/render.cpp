@@ -61,10 +61,9 @@ Palette32 highContrastColours(const Palette32& plain) {
     return p;
 }
 
-Palette32 inBytes(Palette32 p, PixelBytes bytes) {
+void turnTo(PixelBytes bytes, Palette32& p) {
     if (bytes != PixelBytes::xrgb)
         for (std::uint32_t& colour : p.colours) colour = inBytes(colour, bytes);
-    return p;
 }
 
 Palette32 mode13Colours(const DisplayState& d, PixelBytes bytes) {
@@ -73,7 +72,10 @@ Palette32 mode13Colours(const DisplayState& d, PixelBytes bytes) {
         const Rgb6& c = d.palette[i];
         p.colours[i] = (scaled(c.red) << 16) | (scaled(c.green) << 8) | scaled(c.blue);
     }
-    if (d.look == Look::plain) return inBytes(p, bytes);
+    if (d.look == Look::plain) {
+        turnTo(bytes, p);
+        return p;
+    }
     // The palette changes seldom (the flames' ramp, a mode change).
     LookedColours& looked = d.highContrastColours;
     if (!looked.valid ||
@@ -84,7 +86,8 @@ Palette32 mode13Colours(const DisplayState& d, PixelBytes bytes) {
         looked.valid = true;
     }
     std::copy(looked.colours.begin(), looked.colours.end(), std::begin(p.colours));
-    return inBytes(p, bytes);
+    turnTo(bytes, p);
+    return p;
 }
 
 // Mode 10's four levels, level 0 the background.
@@ -102,15 +105,25 @@ Levels32 makeMode10Colours(Look look, PixelBytes bytes) {
     return levels;
 }
 
-// Worked out once for each look and byte order: the search for a colour
-// that stands out is no work for every present.
+// Worked out once for each look and byte order, each at its first use only:
+// the search for a colour that stands out is no work for every present, nor
+// for a run that never takes the high-contrast look.
 const Levels32& mode10Colours(const DisplayState& d, PixelBytes bytes) {
-    static const Levels32 colours[2][2] = {
-        {makeMode10Colours(Look::plain, PixelBytes::xrgb),
-         makeMode10Colours(Look::plain, PixelBytes::rgba)},
-        {makeMode10Colours(Look::highContrast, PixelBytes::xrgb),
-         makeMode10Colours(Look::highContrast, PixelBytes::rgba)}};
-    return colours[d.look == Look::plain ? 0 : 1][bytes == PixelBytes::xrgb ? 0 : 1];
+    const bool plain = d.look == Look::plain;
+    if (plain && bytes == PixelBytes::xrgb) {
+        static const Levels32 colours = makeMode10Colours(Look::plain, PixelBytes::xrgb);
+        return colours;
+    }
+    if (plain) {
+        static const Levels32 colours = makeMode10Colours(Look::plain, PixelBytes::rgba);
+        return colours;
+    }
+    if (bytes == PixelBytes::xrgb) {
+        static const Levels32 colours = makeMode10Colours(Look::highContrast, PixelBytes::xrgb);
+        return colours;
+    }
+    static const Levels32 colours = makeMode10Colours(Look::highContrast, PixelBytes::rgba);
+    return colours;
 }
 
 // Mode 0's colours of every attribute: the foreground (low four bits) and
@@ -133,13 +146,28 @@ AttributeColours makeAttributeColours(Look look, PixelBytes bytes) {
     return colours;
 }
 
+// Each at its first use only, as mode 10's: the high-contrast table looks for
+// a colour that stands out for each of the 256 attributes, which took the
+// page's first help page 2 to 3 ms (four times that on a slow phone) in a
+// run that never showed that look.
 const AttributeColours& attributeColours(const DisplayState& d, PixelBytes bytes) {
-    static const AttributeColours colours[2][2] = {
-        {makeAttributeColours(Look::plain, PixelBytes::xrgb),
-         makeAttributeColours(Look::plain, PixelBytes::rgba)},
-        {makeAttributeColours(Look::highContrast, PixelBytes::xrgb),
-         makeAttributeColours(Look::highContrast, PixelBytes::rgba)}};
-    return colours[d.look == Look::plain ? 0 : 1][bytes == PixelBytes::xrgb ? 0 : 1];
+    const bool plain = d.look == Look::plain;
+    if (plain && bytes == PixelBytes::xrgb) {
+        static const AttributeColours colours = makeAttributeColours(Look::plain, PixelBytes::xrgb);
+        return colours;
+    }
+    if (plain) {
+        static const AttributeColours colours = makeAttributeColours(Look::plain, PixelBytes::rgba);
+        return colours;
+    }
+    if (bytes == PixelBytes::xrgb) {
+        static const AttributeColours colours =
+            makeAttributeColours(Look::highContrast, PixelBytes::xrgb);
+        return colours;
+    }
+    static const AttributeColours colours =
+        makeAttributeColours(Look::highContrast, PixelBytes::rgba);
+    return colours;
 }
 
 // ---- The plain loops, over the rows `first` up to `end` ----

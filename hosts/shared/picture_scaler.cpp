@@ -252,7 +252,9 @@ void copyRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
 // A finished row into the window's memory with stores that go around the
 // caches, as a fill of a large window is done: the window's memory is only
 // read again by the window system, and a store that first fetches the line it
-// writes would move every byte of a large window twice.
+// writes would move every byte of a large window twice. WebAssembly has no
+// such stores: there the row goes in with the bulk-memory copy, which the
+// browser runs as its own copy.
 void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
 #if defined(__SSE2__)
     int x = 0;
@@ -262,7 +264,7 @@ void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
     for (; x < width; ++x) to[x] = from[x];
 #else
-    copyRow(from, to, width);  // never asked for: nothing streams here
+    copyRow(from, to, width);
 #endif
 }
 
@@ -272,7 +274,14 @@ void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
 // less so at every size, from 7 % less at 1280 x 960 to a fifth at
 // 3840 x 2880 (a benchmark that keeps the memory in its own cache shows the
 // opposite, as no one else reads it there).
-#if defined(__SSE2__)
+//
+// In WebAssembly each row is finished in a small row of the scaler's own,
+// which stays in the nearest cache, and copied into the page's area whole:
+// the browser's copy moves a large area's rows at several times the speed of
+// the WebAssembly's own stores into it (for 1280 x 960, 0.14 ms against
+// 0.25 ms for the same stores straight into the area, in the browser's
+// engine).
+#if defined(__SSE2__) || defined(__wasm__)
 constexpr bool streaming = true;
 #else
 constexpr bool streaming = false;
@@ -496,12 +505,12 @@ void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const 
             const std::uint32_t* lower =
                 frame + static_cast<std::ptrdiff_t>(tap.second) * frameWidth;
 #if defined(__wasm_simd128__)
-            if (t.layout.scaleX == 2) {
-                blendAndRepeatRow<2>(upper, lower, frameWidth, weight, out);
-                continue;
-            }
-            if (t.layout.scaleX == 4) {
-                blendAndRepeatRow<4>(upper, lower, frameWidth, weight, out);
+            if (t.layout.scaleX == 2 || t.layout.scaleX == 4) {
+                if (t.layout.scaleX == 2)
+                    blendAndRepeatRow<2>(upper, lower, frameWidth, weight, blended.data());
+                else
+                    blendAndRepeatRow<4>(upper, lower, frameWidth, weight, blended.data());
+                streamRow(blended.data(), out, a.width);
                 continue;
             }
 #endif
