@@ -38,7 +38,8 @@ bool sameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t count) 
 
 // The memory of one mode: `rows` records of `bytes` each, in one or two
 // arrays (a text row's characters and its colours), each record
-// `pixelRows` rows of the picture high.
+// `pixelRows` rows of the picture high; `changedAt`, the display's marks of
+// its pixel rows, and `since`, the version the shown memory was taken at.
 struct Records {
     std::uint8_t* shown[2];
     const std::uint8_t* now[2];
@@ -46,9 +47,20 @@ struct Records {
     int bytes;
     int rows;
     int pixelRows;
+    const std::uint64_t* changedAt;
+    std::uint64_t since;
 };
 
+// Whether a writer marked one of the record's rows since the shown memory
+// was taken: only those may differ from it.
+bool marked(const Records& r, int row) {
+    for (int y = row * r.pixelRows; y < (row + 1) * r.pixelRows; ++y)
+        if (r.changedAt[y] > r.since) return true;
+    return false;
+}
+
 bool sameRecord(const Records& r, int row) {
+    if (!marked(r, row)) return true;
     const auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(r.bytes);
     for (int k = 0; k < r.arrays; ++k)
         if (!sameBytes(r.shown[k] + at, r.now[k] + at, static_cast<std::size_t>(r.bytes)))
@@ -88,8 +100,9 @@ PixelRows DisplayView::takeChangedRows(ShownDisplay& kept) const {
     if (!remembered) kept.kept = std::make_unique<ShownDisplay::Copy>();
     DisplayState& shown = kept.kept->display;
     // A new palette changes every pixel of mode 13 that uses it, a new look
-    // every pixel of any mode.
-    if (!remembered || display.mode != shown.mode || display.look != shown.look ||
+    // every pixel of any mode; another display (a new run's) is all new.
+    if (!remembered || display.identity != shown.identity || display.mode != shown.mode ||
+        display.look != shown.look ||
         (display.mode == 13 &&
          !sameBytes(reinterpret_cast<const std::uint8_t*>(display.palette.data()),
                     reinterpret_cast<const std::uint8_t*>(shown.palette.data()),
@@ -97,6 +110,9 @@ PixelRows DisplayView::takeChangedRows(ShownDisplay& kept) const {
         shown = display;
         return {0, geometry.height};
     }
+    const std::uint64_t since = shown.version;
+    shown.version = display.version;
+    const std::uint64_t* changedAt = display.rowChangedAt.data();
     switch (display.mode) {
         case 13:
             return takeRecords({{shown.video.data()},
@@ -104,21 +120,27 @@ PixelRows DisplayView::takeChangedRows(ShownDisplay& kept) const {
                                 1,
                                 geometry.width,
                                 geometry.height,
-                                1});
+                                1,
+                                changedAt,
+                                since});
         case 10:
             return takeRecords({{shown.levels.data()},
                                 {display.levels.data()},
                                 1,
                                 geometry.width,
                                 geometry.height,
-                                1});
+                                1,
+                                changedAt,
+                                since});
         default:
             return takeRecords({{shown.cellChars.data(), shown.cellAttributes.data()},
                                 {display.cellChars.data(), display.cellAttributes.data()},
                                 2,
                                 geometry.columns(),
                                 geometry.rows(),
-                                geometry.cellHeight});
+                                geometry.cellHeight,
+                                changedAt,
+                                since});
     }
 }
 

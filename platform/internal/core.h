@@ -27,6 +27,13 @@ inline constexpr int textColumns = textMode.columns();
 inline constexpr int textRows = textMode.rows();
 // What a cleared or scrolled-in text cell holds besides its blank: grey on black.
 inline constexpr std::uint8_t blankAttribute = 7;
+// The pixel rows of the tallest mode's picture.
+inline constexpr int tallestPicture = textMode.height;
+static_assert(mode10.height <= tallestPicture && mode13.height <= tallestPicture);
+
+// A number no display made before in this process had, for each new one (a
+// new run builds its display anew in the same memory).
+std::uint64_t newDisplayIdentity();
 
 // Mode 13's palette as the high-contrast look shows it, for the palette it
 // was worked out from: a search per colour, so the renderer keeps the last
@@ -73,7 +80,24 @@ struct DisplayState {
 
     // Grows with every change that a viewer could see; presenting compares it.
     std::uint64_t version = 0;
+    // For each pixel row of the picture (a text row's 16 in the text mode),
+    // the display's version when its memory last changed, plus one: every
+    // writer of the memory marks the rows it changes (markRowsChanged), so a
+    // host's copy of the display (platform/seam/shown_display.h) compares only
+    // the rows marked since it was taken, not the whole memory of the mode
+    // (224 KB on the map, for the one text row a step changes).
+    std::array<std::uint64_t, tallestPicture> rowChangedAt{};
+    std::uint64_t identity = newDisplayIdentity();
 };
+
+// The picture's pixel rows `first` up to (not including) `end` change (or may:
+// marking a row that stays as it was costs a comparison, leaving out one that
+// changes would keep it from the screen).
+inline void markRowsChanged(DisplayState& d, int first, int end) {
+    first = first < 0 ? 0 : first;
+    end = end > tallestPicture ? tallestPicture : end;
+    for (int y = first; y < end; ++y) d.rowChangedAt[static_cast<std::size_t>(y)] = d.version + 1;
+}
 
 inline constexpr int keyBufferCapacity = 16;
 

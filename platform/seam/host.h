@@ -59,8 +59,10 @@ struct DisplayView {
     // The same into a frame of its own, sized to the picture.
     void writeTo(RgbFrame& frame) const;
     // The rows of this picture that may differ from the one `shown` last
-    // took (every row the first time and after a change of mode or of the
-    // palette it is drawn through), and remembers this one in their place.
+    // took (every row the first time, for another display, and after a
+    // change of mode, of look or of the palette it is drawn through), and
+    // remembers this one in their place. Of the rest, only rows that the
+    // platform's writers marked as changed are compared.
     PixelRows takeChangedRows(ShownDisplay& shown) const;
 };
 
