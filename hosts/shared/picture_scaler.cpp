@@ -242,6 +242,28 @@ void repeatRowAnyFactor(const std::uint32_t* source, int sourceWidth, int factor
 #endif
 }
 
+// Whether two rows hold the same pixels. In WebAssembly, where memcmp goes a
+// byte at a time, sixteen pixels a step, and out at the first step that
+// differs.
+bool samePixels(const std::uint32_t* a, const std::uint32_t* b, int width) {
+#if defined(__wasm_simd128__)
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const auto differ = [&](int k) {
+            return wasm_v128_xor(wasm_v128_load(a + x + k), wasm_v128_load(b + x + k));
+        };
+        if (wasm_v128_any_true(wasm_v128_or(wasm_v128_or(differ(0), differ(4)),
+                                            wasm_v128_or(differ(8), differ(12)))))
+            return false;
+    }
+    for (; x < width; ++x)
+        if (a[x] != b[x]) return false;
+    return true;
+#else
+    return std::memcmp(a, b, static_cast<std::size_t>(width) * 4) == 0;
+#endif
+}
+
 // A row as it is: in WebAssembly too one instruction (the build has its
 // bulk-memory copy), which the browser runs as its own copy even before it
 // has optimised any of the game's code.
@@ -423,6 +445,22 @@ const std::uint32_t* PictureScaler::widenedRow(const std::uint32_t* frame, int f
     return cache[slot].data();
 }
 
+// Rows that repeat the one above are many in a picture (a text row's blank
+// pixel rows, the rows of a wall or of the sky): each source row is compared
+// once with the row above it as the rows go down the picture, and a run of
+// equal rows is widened once, under the number of its first; two of them
+// blended are that row as it is (a x (256 - w) + a x w is a x 256). At the
+// first row written none above is looked at.
+int PictureScaler::firstOfSameRows(const std::uint32_t* frame, int frameWidth, int row) {
+    if (row == seenRow) return seenFirst;
+    const bool same = seenRow >= 0 && row == seenRow + 1 &&
+                      samePixels(frame + static_cast<std::ptrdiff_t>(row - 1) * frameWidth,
+                                 frame + static_cast<std::ptrdiff_t>(row) * frameWidth, frameWidth);
+    seenRow = row;
+    if (!same) seenFirst = row;
+    return seenFirst;
+}
+
 bool PictureScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& target) {
     const int key[4] = {frameWidth, frameHeight, target.width, target.height};
     if (std::equal(key, key + 4, kept[current].sizes)) return false;
@@ -484,13 +522,16 @@ void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const 
                               int first, int end) {
     const Taps& t = kept[current];
     cachedRow[0] = cachedRow[1] = -1;  // a new frame: nothing widened yet
+    seenRow = seenFirst = -1;
     const PixelRect& a = t.layout.area;
     if (streaming) blended.resize(static_cast<std::size_t>(a.width));
     for (int y = first; y < end; ++y) {
         const Tap& tap = t.rows[static_cast<std::size_t>(y)];
         std::uint32_t* out = rowOf(target, a.y + y) + a.x;
-        if (tap.weight == 0) {
-            const std::uint32_t* top = widenedRow(frame, frameWidth, tap.first, -1);
+        const int upperRow = firstOfSameRows(frame, frameWidth, tap.first);
+        const int lowerRow = firstOfSameRows(frame, frameWidth, tap.second);
+        if (tap.weight == 0 || upperRow == lowerRow) {
+            const std::uint32_t* top = widenedRow(frame, frameWidth, upperRow, -1);
             if (streaming)
                 streamRow(top, out, a.width);
             else
@@ -523,8 +564,8 @@ void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const 
                 widenRow(narrow.data(), out);
             }
         } else {
-            const std::uint32_t* top = widenedRow(frame, frameWidth, tap.first, -1);
-            const std::uint32_t* bottom = widenedRow(frame, frameWidth, tap.second, tap.first);
+            const std::uint32_t* top = widenedRow(frame, frameWidth, upperRow, -1);
+            const std::uint32_t* bottom = widenedRow(frame, frameWidth, lowerRow, upperRow);
             const auto weight = static_cast<std::uint32_t>(tap.weight);
             if (streaming) {
                 blendRows(top, bottom, blended.data(), a.width, weight, !plain);

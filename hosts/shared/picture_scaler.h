@@ -70,6 +70,7 @@ private:
     void widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const;
     const std::uint32_t* widenedRow(const std::uint32_t* frame, int frameWidth, int sourceRow,
                                     int keepRow);
+    int firstOfSameRows(const std::uint32_t* frame, int frameWidth, int row);
 
     // Where the window's pixels sample the frame, for one frame size and
     // one target size.
@@ -105,6 +106,10 @@ private:
     std::vector<std::uint32_t> blended;  // a smoothed row on its way to a streamed window
     std::vector<std::uint32_t> narrow;   // two source rows blended, before their repeat
     int cachedRow[2] = {-1, -1};
+    // The last source row looked at by firstOfSameRows, and the first of the
+    // rows down to it that hold its pixels.
+    int seenRow = -1;
+    int seenFirst = -1;
     bool plain = false;
 };
 
