@@ -529,14 +529,17 @@ const DuskPage = (() => {
         if (ms >= 0) timer = setTimeout(wake, Math.min(ms, 0x7fffffff));
       });
     },
-    // The picture, enlarged to the 4:3 area by the host: `image` holds the
-    // rows of it that changed since the last present (all of them, or none
-    // for a frame like the last: null), to be put at (x, y) in one call; the
-    // rest of the canvas is black.
+    // The picture, enlarged to the 4:3 area by the host, put at (x, y): of
+    // `image`, the area, only the `bandRows` rows from `bandTop` that changed
+    // since the last present, in one call (none for a frame like the last);
+    // the rest of the canvas is black.
     // `frame`: the new frame, or null when the last one is drawn again.
-    putArea(image, x, y, frame) {
+    putArea(image, x, y, bandTop, bandRows, frame) {
       state.lastConversionMs = frame === null ? 0 : frame.convertedMs;
-      if (image !== null) context.putImageData(image, x, y);
+      if (bandRows > 0 && bandRows < image.height)
+        context.putImageData(image, x, y, 0, bandTop, image.width, bandRows);
+      else if (bandRows > 0)
+        context.putImageData(image, x, y);
       if (frame === null) return;
       state.presentedAt = performance.now();
       state.frame = frame;

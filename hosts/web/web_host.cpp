@@ -70,21 +70,17 @@ EM_JS(int, duskTakeRedraw, (), { return DuskPage.takeRedraw(); });
 
 // The 4:3 area's pixels, already in the canvas's byte order, for the visible
 // canvas at (x, y): of them the `bandRows` rows from `bandTop` are put, in one
-// call (none when nothing changed). The area's rows follow one another, so the
-// band is an image of its own in the same memory: a put of a band out of the
-// whole area's image (a dirty rectangle) cost the browser more. For a new
-// frame (not the same one drawn again) `frame` is that frame at the mode's own
-// size in the same order, which the page keeps for its tests to read, and
-// `convertedMs` how long it took to become the area's bytes, for the page's
-// measurements.
-EM_JS(void, duskPutArea, (const std::uint8_t* area, int x, int y, int width, int bandTop,
-                          int bandRows, const std::uint8_t* frame, int frameWidth, int frameHeight,
-                          double convertedMs), {
+// call (none when nothing changed). For a new frame (not the same one drawn
+// again) `frame` is that frame at the mode's own size in the same order,
+// which the page keeps for its tests to read, and `convertedMs` how long it
+// took to become the area's bytes, for the page's measurements.
+EM_JS(void, duskPutArea, (const std::uint8_t* area, int x, int y, int width, int height,
+                          int bandTop, int bandRows, const std::uint8_t* frame, int frameWidth,
+                          int frameHeight, double convertedMs), {
     const image = bandRows > 0
-        ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, area + bandTop * width * 4,
-                                              width * bandRows * 4), width, bandRows)
+        ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, area, width * height * 4), width, height)
         : null;
-    DuskPage.putArea(image, x, y + bandTop, frame === 0 ? null : {
+    DuskPage.putArea(image, x, y, bandTop, bandRows, frame === 0 ? null : {
         width: frameWidth, height: frameHeight, convertedMs,
         rgba: () => HEAPU8.slice(frame, frame + frameWidth * frameHeight * 4) });
 });
@@ -219,10 +215,11 @@ struct PageHost final : platform::Host {
             at.width * 4, at.width, at.height};
         const RowSpan band = painter.paint(target);
         const bool fresh = started >= 0.0;
-        duskPutArea(
-            reinterpret_cast<const std::uint8_t*>(area.data()), at.x, at.y, at.width, band.first,
-            band.count, fresh ? reinterpret_cast<const std::uint8_t*>(painter.frame()) : nullptr,
-            painter.width(), painter.height(), fresh ? emscripten_get_now() - started : 0.0);
+        duskPutArea(reinterpret_cast<const std::uint8_t*>(area.data()), at.x, at.y, at.width,
+                    at.height, band.first, band.count,
+                    fresh ? reinterpret_cast<const std::uint8_t*>(painter.frame()) : nullptr,
+                    painter.width(), painter.height(),
+                    fresh ? emscripten_get_now() - started : 0.0);
     }
 
     // The queued key-downs as the game's key events, after what the page
