@@ -3,7 +3,6 @@
 // the text window when a line ends on its last row or below it.
 #include "platform/text.h"
 
-#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -35,7 +34,7 @@ static_assert(std::endian::native == std::endian::little, "row masks are laid ou
 // Copies one glyph into a graphics cell: its pixels in `colour`, the rest of
 // the cell black, so text erases whatever was drawn under it. Whether any
 // pixel changed: the map is printed whole before every key, and only the
-// cells a step changes may have their rows compared at the next present.
+// cells whose pixels a print changes are compared at the next present.
 template <typename Row>
 bool paintCell(std::uint8_t* topLeft, int stride, const Row* glyph, int cellHeight,
                std::uint8_t colour) {
@@ -58,8 +57,7 @@ void scrollWindow(DisplayState& d) {
     const int top = d.windowTop - 1;  // 0-based text rows
     const int bottom = d.windowBottom - 1;
     const int moved = bottom - top;  // rows that survive
-    const int cellHeight = modeGeometry(d.mode).cellHeight;
-    markRowsChanged(d, top * cellHeight, (bottom + 1) * cellHeight);
+    markTextRowsChanged(d, top, bottom);
     if (d.mode == 13 || d.mode == 10) {
         std::uint8_t* pixels = d.mode == 13 ? d.video.data() : d.levels.data();
         const ModeGeometry& geometry = modeGeometry(d.mode);
@@ -111,26 +109,22 @@ std::size_t drawRun(DisplayState& d, std::string_view text) {
         std::uint8_t* cell = (mode13 ? d.video.data() : d.levels.data()) +
                              row * cellHeight * stride + col * geometry.cellWidth;
         const auto colour = static_cast<std::uint8_t>(mode13 ? d.textColour : d.textColour & 3);
-        bool changed = false;
         for (std::size_t i = 0; i < count; ++i, cell += geometry.cellWidth) {
             const auto code = static_cast<unsigned char>(text[i]);
-            changed |=
-                paintCell(cell, stride, mode13 ? glyphs::bios8x8(code) : glyphs::ega8x14(code),
-                          cellHeight, colour);
+            if (paintCell(cell, stride, mode13 ? glyphs::bios8x8(code) : glyphs::ega8x14(code),
+                          cellHeight, colour))
+                markCellChanged(d, row, col + static_cast<int>(i));
         }
-        if (changed) markRowsChanged(d, row * cellHeight, (row + 1) * cellHeight);
     }
     // Every mode keeps the characters in its cells: mode 0 shows them, the
     // graphics modes keep them for whoever reads the screen without seeing it.
     const auto first = static_cast<std::size_t>(row * textColumns + col);
     if (d.mode != 13 && d.mode != 10) {
         const auto attribute = static_cast<std::uint8_t>(d.textColour);
-        const std::uint8_t* attributes = d.cellAttributes.data() + first;
-        const bool changed = std::memcmp(d.cellChars.data() + first, text.data(), count) != 0 ||
-                             std::any_of(attributes, attributes + count,
-                                         [&](std::uint8_t a) { return a != attribute; });
-        const int cellHeight = textMode.cellHeight;
-        if (changed) markRowsChanged(d, row * cellHeight, (row + 1) * cellHeight);
+        for (std::size_t i = 0; i < count; ++i)
+            if (d.cellChars[first + i] != static_cast<std::uint8_t>(text[i]) ||
+                d.cellAttributes[first + i] != attribute)
+                markCellChanged(d, row, col + static_cast<int>(i));
     }
     std::memcpy(d.cellChars.data() + first, text.data(), count);
     std::memset(d.cellAttributes.data() + first, static_cast<std::uint8_t>(d.textColour), count);

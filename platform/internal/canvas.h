@@ -10,7 +10,7 @@ namespace platform {
 
 // Marks the text cells that the pixels left..right, top..bottom (inclusive,
 // on the picture of a graphics mode) lie in as drawn over by a picture, and
-// their rows as changed.
+// as changed.
 inline void markPictured(DisplayState& d, int left, int top, int right, int bottom) {
     const ModeGeometry& geometry = modeGeometry(d.mode);
     left = left < 0 ? 0 : left;
@@ -18,10 +18,11 @@ inline void markPictured(DisplayState& d, int left, int top, int right, int bott
     right = right >= geometry.width ? geometry.width - 1 : right;
     bottom = bottom >= geometry.height ? geometry.height - 1 : bottom;
     if (left > right || top > bottom) return;
-    markRowsChanged(d, top, bottom + 1);
     for (int row = top / geometry.cellHeight; row <= bottom / geometry.cellHeight; ++row)
-        for (int col = left / geometry.cellWidth; col <= right / geometry.cellWidth; ++col)
+        for (int col = left / geometry.cellWidth; col <= right / geometry.cellWidth; ++col) {
             d.cellPictured[static_cast<std::size_t>(row * textColumns + col)] = 1;
+            markCellChanged(d, row, col);
+        }
 }
 
 struct Canvas {
