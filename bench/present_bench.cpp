@@ -88,6 +88,8 @@ enum class Change { mapStep, palette, nothing };
 void change(platform::DisplayState& d, Change what, std::int64_t frame) {
     switch (what) {
         case Change::mapStep:
+            // Marked as the platform's printing marks the rows it changes.
+            platform::markRowsChanged(d, 14, 28);
             for (int y = 14; y < 28; ++y)
                 d.levels[static_cast<std::size_t>(y) * 640 + 17 + frame % 2] ^= 3;
             break;

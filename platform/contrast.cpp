@@ -105,6 +105,7 @@ void setLook(Look look) {
     DisplayState& d = core().display;
     if (d.look == look) return;
     d.look = look;
+    markTextRowsChanged(d, 0, textRows - 1);
     ++d.version;  // every pixel may change colour
 }
 

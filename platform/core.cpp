@@ -2,6 +2,7 @@
 #include "platform/internal/core.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <new>
 
@@ -20,6 +21,11 @@ alignas(Core) unsigned char storage[sizeof(Core)];
 }  // namespace
 
 Core* detail::currentCore = nullptr;
+
+std::uint64_t newDisplayIdentity() {
+    static std::atomic<std::uint64_t> made{0};  // displays are made on the tests' threads too
+    return ++made;
+}
 
 void detail::coreUsedBeforeReset() {
     internalError("the platform was used before startRun gave it a host");

@@ -52,6 +52,7 @@ void setScreenMode(int mode) {
     d.palette = defaultPalette();
     // What was said about the old screen is not true of the new one.
     core().description.text.clear();
+    markTextRowsChanged(d, 0, textRows - 1);
     ++d.version;
 }
 
@@ -72,6 +73,7 @@ void cls() {
     d.cursorRow = 1;
     d.cursorCol = 1;
     d.drawColour = d.textColour;
+    markTextRowsChanged(d, 0, textRows - 1);
     ++d.version;
 }
 

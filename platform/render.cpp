@@ -44,6 +44,14 @@ struct Palette32 {
     std::uint32_t colours[256];
 };
 
+// A colour 0x00RRGGBB in the byte order asked for: the canvas's (red, green,
+// blue, an opaque alpha) is a word with the red byte lowest. The colour tables
+// are turned, not the pixels, so a frame for the canvas costs no second pass.
+constexpr std::uint32_t inBytes(std::uint32_t xrgb, PixelBytes bytes) {
+    if (bytes == PixelBytes::xrgb) return xrgb;
+    return 0xFF000000u | ((xrgb & 0xFFu) << 16) | (xrgb & 0xFF00u) | ((xrgb >> 16) & 0xFFu);
+}
+
 // In the high-contrast look every colour stands out from colour 0, the
 // background that clearing leaves.
 Palette32 highContrastColours(const Palette32& plain) {
@@ -53,13 +61,21 @@ Palette32 highContrastColours(const Palette32& plain) {
     return p;
 }
 
-Palette32 mode13Colours(const DisplayState& d) {
+void turnTo(PixelBytes bytes, Palette32& p) {
+    if (bytes != PixelBytes::xrgb)
+        for (std::uint32_t& colour : p.colours) colour = inBytes(colour, bytes);
+}
+
+Palette32 mode13Colours(const DisplayState& d, PixelBytes bytes) {
     Palette32 p;
     for (std::size_t i = 0; i < 256; ++i) {
         const Rgb6& c = d.palette[i];
         p.colours[i] = (scaled(c.red) << 16) | (scaled(c.green) << 8) | scaled(c.blue);
     }
-    if (d.look == Look::plain) return p;
+    if (d.look == Look::plain) {
+        turnTo(bytes, p);
+        return p;
+    }
     // The palette changes seldom (the flames' ramp, a mode change).
     LookedColours& looked = d.highContrastColours;
     if (!looked.valid ||
@@ -70,6 +86,7 @@ Palette32 mode13Colours(const DisplayState& d) {
         looked.valid = true;
     }
     std::copy(looked.colours.begin(), looked.colours.end(), std::begin(p.colours));
+    turnTo(bytes, p);
     return p;
 }
 
@@ -78,25 +95,35 @@ struct Levels32 {
     std::uint32_t colours[4];
 };
 
-Levels32 makeMode10Colours(Look look) {
+Levels32 makeMode10Colours(Look look, PixelBytes bytes) {
     Levels32 levels;
     for (int i = 0; i < 4; ++i) levels.colours[i] = mode10LevelColour(i);
     if (look == Look::highContrast)
         for (int i = 1; i < 4; ++i)
             levels.colours[i] = standingOut(levels.colours[i], levels.colours[0]);
+    for (std::uint32_t& colour : levels.colours) colour = inBytes(colour, bytes);
     return levels;
 }
 
-// Worked out once for each look, when it is first shown: the search for a
-// colour that stands out is no work for every present, nor for a first
-// picture in the other look.
-const Levels32& mode10Colours(const DisplayState& d) {
-    if (d.look == Look::plain) {
-        static const Levels32 plain = makeMode10Colours(Look::plain);
-        return plain;
+// Worked out once for each look and byte order, each at its first use only:
+// the search for a colour that stands out is no work for every present, nor
+// for a run that never takes the high-contrast look.
+const Levels32& mode10Colours(const DisplayState& d, PixelBytes bytes) {
+    const bool plain = d.look == Look::plain;
+    if (plain && bytes == PixelBytes::xrgb) {
+        static const Levels32 colours = makeMode10Colours(Look::plain, PixelBytes::xrgb);
+        return colours;
     }
-    static const Levels32 highContrast = makeMode10Colours(Look::highContrast);
-    return highContrast;
+    if (plain) {
+        static const Levels32 colours = makeMode10Colours(Look::plain, PixelBytes::rgba);
+        return colours;
+    }
+    if (bytes == PixelBytes::xrgb) {
+        static const Levels32 colours = makeMode10Colours(Look::highContrast, PixelBytes::xrgb);
+        return colours;
+    }
+    static const Levels32 colours = makeMode10Colours(Look::highContrast, PixelBytes::rgba);
+    return colours;
 }
 
 // Mode 0's colours of every attribute: the foreground (low four bits) and
@@ -107,30 +134,47 @@ struct AttributeColours {
     std::uint32_t background[256];
 };
 
-AttributeColours makeAttributeColours(Look look) {
+AttributeColours makeAttributeColours(Look look, PixelBytes bytes) {
     AttributeColours colours;
     for (int attribute = 0; attribute < 256; ++attribute) {
         const std::uint32_t fg = textAttributeColour(attribute & 15);
         const std::uint32_t bg = textAttributeColour((attribute >> 4) & 7);
-        colours.foreground[attribute] = look == Look::plain ? fg : standingOut(fg, bg);
-        colours.background[attribute] = bg;
+        colours.foreground[attribute] =
+            inBytes(look == Look::plain ? fg : standingOut(fg, bg), bytes);
+        colours.background[attribute] = inBytes(bg, bytes);
     }
     return colours;
 }
 
-const AttributeColours& attributeColours(const DisplayState& d) {
-    if (d.look == Look::plain) {
-        static const AttributeColours plain = makeAttributeColours(Look::plain);
-        return plain;
+// Each at its first use only, as mode 10's: the high-contrast table looks for
+// a colour that stands out for each of the 256 attributes, which took the
+// page's first help page 2 to 3 ms (four times that on a slow phone) in a
+// run that never showed that look.
+const AttributeColours& attributeColours(const DisplayState& d, PixelBytes bytes) {
+    const bool plain = d.look == Look::plain;
+    if (plain && bytes == PixelBytes::xrgb) {
+        static const AttributeColours colours = makeAttributeColours(Look::plain, PixelBytes::xrgb);
+        return colours;
     }
-    static const AttributeColours highContrast = makeAttributeColours(Look::highContrast);
-    return highContrast;
+    if (plain) {
+        static const AttributeColours colours = makeAttributeColours(Look::plain, PixelBytes::rgba);
+        return colours;
+    }
+    if (bytes == PixelBytes::xrgb) {
+        static const AttributeColours colours =
+            makeAttributeColours(Look::highContrast, PixelBytes::xrgb);
+        return colours;
+    }
+    static const AttributeColours colours =
+        makeAttributeColours(Look::highContrast, PixelBytes::rgba);
+    return colours;
 }
 
 // ---- The plain loops, over the rows `first` up to `end` ----
 
-void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
-    const Palette32 p = mode13Colours(d);
+void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end,
+                 PixelBytes bytes) {
+    const Palette32 p = mode13Colours(d, bytes);
     for (int y = first; y < end; ++y) {
         std::uint32_t* out = rowAt(pixels, pitch, y);
         const std::uint8_t* in = d.video.data() + y * mode13.width;
@@ -138,9 +182,10 @@ void mode13Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int fi
     }
 }
 
-void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
+void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end,
+                 PixelBytes bytes) {
     // A table over every byte value keeps the loop a plain lookup, as in mode 13.
-    const Levels32& levels = mode10Colours(d);
+    const Levels32& levels = mode10Colours(d, bytes);
     std::uint32_t colours[256];
     for (int i = 0; i < 256; ++i) colours[i] = levels.colours[i & 3];
     for (int y = first; y < end; ++y) {
@@ -156,9 +201,10 @@ void mode10Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int fi
 // colour's four bytes, which one byte shuffle looks up. The page's first
 // frame runs in the browser's unoptimised code, which a loop of one pixel a
 // step keeps busy far longer.
-void mode10Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
+void mode10Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end,
+                PixelBytes bytes) {
     alignas(16) std::uint32_t four[4];
-    const Levels32& levels = mode10Colours(d);  // the look's, as the other loops take them
+    const Levels32& levels = mode10Colours(d, bytes);  // the look's, as the other loops take them
     for (int i = 0; i < 4; ++i) four[i] = levels.colours[i];
     const v128_t colours = wasm_v128_load(four);
     const v128_t bytesOfWord = wasm_i32x4_splat(0x03020100);
@@ -189,7 +235,8 @@ void mode10Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int fir
 // of 9 pixels is three stores, pixels 0-3, 4-7 and 5-8 (the last overlapping
 // the one before), and a cell is written whole before the next, its 16 rows
 // down the picture.
-void mode0Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
+void mode0Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end,
+               PixelBytes bytes) {
     static_assert(cellWidth == 9, "three stores of four cover a cell row");
     const v128_t pixels0to3 = wasm_i32x4_make(0x100, 0x80, 0x40, 0x20);
     const v128_t pixels4to7 = wasm_i32x4_make(0x10, 0x08, 0x04, 0x02);
@@ -200,7 +247,7 @@ void mode0Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int firs
     for (int c = 0; c < 256; ++c) glyphOf[c] = glyphs::vga9x16(static_cast<unsigned char>(c));
     // The look's colours, as the other loops take them: the high-contrast
     // look lifts a pair of text colours that does not stand out.
-    const AttributeColours& colours = attributeColours(d);
+    const AttributeColours& colours = attributeColours(d, bytes);
     for (int row = first / cellHeight; row * cellHeight < end; ++row) {
         // The cell row's pixel rows that lie from `first` up to `end`.
         const int upper = std::max(first - row * cellHeight, 0);
@@ -229,8 +276,9 @@ void mode0Wasm(const DisplayState& d, std::uint32_t* pixels, int pitch, int firs
 }
 #endif
 
-void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end) {
-    const AttributeColours& colours = attributeColours(d);
+void mode0Plain(const DisplayState& d, std::uint32_t* pixels, int pitch, int first, int end,
+                PixelBytes bytes) {
+    const AttributeColours& colours = attributeColours(d, bytes);
     for (int row = first / cellHeight; row * cellHeight < end; ++row) {
         // The cell row's pixel rows that lie from `first` up to `end`.
         const int top = std::max(first - row * cellHeight, 0);
@@ -271,7 +319,7 @@ DUSK_MODE13_TARGET inline __m512i planeOf(const __m512i* table, __m512i index, _
 // of 16 pixels in its place.
 DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels, int pitch,
                                    int first, int end) {
-    const Palette32 p = mode13Colours(d);
+    const Palette32 p = mode13Colours(d, PixelBytes::xrgb);  // the fourth byte is made 0
     alignas(64) std::uint8_t planes[3][256];
     for (int i = 0; i < 256; ++i) {
         planes[0][i] = static_cast<std::uint8_t>(p.colours[i]);
@@ -315,8 +363,8 @@ DUSK_MODE13_TARGET void mode13Wide(const DisplayState& d, std::uint32_t* pixels,
 // 8 pixels at a time: the levels widened to 32 bits pick their grey with one
 // permute from a table of eight (the levels' two bits, repeated).
 __attribute__((target("avx2"))) void mode10Wide(const DisplayState& d, std::uint32_t* pixels,
-                                                int pitch, int first, int end) {
-    const Levels32& levels = mode10Colours(d);
+                                                int pitch, int first, int end, PixelBytes bytes) {
+    const Levels32& levels = mode10Colours(d, bytes);
     alignas(32) std::uint32_t eight[8];
     for (int i = 0; i < 8; ++i) eight[i] = levels.colours[i & 3];
     const __m256i colours = _mm256_load_si256(reinterpret_cast<const __m256i*>(eight));
@@ -337,14 +385,14 @@ __attribute__((target("avx2"))) void mode10Wide(const DisplayState& d, std::uint
 // picks the foreground or the background colour. A cell is written whole
 // before the next, its 16 rows down the picture.
 __attribute__((target("avx2"))) void mode0Wide(const DisplayState& d, std::uint32_t* pixels,
-                                               int pitch, int first, int end) {
+                                               int pitch, int first, int end, PixelBytes bytes) {
     // Pixel x of a cell shows bit 8 - x; shifted by 23 + x it is the sign bit.
     const __m256i firstEight = _mm256_setr_epi32(23, 24, 25, 26, 27, 28, 29, 30);
     const __m256i lastEight = _mm256_setr_epi32(24, 25, 26, 27, 28, 29, 30, 31);
     // Looked up before the loop: a call inside it would cost more than a cell row.
     const std::uint16_t* glyphOf[256];
     for (int c = 0; c < 256; ++c) glyphOf[c] = glyphs::vga9x16(static_cast<unsigned char>(c));
-    const AttributeColours& colours = attributeColours(d);
+    const AttributeColours& colours = attributeColours(d, bytes);
     for (int row = first / cellHeight; row * cellHeight < end; ++row) {
         // The cell row's pixel rows that lie from `first` up to `end`.
         const int upper = std::max(first - row * cellHeight, 0);
@@ -385,12 +433,12 @@ FrameSize frameSize(int mode) {
 }
 
 void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
-                  Conversion conversion) {
-    convertRows(display, pixels, pitch, 0, frameSize(display.mode).height, conversion);
+                  Conversion conversion, PixelBytes bytes) {
+    convertRows(display, pixels, pitch, 0, frameSize(display.mode).height, conversion, bytes);
 }
 
 void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, int first, int end,
-                 Conversion conversion) {
+                 Conversion conversion, PixelBytes bytes) {
     first = std::max(first, 0);
     end = std::min(end, frameSize(display.mode).height);
     if (first >= end) return;
@@ -400,13 +448,15 @@ void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, 
         // Where the processor lacks what a mode's wide loop needs, the plain one below runs.
         switch (display.mode) {
             case 13:
-                if (support.avx512Vbmi) return mode13Wide(display, pixels, pitch, first, end);
+                // Its byte planes make the fourth byte 0: 0x00RRGGBB only.
+                if (support.avx512Vbmi && bytes == PixelBytes::xrgb)
+                    return mode13Wide(display, pixels, pitch, first, end);
                 break;
             case 10:
-                if (support.avx2) return mode10Wide(display, pixels, pitch, first, end);
+                if (support.avx2) return mode10Wide(display, pixels, pitch, first, end, bytes);
                 break;
             default:
-                if (support.avx2) return mode0Wide(display, pixels, pitch, first, end);
+                if (support.avx2) return mode0Wide(display, pixels, pitch, first, end, bytes);
                 break;
         }
     }
@@ -414,19 +464,19 @@ void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, 
     (void)conversion;
 #endif
     switch (display.mode) {
-        case 13: return mode13Plain(display, pixels, pitch, first, end);
+        case 13: return mode13Plain(display, pixels, pitch, first, end, bytes);
         case 10:
 #if defined(__wasm_simd128__)
             if (conversion == Conversion::fastest)
-                return mode10Wasm(display, pixels, pitch, first, end);
+                return mode10Wasm(display, pixels, pitch, first, end, bytes);
 #endif
-            return mode10Plain(display, pixels, pitch, first, end);
+            return mode10Plain(display, pixels, pitch, first, end, bytes);
         default:
 #if defined(__wasm_simd128__)
             if (conversion == Conversion::fastest)
-                return mode0Wasm(display, pixels, pitch, first, end);
+                return mode0Wasm(display, pixels, pitch, first, end, bytes);
 #endif
-            return mode0Plain(display, pixels, pitch, first, end);
+            return mode0Plain(display, pixels, pitch, first, end, bytes);
     }
 }
 
@@ -444,8 +494,9 @@ void DisplayView::writePixels(std::uint32_t* pixels, int pitch) const {
     convertFrame(*display, pixels, pitch);
 }
 
-void DisplayView::writeRows(std::uint32_t* pixels, int pitch, int first, int end) const {
-    convertRows(*display, pixels, pitch, first, end);
+void DisplayView::writeRows(std::uint32_t* pixels, int pitch, int first, int end,
+                            PixelBytes bytes) const {
+    convertRows(*display, pixels, pitch, first, end, Conversion::fastest, bytes);
 }
 
 void DisplayView::writeTo(RgbFrame& frame) const {

@@ -32,15 +32,22 @@ constexpr RowMasks rowMasks;
 static_assert(std::endian::native == std::endian::little, "row masks are laid out byte by byte");
 
 // Copies one glyph into a graphics cell: its pixels in `colour`, the rest of
-// the cell black, so text erases whatever was drawn under it.
+// the cell black, so text erases whatever was drawn under it. Whether any
+// pixel changed: the map is printed whole before every key, and only the
+// cells whose pixels a print changes are compared at the next present.
 template <typename Row>
-void paintCell(std::uint8_t* topLeft, int stride, const Row* glyph, int cellHeight,
+bool paintCell(std::uint8_t* topLeft, int stride, const Row* glyph, int cellHeight,
                std::uint8_t colour) {
     const std::uint64_t fill = colour * std::uint64_t{0x0101010101010101};
+    std::uint64_t changed = 0;
     for (int y = 0; y < cellHeight; ++y) {
         const std::uint64_t pixels = rowMasks.mask[glyph[y] & 0xFFu] & fill;
+        std::uint64_t before;
+        std::memcpy(&before, topLeft + y * stride, sizeof before);
+        changed |= before ^ pixels;
         std::memcpy(topLeft + y * stride, &pixels, sizeof pixels);
     }
+    return changed != 0;
 }
 
 // Moves the text window's rows up by one text row; its last row becomes
@@ -50,6 +57,7 @@ void scrollWindow(DisplayState& d) {
     const int top = d.windowTop - 1;  // 0-based text rows
     const int bottom = d.windowBottom - 1;
     const int moved = bottom - top;  // rows that survive
+    markTextRowsChanged(d, top, bottom);
     if (d.mode == 13 || d.mode == 10) {
         std::uint8_t* pixels = d.mode == 13 ? d.video.data() : d.levels.data();
         const ModeGeometry& geometry = modeGeometry(d.mode);
@@ -103,13 +111,21 @@ std::size_t drawRun(DisplayState& d, std::string_view text) {
         const auto colour = static_cast<std::uint8_t>(mode13 ? d.textColour : d.textColour & 3);
         for (std::size_t i = 0; i < count; ++i, cell += geometry.cellWidth) {
             const auto code = static_cast<unsigned char>(text[i]);
-            paintCell(cell, stride, mode13 ? glyphs::bios8x8(code) : glyphs::ega8x14(code),
-                      cellHeight, colour);
+            if (paintCell(cell, stride, mode13 ? glyphs::bios8x8(code) : glyphs::ega8x14(code),
+                          cellHeight, colour))
+                markCellChanged(d, row, col + static_cast<int>(i));
         }
     }
     // Every mode keeps the characters in its cells: mode 0 shows them, the
     // graphics modes keep them for whoever reads the screen without seeing it.
     const auto first = static_cast<std::size_t>(row * textColumns + col);
+    if (d.mode != 13 && d.mode != 10) {
+        const auto attribute = static_cast<std::uint8_t>(d.textColour);
+        for (std::size_t i = 0; i < count; ++i)
+            if (d.cellChars[first + i] != static_cast<std::uint8_t>(text[i]) ||
+                d.cellAttributes[first + i] != attribute)
+                markCellChanged(d, row, col + static_cast<int>(i));
+    }
     std::memcpy(d.cellChars.data() + first, text.data(), count);
     std::memset(d.cellAttributes.data() + first, static_cast<std::uint8_t>(d.textColour), count);
     std::memset(d.cellPictured.data() + first, 0, count);  // printing paints the whole cell

@@ -2,32 +2,9 @@
 
 #include <algorithm>
 
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
-#endif
-
 namespace hosts {
 
 namespace {
-
-// Each 0x00RRGGBB word in place to the canvas's R, G, B, A bytes, opaque.
-// The frame is turned, not its enlargement: a fifth of the pixels or fewer.
-void toCanvasOrder(std::uint32_t* pixels, std::size_t count) {
-    std::size_t i = 0;
-#if defined(__wasm_simd128__)
-    const v128_t opaque = wasm_i32x4_splat(static_cast<int>(0xFF000000u));
-    for (; i + 4 <= count; i += 4) {
-        const v128_t p = wasm_v128_load(pixels + i);
-        wasm_v128_store(pixels + i, wasm_v128_or(wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7,
-                                                                    10, 9, 8, 11, 14, 13, 12, 15),
-                                                 opaque));
-    }
-#endif
-    for (; i < count; ++i) {
-        const std::uint32_t p = pixels[i];
-        pixels[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-    }
-}
 
 platform::PixelRows unite(platform::PixelRows a, platform::PixelRows b) {
     if (a.empty()) return b;
@@ -53,11 +30,10 @@ platform::PixelRows FramePainter::take(const platform::DisplayView& view) {
     frameWidth = view.width;
     frameHeight = view.height;
     if (changed.empty()) return changed;
-    view.writeRows(pixels.get(), frameWidth * 4, changed.first, changed.end);
-    if (order == PixelOrder::canvas)
-        toCanvasOrder(pixels.get() + static_cast<std::ptrdiff_t>(changed.first) * frameWidth,
-                      static_cast<std::size_t>(changed.end - changed.first) *
-                          static_cast<std::size_t>(frameWidth));
+    // Written straight in the target's byte order: no second pass over the rows.
+    view.writeRows(
+        pixels.get(), frameWidth * 4, changed.first, changed.end,
+        order == PixelOrder::canvas ? platform::PixelBytes::rgba : platform::PixelBytes::xrgb);
     unpainted = unite(unpainted, changed);
     return changed;
 }

@@ -242,6 +242,28 @@ void repeatRowAnyFactor(const std::uint32_t* source, int sourceWidth, int factor
 #endif
 }
 
+// Whether two rows hold the same pixels. In WebAssembly, where memcmp goes a
+// byte at a time, sixteen pixels a step, and out at the first step that
+// differs.
+bool samePixels(const std::uint32_t* a, const std::uint32_t* b, int width) {
+#if defined(__wasm_simd128__)
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const auto differ = [&](int k) {
+            return wasm_v128_xor(wasm_v128_load(a + x + k), wasm_v128_load(b + x + k));
+        };
+        if (wasm_v128_any_true(wasm_v128_or(wasm_v128_or(differ(0), differ(4)),
+                                            wasm_v128_or(differ(8), differ(12)))))
+            return false;
+    }
+    for (; x < width; ++x)
+        if (a[x] != b[x]) return false;
+    return true;
+#else
+    return std::memcmp(a, b, static_cast<std::size_t>(width) * 4) == 0;
+#endif
+}
+
 // A row as it is: in WebAssembly too one instruction (the build has its
 // bulk-memory copy), which the browser runs as its own copy even before it
 // has optimised any of the game's code.
@@ -252,7 +274,9 @@ void copyRow(const std::uint32_t* __restrict from, std::uint32_t* __restrict to,
 // A finished row into the window's memory with stores that go around the
 // caches, as a fill of a large window is done: the window's memory is only
 // read again by the window system, and a store that first fetches the line it
-// writes would move every byte of a large window twice.
+// writes would move every byte of a large window twice. WebAssembly has no
+// such stores: there the row goes in with the bulk-memory copy, which the
+// browser runs as its own copy.
 void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
 #if defined(__SSE2__)
     int x = 0;
@@ -262,7 +286,7 @@ void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
     for (; x < width; ++x) to[x] = from[x];
 #else
-    copyRow(from, to, width);  // never asked for: nothing streams here
+    copyRow(from, to, width);
 #endif
 }
 
@@ -272,7 +296,14 @@ void streamRow(const std::uint32_t* from, std::uint32_t* to, int width) {
 // less so at every size, from 7 % less at 1280 x 960 to a fifth at
 // 3840 x 2880 (a benchmark that keeps the memory in its own cache shows the
 // opposite, as no one else reads it there).
-#if defined(__SSE2__)
+//
+// In WebAssembly each row is finished in a small row of the scaler's own,
+// which stays in the nearest cache, and copied into the page's area whole:
+// the browser's copy moves a large area's rows at several times the speed of
+// the WebAssembly's own stores into it (for 1280 x 960, 0.14 ms against
+// 0.25 ms for the same stores straight into the area, in the browser's
+// engine).
+#if defined(__SSE2__) || defined(__wasm__)
 constexpr bool streaming = true;
 #else
 constexpr bool streaming = false;
@@ -308,22 +339,23 @@ void PictureScaler::buildTaps(std::vector<Tap>& taps, int source, int factor, in
 }
 
 void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const {
-    const int width = static_cast<int>(columnFirst.size());
-    if (columnsAreBlocks) {
-        const int sourceWidth = width / layout.scaleX;
-        switch (layout.scaleX) {
+    const Taps& t = kept[current];
+    const int width = static_cast<int>(t.columnFirst.size());
+    if (t.columnsAreBlocks) {
+        const int sourceWidth = width / t.layout.scaleX;
+        switch (t.layout.scaleX) {
             case 1: copyRow(sourceRow, out, width); return;
             case 2: repeatRow<2>(sourceRow, sourceWidth, out); return;
             case 3: repeatRow<3>(sourceRow, sourceWidth, out); return;
             case 4: repeatRow<4>(sourceRow, sourceWidth, out); return;
             case 5: repeatRow<5>(sourceRow, sourceWidth, out); return;
             case 6: repeatRow<6>(sourceRow, sourceWidth, out); return;
-            default: repeatRowAnyFactor(sourceRow, sourceWidth, layout.scaleX, out); return;
+            default: repeatRowAnyFactor(sourceRow, sourceWidth, t.layout.scaleX, out); return;
         }
     }
-    const int* firsts = columnFirst.data();
-    const int* seconds = columnSecond.data();
-    const int* weights = columnWeight.data();
+    const int* firsts = t.columnFirst.data();
+    const int* seconds = t.columnSecond.data();
+    const int* weights = t.columnWeight.data();
     int x = 0;
 #if defined(__x86_64__) || defined(__i386__)
     if (!plain && platform::cpuFeatures().avx2)
@@ -360,11 +392,11 @@ void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out)
 #if defined(__wasm_simd128__)
     // Four columns at a time from one load of the four source pixels that
     // they all sample, each column's two picked out by byte shuffles.
-    if (columnsInFours) {
-        const int* bases = groupBase.data();
-        const std::uint32_t* firstBytes = columnFirstBytes.data();
-        const std::uint32_t* secondBytes = columnSecondBytes.data();
-        const std::uint32_t* weightBytes = columnWeightBytes.data();
+    if (t.columnsInFours) {
+        const int* bases = t.groupBase.data();
+        const std::uint32_t* firstBytes = t.columnFirstBytes.data();
+        const std::uint32_t* secondBytes = t.columnSecondBytes.data();
+        const std::uint32_t* weightBytes = t.columnWeightBytes.data();
         const int groups = width / 4;
         for (int g = 0; g < groups; ++g) {
             const v128_t four = wasm_v128_load(sourceRow + bases[g]);
@@ -378,8 +410,8 @@ void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out)
         x = 4 * groups;
     }
     // Otherwise their pixels fetched one by one.
-    const int* blendSeconds = columnBlendSecond.data();
-    const std::uint32_t* weightBytes = columnWeightBytes.data();
+    const int* blendSeconds = t.columnBlendSecond.data();
+    const std::uint32_t* weightBytes = t.columnWeightBytes.data();
     for (; x + 4 <= width; x += 4) {
         const v128_t a = wasm_u32x4_make(sourceRow[firsts[x]], sourceRow[firsts[x + 1]],
                                          sourceRow[firsts[x + 2]], sourceRow[firsts[x + 3]]);
@@ -400,40 +432,65 @@ void PictureScaler::widenRow(const std::uint32_t* sourceRow, std::uint32_t* out)
 
 const std::uint32_t* PictureScaler::widenedRow(const std::uint32_t* frame, int frameWidth,
                                                int sourceRow, int keepRow) {
+    const Taps& t = kept[current];
     for (int slot = 0; slot < 2; ++slot)
         if (cachedRow[slot] == sourceRow) return cache[slot].data();
     // The rows go down the picture: the upper of the two is no longer needed,
     // unless it is the one the same window row blends with.
     int slot = cachedRow[0] <= cachedRow[1] ? 0 : 1;
     if (cachedRow[slot] == keepRow) slot ^= 1;
-    cache[slot].resize(columnFirst.size());
+    cache[slot].resize(t.columnFirst.size());
     widenRow(frame + static_cast<std::ptrdiff_t>(sourceRow) * frameWidth, cache[slot].data());
     cachedRow[slot] = sourceRow;
     return cache[slot].data();
 }
 
+// Rows that repeat the one above are many in a picture (a text row's blank
+// pixel rows, the rows of a wall or of the sky): each source row is compared
+// once with the row above it as the rows go down the picture, and a run of
+// equal rows is widened once, under the number of its first; two of them
+// blended are that row as it is (a x (256 - w) + a x w is a x 256). At the
+// first row written none above is looked at.
+int PictureScaler::firstOfSameRows(const std::uint32_t* frame, int frameWidth, int row) {
+    if (row == seenRow) return seenFirst;
+    const bool same = seenRow >= 0 && row == seenRow + 1 &&
+                      samePixels(frame + static_cast<std::ptrdiff_t>(row - 1) * frameWidth,
+                                 frame + static_cast<std::ptrdiff_t>(row) * frameWidth, frameWidth);
+    seenRow = row;
+    if (!same) seenFirst = row;
+    return seenFirst;
+}
+
 bool PictureScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& target) {
     const int key[4] = {frameWidth, frameHeight, target.width, target.height};
-    if (std::equal(key, key + 4, tapsFor)) return false;
-    std::copy(key, key + 4, tapsFor);
-    layout = layOutPicture(target.width, target.height, frameWidth, frameHeight);
+    if (std::equal(key, key + 4, kept[current].sizes)) return false;
+    current ^= 1;
+    if (!std::equal(key, key + 4, kept[current].sizes)) {
+        makeTaps(kept[current], frameWidth, frameHeight, target);
+        std::copy(key, key + 4, kept[current].sizes);
+    }
+    return true;
+}
+
+void PictureScaler::makeTaps(Taps& t, int frameWidth, int frameHeight, const PixelTarget& target) {
+    t.layout = layOutPicture(target.width, target.height, frameWidth, frameHeight);
     std::vector<Tap> columns;
-    buildTaps(columns, frameWidth, layout.scaleX, layout.area.width);
-    columnFirst.resize(columns.size());
-    columnSecond.resize(columns.size());
-    columnWeight.resize(columns.size());
+    buildTaps(columns, frameWidth, t.layout.scaleX, t.layout.area.width);
+    t.columnFirst.resize(columns.size());
+    t.columnSecond.resize(columns.size());
+    t.columnWeight.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        columnFirst[i] = columns[i].first;
-        columnSecond[i] = columns[i].second;
-        columnWeight[i] = columns[i].weight;
+        t.columnFirst[i] = columns[i].first;
+        t.columnSecond[i] = columns[i].second;
+        t.columnWeight[i] = columns[i].weight;
     }
 #if defined(__wasm_simd128__)
-    columnBlendSecond.resize(columns.size());
-    columnWeightBytes.resize(columns.size());
+    t.columnBlendSecond.resize(columns.size());
+    t.columnWeightBytes.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const bool copy = columns[i].weight == 0;
-        columnBlendSecond[i] = copy ? columns[i].first : columns[i].second;
-        columnWeightBytes[i] =
+        t.columnBlendSecond[i] = copy ? columns[i].first : columns[i].second;
+        t.columnWeightBytes[i] =
             (copy ? 128u : static_cast<std::uint32_t>(columns[i].weight)) * 0x01010101u;
     }
     // Each four columns sample four source pixels in a row or fewer, as an
@@ -442,41 +499,44 @@ bool PictureScaler::fitTaps(int frameWidth, int frameHeight, const PixelTarget& 
     // its pixels.
     // A column's shuffle word: the byte indices of its pixel's four bytes.
     const std::size_t groups = columns.size() / 4;
-    groupBase.resize(groups);
-    columnFirstBytes.resize(4 * groups);
-    columnSecondBytes.resize(4 * groups);
-    columnsInFours = frameWidth >= 4;
-    for (std::size_t i = 0; i < 4 * groups && columnsInFours; ++i) {
+    t.groupBase.resize(groups);
+    t.columnFirstBytes.resize(4 * groups);
+    t.columnSecondBytes.resize(4 * groups);
+    t.columnsInFours = frameWidth >= 4;
+    for (std::size_t i = 0; i < 4 * groups && t.columnsInFours; ++i) {
         const std::size_t g = i / 4;
-        if (i % 4 == 0) groupBase[g] = std::min(columnFirst[i], frameWidth - 4);
-        const int first = columnFirst[i] - groupBase[g];
-        const int second = columnBlendSecond[i] - groupBase[g];
-        columnsInFours = first >= 0 && first <= 3 && second >= 0 && second <= 3;
-        columnFirstBytes[i] = static_cast<std::uint32_t>(first) * 0x04040404u + 0x03020100u;
-        columnSecondBytes[i] = static_cast<std::uint32_t>(second) * 0x04040404u + 0x03020100u;
+        if (i % 4 == 0) t.groupBase[g] = std::min(t.columnFirst[i], frameWidth - 4);
+        const int first = t.columnFirst[i] - t.groupBase[g];
+        const int second = t.columnBlendSecond[i] - t.groupBase[g];
+        t.columnsInFours = first >= 0 && first <= 3 && second >= 0 && second <= 3;
+        t.columnFirstBytes[i] = static_cast<std::uint32_t>(first) * 0x04040404u + 0x03020100u;
+        t.columnSecondBytes[i] = static_cast<std::uint32_t>(second) * 0x04040404u + 0x03020100u;
     }
 #endif
     // The enlargement fits the area's width exactly: every column a plain copy.
-    columnsAreBlocks = layout.scaledWidth == layout.area.width;
-    buildTaps(rows, frameHeight, layout.scaleY, layout.area.height);
-    return true;
+    t.columnsAreBlocks = t.layout.scaledWidth == t.layout.area.width;
+    buildTaps(t.rows, frameHeight, t.layout.scaleY, t.layout.area.height);
 }
 
 void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const PixelTarget& target,
                               int first, int end) {
+    const Taps& t = kept[current];
     cachedRow[0] = cachedRow[1] = -1;  // a new frame: nothing widened yet
-    const PixelRect& a = layout.area;
+    seenRow = seenFirst = -1;
+    const PixelRect& a = t.layout.area;
     if (streaming) blended.resize(static_cast<std::size_t>(a.width));
     for (int y = first; y < end; ++y) {
-        const Tap& tap = rows[static_cast<std::size_t>(y)];
+        const Tap& tap = t.rows[static_cast<std::size_t>(y)];
         std::uint32_t* out = rowOf(target, a.y + y) + a.x;
-        if (tap.weight == 0) {
-            const std::uint32_t* top = widenedRow(frame, frameWidth, tap.first, -1);
+        const int upperRow = firstOfSameRows(frame, frameWidth, tap.first);
+        const int lowerRow = firstOfSameRows(frame, frameWidth, tap.second);
+        if (tap.weight == 0 || upperRow == lowerRow) {
+            const std::uint32_t* top = widenedRow(frame, frameWidth, upperRow, -1);
             if (streaming)
                 streamRow(top, out, a.width);
             else
                 copyRow(top, out, a.width);
-        } else if (columnsAreBlocks) {
+        } else if (t.columnsAreBlocks) {
             // Every column repeats a source pixel: blending the two source
             // rows and then repeating gives the same pixels as repeating
             // both and blending, for a fraction of the work.
@@ -486,12 +546,12 @@ void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const 
             const std::uint32_t* lower =
                 frame + static_cast<std::ptrdiff_t>(tap.second) * frameWidth;
 #if defined(__wasm_simd128__)
-            if (layout.scaleX == 2) {
-                blendAndRepeatRow<2>(upper, lower, frameWidth, weight, out);
-                continue;
-            }
-            if (layout.scaleX == 4) {
-                blendAndRepeatRow<4>(upper, lower, frameWidth, weight, out);
+            if (t.layout.scaleX == 2 || t.layout.scaleX == 4) {
+                if (t.layout.scaleX == 2)
+                    blendAndRepeatRow<2>(upper, lower, frameWidth, weight, blended.data());
+                else
+                    blendAndRepeatRow<4>(upper, lower, frameWidth, weight, blended.data());
+                streamRow(blended.data(), out, a.width);
                 continue;
             }
 #endif
@@ -504,8 +564,8 @@ void PictureScaler::writeRows(const std::uint32_t* frame, int frameWidth, const 
                 widenRow(narrow.data(), out);
             }
         } else {
-            const std::uint32_t* top = widenedRow(frame, frameWidth, tap.first, -1);
-            const std::uint32_t* bottom = widenedRow(frame, frameWidth, tap.second, tap.first);
+            const std::uint32_t* top = widenedRow(frame, frameWidth, upperRow, -1);
+            const std::uint32_t* bottom = widenedRow(frame, frameWidth, lowerRow, upperRow);
             const auto weight = static_cast<std::uint32_t>(tap.weight);
             if (streaming) {
                 blendRows(top, bottom, blended.data(), a.width, weight, !plain);
@@ -525,7 +585,7 @@ void PictureScaler::scale(const std::uint32_t* frame, int frameWidth, int frameH
                           const PixelTarget& target, bool clearBars) {
     if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return;
     fitTaps(frameWidth, frameHeight, target);
-    const PixelRect& a = layout.area;
+    const PixelRect& a = kept[current].layout.area;
     writeRows(frame, frameWidth, target, 0, a.height);
     if (clearBars) {
         fill(target, 0, 0, target.width, a.y);                                          // above
@@ -538,8 +598,10 @@ void PictureScaler::scale(const std::uint32_t* frame, int frameWidth, int frameH
 RowSpan PictureScaler::scaleRows(const std::uint32_t* frame, int frameWidth, int frameHeight,
                                  const PixelTarget& target, int firstRow, int lastRow) {
     if (frameWidth <= 0 || frameHeight <= 0 || target.width <= 0 || target.height <= 0) return {};
-    const PixelRect& a = layout.area;
-    if (fitTaps(frameWidth, frameHeight, target)) {
+    const bool newSizes = fitTaps(frameWidth, frameHeight, target);
+    const Taps& t = kept[current];
+    const PixelRect& a = t.layout.area;
+    if (newSizes) {
         // Sizes of their own: the target holds nothing of these taps yet.
         writeRows(frame, frameWidth, target, 0, a.height);
         return {a.y, a.height};
@@ -552,11 +614,11 @@ RowSpan PictureScaler::scaleRows(const std::uint32_t* frame, int frameWidth, int
     const auto meetsBand = [&](const Tap& tap) {
         return tap.first <= lastRow && tap.second >= firstRow;
     };
-    const auto top = std::find_if(rows.begin(), rows.end(), meetsBand);
-    if (firstRow > lastRow || top == rows.end()) return {a.y, 0};
-    const auto bottom = std::find_if(rows.rbegin(), rows.rend(), meetsBand).base();
-    const int first = static_cast<int>(top - rows.begin());
-    const int end = static_cast<int>(bottom - rows.begin());
+    const auto top = std::find_if(t.rows.begin(), t.rows.end(), meetsBand);
+    if (firstRow > lastRow || top == t.rows.end()) return {a.y, 0};
+    const auto bottom = std::find_if(t.rows.rbegin(), t.rows.rend(), meetsBand).base();
+    const int first = static_cast<int>(top - t.rows.begin());
+    const int end = static_cast<int>(bottom - t.rows.begin());
     writeRows(frame, frameWidth, target, first, end);
     return {a.y + first, end - first};
 }

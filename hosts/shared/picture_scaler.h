@@ -59,8 +59,10 @@ private:
         int weight = 0;
     };
     static void buildTaps(std::vector<Tap>& taps, int source, int factor, int room);
-    // The taps for these sizes, made again when they are not the last call's;
-    // whether they were.
+    struct Taps;
+    static void makeTaps(Taps& t, int frameWidth, int frameHeight, const PixelTarget& target);
+    // The taps for these sizes, made again unless they are the last call's or
+    // the call's before; whether the sizes are not the last call's.
     bool fitTaps(int frameWidth, int frameHeight, const PixelTarget& target);
     // The area's rows `first` up to (not including) `end`.
     void writeRows(const std::uint32_t* frame, int frameWidth, const PixelTarget& target, int first,
@@ -68,32 +70,47 @@ private:
     void widenRow(const std::uint32_t* sourceRow, std::uint32_t* out) const;
     const std::uint32_t* widenedRow(const std::uint32_t* frame, int frameWidth, int sourceRow,
                                     int keepRow);
+    int firstOfSameRows(const std::uint32_t* frame, int frameWidth, int row);
 
-    // The columns' taps, one array per field (as the wide registers gather them).
-    std::vector<int> columnFirst, columnSecond, columnWeight;
+    // Where the window's pixels sample the frame, for one frame size and
+    // one target size.
+    struct Taps {
+        // The columns' taps, one array per field (as the wide registers gather them).
+        std::vector<int> columnFirst, columnSecond, columnWeight;
 #if defined(__wasm_simd128__)
-    // The same taps as WebAssembly's loop reads them: the second pixel of a
-    // column of weight 0 is its first, blended at one half (which gives that
-    // pixel as it is), and the weight stands in each byte of a word.
-    std::vector<int> columnBlendSecond;
-    std::vector<std::uint32_t> columnWeightBytes;
-    // Each four columns as one load of source pixels from `groupBase` and the
-    // byte shuffles that pick each column's first and second pixel from it,
-    // when every four columns sample within four source pixels.
-    bool columnsInFours = false;
-    std::vector<int> groupBase;
-    std::vector<std::uint32_t> columnFirstBytes, columnSecondBytes;
+        // The same taps as WebAssembly's loop reads them: the second pixel of a
+        // column of weight 0 is its first, blended at one half (which gives that
+        // pixel as it is), and the weight stands in each byte of a word.
+        std::vector<int> columnBlendSecond;
+        std::vector<std::uint32_t> columnWeightBytes;
+        // Each four columns as one load of source pixels from `groupBase` and the
+        // byte shuffles that pick each column's first and second pixel from it,
+        // when every four columns sample within four source pixels.
+        bool columnsInFours = false;
+        std::vector<int> groupBase;
+        std::vector<std::uint32_t> columnFirstBytes, columnSecondBytes;
 #endif
-    std::vector<Tap> rows;
+        std::vector<Tap> rows;
+        PictureLayout layout;
+        bool columnsAreBlocks = false;
+        int sizes[4] = {0, 0, 0, 0};  // frame width and height, target width and height
+    };
+    // The taps of the last call's sizes, and of the sizes before them: a mode
+    // and back (the map and the help page, or a battle) take turns, and
+    // working the taps out anew took 0.03 ms of each such present in the page.
+    Taps kept[2];
+    int current = 0;
+
     // Widened source rows, kept while the rows below use them again.
     std::vector<std::uint32_t> cache[2];
     std::vector<std::uint32_t> blended;  // a smoothed row on its way to a streamed window
     std::vector<std::uint32_t> narrow;   // two source rows blended, before their repeat
     int cachedRow[2] = {-1, -1};
-    PictureLayout layout;
-    bool columnsAreBlocks = false;
+    // The last source row looked at by firstOfSameRows, and the first of the
+    // rows down to it that hold its pixels.
+    int seenRow = -1;
+    int seenFirst = -1;
     bool plain = false;
-    int tapsFor[4] = {0, 0, 0, 0};  // frame width and height, target width and height
 };
 
 }  // namespace hosts

@@ -9,7 +9,8 @@
 namespace platform {
 
 // Marks the text cells that the pixels left..right, top..bottom (inclusive,
-// on the picture of a graphics mode) lie in as drawn over by a picture.
+// on the picture of a graphics mode) lie in as drawn over by a picture, and
+// as changed.
 inline void markPictured(DisplayState& d, int left, int top, int right, int bottom) {
     const ModeGeometry& geometry = modeGeometry(d.mode);
     left = left < 0 ? 0 : left;
@@ -18,8 +19,10 @@ inline void markPictured(DisplayState& d, int left, int top, int right, int bott
     bottom = bottom >= geometry.height ? geometry.height - 1 : bottom;
     if (left > right || top > bottom) return;
     for (int row = top / geometry.cellHeight; row <= bottom / geometry.cellHeight; ++row)
-        for (int col = left / geometry.cellWidth; col <= right / geometry.cellWidth; ++col)
+        for (int col = left / geometry.cellWidth; col <= right / geometry.cellWidth; ++col) {
             d.cellPictured[static_cast<std::size_t>(row * textColumns + col)] = 1;
+            markCellChanged(d, row, col);
+        }
 }
 
 struct Canvas {

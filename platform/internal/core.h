@@ -27,6 +27,16 @@ inline constexpr int textColumns = textMode.columns();
 inline constexpr int textRows = textMode.rows();
 // What a cleared or scrolled-in text cell holds besides its blank: grey on black.
 inline constexpr std::uint8_t blankAttribute = 7;
+// The pixel rows of the tallest mode's picture.
+inline constexpr int tallestPicture = textMode.height;
+static_assert(mode10.height <= tallestPicture && mode13.height <= tallestPicture);
+static_assert(mode10.rows() == textRows && mode13.rows() == textRows &&
+                  mode13.columns() <= textColumns && mode10.columns() <= textColumns,
+              "every mode's cells lie in the text mode's grid");
+
+// A number no display made before in this process had, for each new one (a
+// new run builds its display anew in the same memory).
+std::uint64_t newDisplayIdentity();
 
 // Mode 13's palette as the high-contrast look shows it, for the palette it
 // was worked out from: a search per colour, so the renderer keeps the last
@@ -73,7 +83,39 @@ struct DisplayState {
 
     // Grows with every change that a viewer could see; presenting compares it.
     std::uint64_t version = 0;
+    // For each cell of the mode's grid of text cells (in a graphics mode the
+    // pixels of a character's place), the display's version when its memory
+    // last changed, plus one: every writer of the memory marks the cells it
+    // changes, so a host's copy of the display (platform/seam/shown_display.h)
+    // compares only the cells marked since it was taken, not the whole memory
+    // of the mode (224 KB on the map, for the two cells a step changes and the
+    // few that the map's redrawing overwrites and writes back).
+    std::array<std::uint64_t, textColumns * textRows> cellChangedAt{};
+    std::uint64_t identity = newDisplayIdentity();
 };
+
+// The cell at `row`, `column` (0-based) changes, or may: marking a cell that
+// stays as it was costs a comparison, leaving out one that changes would keep
+// it from the screen.
+inline void markCellChanged(DisplayState& d, int row, int column) {
+    d.cellChangedAt[static_cast<std::size_t>(row * textColumns + column)] = d.version + 1;
+}
+
+// Every cell of the text rows `first` to `last` (0-based, both included).
+inline void markTextRowsChanged(DisplayState& d, int first, int last) {
+    first = first < 0 ? 0 : first;
+    last = last >= textRows ? textRows - 1 : last;
+    for (int row = first; row <= last; ++row)
+        for (int column = 0; column < textColumns; ++column) markCellChanged(d, row, column);
+}
+
+// Every cell of the text rows that the picture's pixel rows `first` up to (not
+// including) `end` lie in.
+inline void markRowsChanged(DisplayState& d, int first, int end) {
+    if (first >= end) return;
+    const int cellHeight = modeGeometry(d.mode).cellHeight;
+    markTextRowsChanged(d, first / cellHeight, (end - 1) / cellHeight);
+}
 
 inline constexpr int keyBufferCapacity = 16;
 

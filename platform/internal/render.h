@@ -23,13 +23,13 @@ enum class Conversion { fastest, plain };
 // Writes the picture into `pixels`, rows `pitch` bytes apart (a texture's or
 // a surface's memory as well as a frame of its own).
 void convertFrame(const DisplayState& display, std::uint32_t* pixels, int pitch,
-                  Conversion conversion = Conversion::fastest);
+                  Conversion conversion = Conversion::fastest, PixelBytes bytes = PixelBytes::xrgb);
 
 // Only the rows `first` up to (not including) `end` of the same picture;
 // `pixels` is the picture's first row, and the other rows are left as they
 // are. For a host that writes only what changed.
 void convertRows(const DisplayState& display, std::uint32_t* pixels, int pitch, int first, int end,
-                 Conversion conversion = Conversion::fastest);
+                 Conversion conversion = Conversion::fastest, PixelBytes bytes = PixelBytes::xrgb);
 
 // The picture as the host is handed it.
 DisplayView displayView(const DisplayState& display);

@@ -36,6 +36,11 @@ struct RgbFrame {
 
 struct DisplayState;
 
+// How a pixel's four bytes lie in memory: the word 0x00RRGGBB (a window
+// surface, a DIB, a texture), or red, green, blue and an opaque alpha in that
+// order (a canvas's image data).
+enum class PixelBytes { xrgb, rgba };
+
 // The picture to show, not yet in pixels: the host has it written straight
 // into the memory that shows it (a texture, a window surface, a frame of its
 // own), so no copy is made on the way.
@@ -46,15 +51,18 @@ struct DisplayView {
 
     // Writes the width x height pixels, 0x00RRGGBB, rows `pitch` bytes apart.
     void writePixels(std::uint32_t* pixels, int pitch) const;
-    // Only the rows `first` up to (not including) `end` of the same pixels:
-    // `pixels` is still the first row's memory, and the other rows keep what
-    // they hold.
-    void writeRows(std::uint32_t* pixels, int pitch, int first, int end) const;
+    // Only the rows `first` up to (not including) `end` of the same pixels, in
+    // `bytes`' order: `pixels` is still the first row's memory, and the other
+    // rows keep what they hold.
+    void writeRows(std::uint32_t* pixels, int pitch, int first, int end,
+                   PixelBytes bytes = PixelBytes::xrgb) const;
     // The same into a frame of its own, sized to the picture.
     void writeTo(RgbFrame& frame) const;
     // The rows of this picture that may differ from the one `shown` last
-    // took (every row the first time and after a change of mode or of the
-    // palette it is drawn through), and remembers this one in their place.
+    // took (every row the first time, for another display, and after a
+    // change of mode, of look or of the palette it is drawn through), and
+    // remembers this one in their place. Of the rest, only rows that the
+    // platform's writers marked as changed are compared.
     PixelRows takeChangedRows(ShownDisplay& shown) const;
 };
 

@@ -5,7 +5,9 @@
 // harness stops one that neither waits for a key nor ends) or end with a
 // failure; the stack must not grow from one game to the next, nor the heap.
 // At every wait for a key, the text the platform keeps of the screen must be
-// the text its pixels show (tests/support/kept_text.h).
+// the text its pixels show (tests/support/kept_text.h); at every present, the
+// rows the display's marks lead a host to must be the rows whose memory
+// changed since the last present (tests/support/changed_rows.h).
 //
 // SOAK_KEYS sets the number of keys (20000 by default; `make soak` plays a
 // million), SOAK_SEED the seed of the key generator.
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -28,6 +31,7 @@
 #include "platform/internal/core.h"
 #include "platform/keys.h"
 #include "platform/seam/host.h"
+#include "tests/support/changed_rows.h"
 #include "tests/support/kept_text.h"
 #include "tests/support/screen_reader.h"
 #include "tests/support/script.h"
@@ -69,6 +73,9 @@ public:
     void attach(Script& script) {
         host_ = &script.host();
         host_->onWait = [this](double, platform::WaitKind kind) { atWait(kind); };
+        host_->onPresent = [this](const platform::DisplayView& view, double) { atPresent(view); };
+        shown_ = platform::ShownDisplay();  // a new game's display is new
+        lastPresented_.reset();
         gameMaximum_ = 0;
         mapMaximum_ = 0;
         quietSince_ = host_->now();
@@ -76,6 +83,7 @@ public:
     }
     void detach() {
         if (host_ != nullptr) host_->onWait = nullptr;
+        if (host_ != nullptr) host_->onPresent = nullptr;
         host_ = nullptr;
     }
 
@@ -83,6 +91,9 @@ public:
     std::uint64_t keyWaitsRead = 0;
     std::uint64_t textDisagreements = 0;
     std::string firstTextDisagreement;
+    std::uint64_t presentsChecked = 0;
+    std::uint64_t rowDisagreements = 0;
+    std::string firstRowDisagreement;
     // The longest stretch of timed waits that ended without an impatient key.
     double longestQuiet = 0.0;
 
@@ -130,6 +141,27 @@ private:
                                     " at " + std::to_string(host_->now()) + " s:\n" + wrong;
     }
 
+    // At every present, the rows a host finds changed through the display's
+    // marks are the rows a comparison of the whole memory with the picture
+    // presented last finds: no drawing of the game changes a row unmarked.
+    void atPresent(const platform::DisplayView& view) {
+        ++presentsChecked;
+        const platform::DisplayState& now = *view.display;
+        const platform::PixelRows found = view.takeChangedRows(shown_);
+        if (lastPresented_ != nullptr) {
+            const platform::PixelRows differ = test::rowsThatDiffer(*lastPresented_, now);
+            if (found != differ && rowDisagreements++ == 0)
+                firstRowDisagreement =
+                    "in mode " + std::to_string(now.mode) + " at " + std::to_string(host_->now()) +
+                    " s: rows " + std::to_string(found.first) + " to " + std::to_string(found.end) +
+                    " found, " + std::to_string(differ.first) + " to " +
+                    std::to_string(differ.end) + " differ";
+            *lastPresented_ = now;
+        } else {
+            lastPresented_ = std::make_unique<platform::DisplayState>(now);
+        }
+    }
+
     // Bytes from the top of the calling thread's stack down to this frame.
     std::size_t stackDepth() {
         const pthread_t self = pthread_self();
@@ -147,6 +179,8 @@ private:
     }
 
     test::VirtualHost* host_ = nullptr;
+    platform::ShownDisplay shown_;
+    std::unique_ptr<platform::DisplayState> lastPresented_;
     double quietSince_ = 0.0;
     std::optional<platform::WaitKind> previousKind_;
     std::uint64_t deliveredBefore_ = 0;
@@ -349,8 +383,13 @@ TEST(Soak, RandomKeysAcrossWholeGamesNeitherCrashNorHangNorGrow) {
               << SoakWatch::patience << " s of animation without one; the longest other animation "
               << soakWatch.longestQuiet << " s\n"
               << "soak: kept text held to the picture at " << soakWatch.keyWaitsRead
-              << " waits for a key\n";
+              << " waits for a key; the changed rows held to the memory at "
+              << soakWatch.presentsChecked << " presents\n";
 
+    EXPECT_EQ(soakWatch.rowDisagreements, 0u)
+        << "a present's changed rows, found through the display's marks, are not the rows "
+           "whose memory changed, first "
+        << soakWatch.firstRowDisagreement;
     EXPECT_EQ(soakWatch.textDisagreements, 0u)
         << "the text kept for a listener is not what the picture shows, first "
         << soakWatch.firstTextDisagreement;

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "hosts/virtual/virtual_host.h"
+#include "platform/flame_rows.h"
 #include "platform/internal/core.h"
 #include "platform/internal/render.h"
 #include "platform/modes.h"
+#include "platform/platform.h"
+#include "tests/support/changed_rows.h"
 #include "tests/support/display_noise.h"
 
 namespace platform {
@@ -45,10 +49,13 @@ struct ChangeCase {
     std::vector<Change> changes;
 };
 
+// Written as the platform's drawing writes: its rows marked as changed.
 void apply(DisplayState& d, const Change& c) {
     const ModeGeometry& g = modeGeometry(d.mode);
     const auto cell = static_cast<std::size_t>(c.row * g.columns() + c.column);
     const auto pixel = static_cast<std::size_t>(c.row * g.width + c.column);
+    const int pixelRows = d.mode == 0 ? g.cellHeight : 1;
+    markRowsChanged(d, c.row * pixelRows, (c.row + 1) * pixelRows);
     switch (d.mode) {
         case 13: d.video[pixel] ^= 0x5A; break;
         case 10: d.levels[pixel] ^= 1; break;
@@ -115,6 +122,139 @@ TEST(ShownDisplay, ANewModeOrPaletteChangesEveryRow) {
     EXPECT_TRUE(displayView(*display).takeChangedRows(shown).empty());
 }
 
+// What the platform's own drawing changes is found through the rows it
+// marks: exactly the rows a comparison of the whole memory finds, no more
+// (the map printed again over itself changes nothing) and none less (a
+// pixel at the end of a row, a scroll, a flame, an image).
+struct DrawingCase {
+    const char* name;
+    int mode;
+    void (*before)();  // drawn before the picture is first taken
+    void (*draw)();    // drawn between the two takes
+};
+
+TEST(ShownDisplay, FindsWhatThePlatformsDrawingChangedAsTheWholeMemoryShowsIt) {
+    static const std::uint8_t image[] = {24, 0, 2, 0, 9, 8, 7, 6, 5, 4};  // 3 x 2 pixels
+    const DrawingCase cases[] = {
+        {"mode 10, the same text printed again over itself", 10,
+         [] {
+             locate(5, 3);
+             printText("Gold 12");
+         },
+         [] {
+             locate(5, 3);
+             printText("Gold 12");
+         }},
+        {"mode 10, one character of a line printed anew", 10,
+         [] {
+             locate(5, 3);
+             printText("Gold 12");
+         },
+         [] {
+             locate(5, 3);
+             printText("Gold 13");
+         }},
+        {"mode 10, the same characters in another colour", 10,
+         [] {
+             locate(25, 1);
+             printText("HP 30");
+         },
+         [] {
+             setColor(2);
+             locate(25, 1);
+             printText("HP 30");
+         }},
+        {"mode 10, a pixel at the end of the last row", 10, [] {},
+         [] { pset(mode10.width - 1, mode10.height - 1, 3); }},
+        {"mode 10, a pixel drawn as it was", 10, [] { pset(7, 7, 2); }, [] { pset(7, 7, 2); }},
+        {"mode 10, a box", 10, [] {}, [] { drawLine(10, 20, 200, 90, 1, Shape::box); }},
+        {"mode 10, a line printed on the window's last row scrolls it", 10,
+         [] {
+             locate(3, 1);
+             printText("top");
+         },
+         [] {
+             locate(24, 1);
+             printLine("last");
+         }},
+        {"mode 10, cleared", 10,
+         [] {
+             locate(9, 9);
+             printText("x");
+         },
+         [] { cls(); }},
+        {"mode 13, a poke into the last byte of a row", 13, [] {},
+         [] { pokeVideo(57 * mode13.width + mode13.width - 1, 200); }},
+        {"mode 13, a poke into the unseen tail of the frame buffer", 13, [] {},
+         [] { pokeVideo(mode13.pixels() + 5, 200); }},
+        {"mode 13, an image", 13, [] {}, [] { putImage(100, 150, image, PutAction::psetPixels); }},
+        {"mode 13, a flame's pass", 13, [] { drawLine(100, 180, 140, 190, 200, Shape::filledBox); },
+         [] {
+             flamePass({140, 100, 190, 150, 3});
+         }},
+        {"mode 13, a colour of the palette", 13, [] {}, [] { setPaletteEntry(0, 1, 2, 3); }},
+        {"the text mode, the same text printed again", 0,
+         [] {
+             locate(12, 40);
+             printText("Help");
+         },
+         [] {
+             locate(12, 40);
+             printText("Help");
+         }},
+        {"the text mode, a character printed anew", 0,
+         [] {
+             locate(12, 40);
+             printText("Help");
+         },
+         [] {
+             locate(12, 40);
+             printText("Halp");
+         }},
+        {"the text mode, the same character in another colour", 0,
+         [] {
+             locate(1, 1);
+             printText("H");
+         },
+         [] {
+             setColor(14);
+             locate(1, 1);
+             printText("H");
+         }},
+        {"the text mode, a new mode", 0, [] {}, [] { setScreenMode(10); }},
+        {"the text mode, the high-contrast look", 0, [] {}, [] { setLook(Look::highContrast); }},
+    };
+    for (const DrawingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::freshCore();
+        setScreenMode(c.mode);
+        c.before();
+        ShownDisplay shown;
+        DisplayState& display = core().display;
+        displayView(display).takeChangedRows(shown);
+        const auto before = std::make_unique<DisplayState>(display);
+        c.draw();
+        EXPECT_EQ(displayView(display).takeChangedRows(shown),
+                  test::rowsThatDiffer(*before, display));
+        EXPECT_TRUE(displayView(display).takeChangedRows(shown).empty()) << "remembered";
+    }
+}
+
+// A new run builds its display anew in the same memory, its versions from
+// the start: the first picture of it is new in every row, whatever its
+// versions say.
+TEST(ShownDisplay, ANewRunsDisplayIsNewInEveryRow) {
+    ShownDisplay shown;
+    test::freshCore();
+    setScreenMode(10);
+    for (int i = 0; i < 50; ++i) pset(i, 3, 1);
+    displayView(core().display).takeChangedRows(shown);
+    test::freshCore();
+    setScreenMode(10);
+    pset(1, 300, 2);
+    EXPECT_EQ(displayView(core().display).takeChangedRows(shown), (PixelRows{0, mode10.height}));
+}
+
 TEST(ConvertRows, WritesOnlyItsRowsAndThemAsTheWholePicture) {
     for (const int mode : {0, 10, 13}) {
         SCOPED_TRACE("mode " + std::to_string(mode));
@@ -138,6 +278,32 @@ TEST(ConvertRows, WritesOnlyItsRowsAndThemAsTheWholePicture) {
                             << band.end << ", plain " << (conversion == Conversion::plain);
                     }
                 }
+            }
+        }
+    }
+}
+
+// The canvas's byte order (red, green, blue, an opaque alpha) is the same
+// picture: every 0x00RRGGBB word with its red and blue bytes swapped and
+// alpha 0xFF, by every loop, in every mode and look.
+TEST(ConvertRows, WritesTheCanvasByteOrderAsThePictureItself) {
+    const auto canvasPixel = [](std::uint32_t p) {
+        return 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    };
+    for (const int mode : {0, 10, 13}) {
+        for (const Look look : {Look::plain, Look::highContrast}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", high contrast " +
+                         std::to_string(look == Look::highContrast));
+            const auto display = noiseDisplay(mode);
+            display->look = look;
+            const ModeGeometry& g = modeGeometry(mode);
+            auto expected = pictureOf(*display);
+            for (auto& p : expected) p = canvasPixel(p);
+            for (const Conversion conversion : {Conversion::fastest, Conversion::plain}) {
+                std::vector<std::uint32_t> pixels(expected.size(), 0xDEADBEEF);
+                convertRows(*display, pixels.data(), g.width * 4, 0, g.height, conversion,
+                            PixelBytes::rgba);
+                EXPECT_EQ(pixels, expected) << "plain " << (conversion == Conversion::plain);
             }
         }
     }

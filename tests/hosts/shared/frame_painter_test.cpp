@@ -113,6 +113,9 @@ protected:
             display->palette[display->video[0]].red ^= 9;
             return;
         }
+        // As the platform's drawing does, the row is marked as changed.
+        const int pixelRows = display->mode == 0 ? g.cellHeight : 1;
+        platform::markRowsChanged(*display, row * pixelRows, (row + 1) * pixelRows);
         switch (display->mode) {
             case 13: display->video[static_cast<std::size_t>(row) * g.width + 7] ^= 0x40; break;
             case 10: display->levels[static_cast<std::size_t>(row) * g.width + 300] ^= 1; break;

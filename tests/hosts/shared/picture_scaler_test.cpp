@@ -38,6 +38,16 @@ std::vector<std::uint32_t> noiseFrame(int width, int height, std::uint32_t seed)
     return frame;
 }
 
+// Noise in runs of one to four equal rows, as a picture has them (a text row's
+// blank pixel rows, a wall), which the scaler widens once.
+std::vector<std::uint32_t> rowRunsFrame(int width, int height, std::uint32_t seed) {
+    std::vector<std::uint32_t> frame = noiseFrame(width, height, seed);
+    for (int y = 1; y < height; ++y)
+        if ((y * 7 + y / 5) % 4 != 0)
+            std::copy_n(frame.begin() + (y - 1) * width, width, frame.begin() + y * width);
+    return frame;
+}
+
 // Where the centre of window pixel i falls in the enlargement, as two source
 // pixels and the share of the second: what a linear filter samples.
 struct Sample {
@@ -55,11 +65,10 @@ double channel(std::uint32_t pixel, int shift) {
     return static_cast<double>((pixel >> shift) & 0xFF);
 }
 
-class Scaling : public ::testing::TestWithParam<ScaleCase> {};
-
-TEST_P(Scaling, EveryAreaPixelIsTheLinearSampleOfTheCrispEnlargement) {
-    const ScaleCase& c = GetParam();
-    const auto frame = noiseFrame(c.frameWidth, c.frameHeight, 7);
+// `frame` scaled into a window of the case's size: every pixel of the area is
+// the linear sample of the crisp enlargement, the bars are black and nothing
+// beyond the window's rows is touched.
+void expectTheLinearSample(const ScaleCase& c, const std::vector<std::uint32_t>& frame) {
     const int stride = c.windowWidth + 5;  // rows further apart than the window is wide
     std::vector<std::uint32_t> memory(static_cast<std::size_t>(stride) * c.windowHeight, untouched);
     PictureScaler scaler;
@@ -101,6 +110,19 @@ TEST_P(Scaling, EveryAreaPixelIsTheLinearSampleOfTheCrispEnlargement) {
     }
     // Weights in 256ths, rounded down twice: within two levels of the exact sample.
     EXPECT_LE(worst, 2);
+}
+
+class Scaling : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(Scaling, EveryAreaPixelIsTheLinearSampleOfTheCrispEnlargement) {
+    const ScaleCase& c = GetParam();
+    for (const bool runs : {false, true}) {
+        SCOPED_TRACE(runs ? "rows in runs of equal rows" : "every row its own");
+        const auto frame = runs ? rowRunsFrame(c.frameWidth, c.frameHeight, 7)
+                                : noiseFrame(c.frameWidth, c.frameHeight, 7);
+        expectTheLinearSample(c, frame);
+        if (HasFatalFailure()) return;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,12 +350,30 @@ TEST(ScalingRows, NewSizesWriteTheWholeArea) {
                           {whole.data(), 1280 * 4, 1280, 1024}, true);
     EXPECT_EQ(shown, whole);
 
+    // Back to the map (the sizes before, whose taps the scaler may keep):
+    // new sizes for the target all the same, the map's whole enlargement.
+    const RowSpan back = scaler.scaleRows(map.data(), mode10.width, mode10.height, target, 5, 5);
+    EXPECT_EQ(back.count, 960);
+    std::vector<std::uint32_t> wholeMap(shown.size(), untouched);
+    PictureScaler().scale(map.data(), mode10.width, mode10.height,
+                          {wholeMap.data(), 1280 * 4, 1280, 1024}, true);
+    EXPECT_EQ(shown, wholeMap);
+
     // A window of another size is new sizes too.
     std::vector<std::uint32_t> larger(1920 * 1440, 0);
     const RowSpan again = scaler.scaleRows(battle.data(), mode13.width, mode13.height,
                                            {larger.data(), 1920 * 4, 1920, 1440}, 5, 5);
     EXPECT_EQ(again.first, 0);
     EXPECT_EQ(again.count, 1440);
+    // And each of three sizes in turn is drawn by its own taps.
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_EQ(scaler.scaleRows(battle.data(), mode13.width, mode13.height, target, 5, 5).count,
+                  960);
+        EXPECT_EQ(shown, whole);
+        EXPECT_EQ(scaler.scaleRows(map.data(), mode10.width, mode10.height, target, 5, 5).count,
+                  960);
+        EXPECT_EQ(shown, wholeMap);
+    }
 }
 
 }  // namespace

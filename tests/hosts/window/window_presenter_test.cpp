@@ -31,6 +31,12 @@ using platform::modeGeometry;
 
 constexpr int windowWidth = 1280, windowHeight = 1024;
 
+// The game drew into the display's memory: as the platform's drawing does,
+// its rows are marked as changed (every row here; the painter finds which).
+void drawn(DisplayState& d) {
+    platform::markRowsChanged(d, 0, platform::tallestPicture);
+}
+
 class SurfacePresenter : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,6 +88,7 @@ TEST_F(SurfacePresenter, EveryFrameShowsWholeWhateverRowsItChanged) {
 
     // A step on the map: one text row's pixels.
     for (int y = 14; y < 28; ++y) display->levels[static_cast<std::size_t>(y) * 640 + 17] ^= 3;
+    drawn(*display);
     presenter->show(displayView(*display));
     expectTheWholePicture("a band of rows");
 
@@ -91,6 +98,7 @@ TEST_F(SurfacePresenter, EveryFrameShowsWholeWhateverRowsItChanged) {
     // The first and the last row at once.
     display->levels[5] ^= 1;
     display->levels[display->levels.size() - 1] ^= 2;
+    drawn(*display);
     presenter->show(displayView(*display));
     expectTheWholePicture("the top and the bottom row");
 
@@ -99,6 +107,7 @@ TEST_F(SurfacePresenter, EveryFrameShowsWholeWhateverRowsItChanged) {
     presenter->show(displayView(*display));
     expectTheWholePicture("a new mode");
     display->video[199 * 320 + 3] ^= 0x40;
+    drawn(*display);
     presenter->show(displayView(*display));
     expectTheWholePicture("mode 13's last row");
     display->palette[display->video[0]].red ^= 9;
@@ -109,6 +118,7 @@ TEST_F(SurfacePresenter, EveryFrameShowsWholeWhateverRowsItChanged) {
     display->mode = 0;
     presenter->show(displayView(*display));
     display->cellAttributes[12 * 80 + 40] ^= 0x11;
+    drawn(*display);
     presenter->show(displayView(*display));
     expectTheWholePicture("a text cell's colour");
 
@@ -125,6 +135,7 @@ TEST_F(SurfacePresenter, ShowsAgainThePictureLastPresentedNotTheOneBeingDrawn) {
     presenter->show(displayView(*display));
     const auto presented = std::make_unique<DisplayState>(*display);
     for (int y = 40; y < 60; ++y) display->video[static_cast<std::size_t>(y) * 320 + 9] ^= 0x33;
+    drawn(*display);
     display->palette[7].blue ^= 5;
     presenter->rebuild();
     expectTheWholePicture("made anew", presented.get());
@@ -183,12 +194,14 @@ TEST_F(TexturePresenter, UploadsTheChangedRowsAndRebuildsFromThePictureLastPrese
     presenter.setDrawableSize(800, 600);
     presenter.show(displayView(*display));
     for (int y = 100; y < 114; ++y) display->levels[static_cast<std::size_t>(y) * 640 + 50] ^= 2;
+    drawn(*display);
     presenter.show(displayView(*display));
     const auto presented = output();
     EXPECT_EQ(presented, shownFresh(*display)) << "a band of rows uploaded";
 
     // The game draws on; the renderer loses its textures before the next present.
     for (int y = 200; y < 214; ++y) display->levels[static_cast<std::size_t>(y) * 640 + 5] ^= 1;
+    drawn(*display);
     ASSERT_NE(shownFresh(*display), presented) << "the drawing shows";
     presenter.rebuild();
     EXPECT_EQ(output(), presented) << "made anew";
