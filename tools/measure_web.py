@@ -27,9 +27,11 @@ page, then its floor, then the page again...), as min / median / max:
   make); the slowest present of all; and the whole browser's CPU per present
   (every process and thread of it), against a bare full-view page that puts
   one new full-view picture per key, and a bare page that puts a new band of
-  the same size per key;
-- CPU of the page's renderer process, and the browser's own busy time, while
-  the game waits at the map for 10 s, against a bare page on the same path;
+  the same size per key; and that CPU again over the keys after the first
+  ten, when the browser has optimised the page's code (once per load);
+- CPU of the page's renderer process, the browser's own busy time and the
+  CPU of the whole browser, while the game waits at the map for 10 s,
+  against a bare page on the same path;
   and the wake-ups in that time: frames shown, waits begun, timers and
   animation frames asked for and run.
 
@@ -64,6 +66,10 @@ IDLE_SECONDS = 10
 # page), and a new game's first battle comes at the 36th roll.
 KEYS_PER_LOAD = 30
 KEYS_PER_TURN = 5
+# The browser optimises the page's hottest code during its first keys after
+# the load, on threads of its own, once per load: the whole browser's CPU is
+# given over every key and, beside it, over the keys after these.
+KEYS_SETTLING = 10
 VIEW = {"width": 1280, "height": 1024, "deviceScaleFactor": 1, "mobile": False}
 PUT_BATCH = 20
 
@@ -478,6 +484,7 @@ class KeyedPage:
             self.page.close()
             raise
         self.cpu = self.task = 0.0
+        self.settled_cpu = 0.0  # over the keys after the first KEYS_SETTLING
         self.keys = 0
 
     def stretch(self, keys):
@@ -491,6 +498,8 @@ class KeyedPage:
             raise SystemExit(f"{self.url}: {shown} presents for {keys} keys")
         self.cpu += cpu1 - cpu0
         self.task += task1 - task0
+        if self.keys >= KEYS_SETTLING:
+            self.settled_cpu += cpu1 - cpu0
         self.keys += keys
 
     def put_rows(self):
@@ -499,13 +508,16 @@ class KeyedPage:
 
     def figures(self):
         """Per present, in ms: the whole browser's CPU, the page thread's busy
-        time, the present's own time on that thread (mean, and the slowest)."""
+        time, the present's own time on that thread (mean, and the slowest),
+        and the whole browser's CPU over the keys after the first
+        KEYS_SETTLING."""
         times = self.page.driver.execute_script("return window.duskTiming.presents")
         if len(times) != self.keys:
             raise SystemExit(f"{self.url}: {len(times)} puts for {self.keys} keys: "
                              "a key left the picture as it was")
         return (self.cpu / self.keys * 1000, self.task / self.keys * 1000,
-                statistics.mean(times), (max(times), times.index(max(times)) + 1))
+                statistics.mean(times), (max(times), times.index(max(times)) + 1),
+                self.settled_cpu / (self.keys - KEYS_SETTLING) * 1000)
 
     def close(self):
         self.page.close()
@@ -572,8 +584,9 @@ def keyed_round(url, bare, work, kind):
                    "floor_area": put_floor(game.page, area, area[2], area[3]),
                    "floor_band": put_floor(game.page, area, area[2], rows)}
         for name, page in [("game", game), ("full", full), ("band", band)]:
-            cpu, task, present, slowest = page.figures()
-            figures[name] = {"cpu": cpu, "task": task, "present": present, "slowest": slowest}
+            cpu, task, present, slowest, settled = page.figures()
+            figures[name] = {"cpu": cpu, "task": task, "present": present, "slowest": slowest,
+                             "settled_cpu": settled}
         figures["slowest"] = figures["game"]["slowest"]  # ms, and which present
         return figures
     finally:
@@ -590,15 +603,18 @@ def idle(url, work):
         pids = browser_threads(page.driver.service.process.pid)
         cpu0, task0, wall0 = (cpu_seconds(pids, only_renderer=True), task_seconds(page.driver),
                               time.monotonic())
+        browser0 = cpu_seconds(pids)
         count = ("const c = window.duskCallbacks; return [window.duskKeepers.presents, "
                  "window.duskKeepers.sleeps || 0, c.scheduled, c.ran]")
         counts0 = page.driver.execute_script(count)
         time.sleep(IDLE_SECONDS)
         cpu1, task1, wall1 = (cpu_seconds(pids, only_renderer=True), task_seconds(page.driver),
                               time.monotonic())
+        browser1 = cpu_seconds(pids)
         counts1 = page.driver.execute_script(count)
         return ((cpu1 - cpu0) / (wall1 - wall0), (task1 - task0) / (wall1 - wall0),
-                [b - a for a, b in zip(counts0, counts1)])
+                [b - a for a, b in zip(counts0, counts1)],
+                (browser1 - browser0) / (wall1 - wall0))
     finally:
         page.close()
 
@@ -646,6 +662,13 @@ def report_presents(kind, measured):
           f"ratio {ratios(cpu, of('full', 'cpu'))}; bare page putting a new band of the same "
           f"size per key {spread(of('band', 'cpu'), ' ms')}: "
           f"ratio {ratios(cpu, of('band', 'cpu'))}")
+    settled = of("game", "settled_cpu")
+    print(f"  the same over the keys after the first {KEYS_SETTLING}, when the browser has "
+          f"optimised the page's code: {spread(settled, ' ms')}; bare page, a new full-view "
+          f"picture per key {spread(of('full', 'settled_cpu'), ' ms')}: "
+          f"ratio {ratios(settled, of('full', 'settled_cpu'))}; a new band "
+          f"{spread(of('band', 'settled_cpu'), ' ms')}: "
+          f"ratio {ratios(settled, of('band', 'settled_cpu'))}")
     print(f"  page's thread busy per present (TaskDuration): {spread(of('game', 'task'), ' ms')}; "
           f"bare pages {spread(of('full', 'task'), ' ms')} (full view), "
           f"{spread(of('band', 'task'), ' ms')} (band)")
@@ -801,13 +824,14 @@ def main():
     for kind, measured in [(STEPS, rounds["steps"]), (WHOLE, rounds["whole"])]:
         report_presents(kind, measured)
 
-    cpu, task, (shown, sleeps, asked, ran) = idle(url, work)
-    bare_cpu, bare_task, (_, _, bare_asked, bare_ran) = idle(bare, work)
+    cpu, task, (shown, sleeps, asked, ran), browser = idle(url, work)
+    bare_cpu, bare_task, (_, _, bare_asked, bare_ran), bare_browser = idle(bare, work)
     print(f"idle at the map for {IDLE_SECONDS} s: renderer CPU {cpu * 100:.2f} % of a core, "
           f"busy main thread {task * 100:.2f} %; wake-ups: {shown} presents, {sleeps} waits "
           f"begun, {asked} timers or animation frames asked for, {ran} run; "
           f"bare page {bare_cpu * 100:.2f} % and {bare_task * 100:.2f} %, {bare_asked} asked "
-          f"for, {bare_ran} run")
+          f"for, {bare_ran} run; the whole browser, every process: {browser * 100:.2f} % "
+          f"of a core, bare page {bare_browser * 100:.2f} %")
 
 
 if __name__ == "__main__":
