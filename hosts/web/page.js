@@ -164,6 +164,10 @@ const DuskPage = (() => {
   const again = document.getElementById("again");
   const touchDevice = window.matchMedia("(pointer: coarse)").matches || navigator.maxTouchPoints > 0;
   let touchShown = false;
+  // What the game asks now (see showQuestion): written into the keys' markup
+  // only once they are shown, since a style change in them, even hidden,
+  // costs the browser a look at the page's style at every new question.
+  let question = controls.dataset.question;
   let padInUse = false;  // a pad gave keys since the last touch: the keys on the screen hide
   // A held arrow repeats as a held key does: after a delay, at a keyboard's pace.
   const repeatDelayMs = 500;
@@ -253,6 +257,7 @@ const DuskPage = (() => {
   function showTouchControls() {
     if (touchShown) return;
     touchShown = true;
+    controls.dataset.question = question;
     again.textContent = "Tap to play again";
     document.addEventListener("contextmenu", (event) => event.preventDefault());
     listenToKeysOnTheScreen();
@@ -671,7 +676,8 @@ const DuskPage = (() => {
     // What the game asks now, by its name in page.html (map, battle,
     // number, quit, any, nothing): the keys on the screen follow it.
     showQuestion(name) {
-      controls.dataset.question = name;
+      question = name;
+      if (touchShown) controls.dataset.question = name;
     },
     // The size of the page's picture file `name` in bytes, or -1 when it has
     // none, worked out from its base64 without decoding it: start-up asks

@@ -77,9 +77,16 @@ EM_JS(int, duskTakeRedraw, (), { return DuskPage.takeRedraw(); });
 EM_JS(void, duskPutArea, (const std::uint8_t* area, int x, int y, int width, int height,
                           int bandTop, int bandRows, const std::uint8_t* frame, int frameWidth,
                           int frameHeight, double convertedMs), {
-    const image = bandRows > 0
-        ? new ImageData(new Uint8ClampedArray(HEAPU8.buffer, area, width * height * 4), width, height)
-        : null;
+    // The area's image over the module's memory, made anew only when the
+    // area moves, changes size or the memory grows: no object per present.
+    const cached = Module.duskAreaImage;
+    const same = cached && cached.buffer === HEAPU8.buffer && cached.area === area &&
+                 cached.image.width === width && cached.image.height === height;
+    if (bandRows > 0 && !same) {
+        Module.duskAreaImage = { buffer: HEAPU8.buffer, area, image: new ImageData(
+            new Uint8ClampedArray(HEAPU8.buffer, area, width * height * 4), width, height) };
+    }
+    const image = bandRows > 0 ? Module.duskAreaImage.image : null;
     DuskPage.putArea(image, x, y, bandTop, bandRows, frame === 0 ? null : {
         width: frameWidth, height: frameHeight, convertedMs,
         rgba: () => HEAPU8.slice(frame, frame + frameWidth * frameHeight * 4) });
