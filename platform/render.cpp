@@ -105,27 +105,6 @@ Levels32 makeMode10Colours(Look look, PixelBytes bytes) {
     return levels;
 }
 
-// Worked out once for each look and byte order, each at its first use only:
-// the search for a colour that stands out is no work for every present, nor
-// for a run that never takes the high-contrast look.
-const Levels32& mode10Colours(const DisplayState& d, PixelBytes bytes) {
-    const bool plain = d.look == Look::plain;
-    if (plain && bytes == PixelBytes::xrgb) {
-        static const Levels32 colours = makeMode10Colours(Look::plain, PixelBytes::xrgb);
-        return colours;
-    }
-    if (plain) {
-        static const Levels32 colours = makeMode10Colours(Look::plain, PixelBytes::rgba);
-        return colours;
-    }
-    if (bytes == PixelBytes::xrgb) {
-        static const Levels32 colours = makeMode10Colours(Look::highContrast, PixelBytes::xrgb);
-        return colours;
-    }
-    static const Levels32 colours = makeMode10Colours(Look::highContrast, PixelBytes::rgba);
-    return colours;
-}
-
 // Mode 0's colours of every attribute: the foreground (low four bits) and
 // the background (the next three). The high-contrast look lifts a foreground
 // that does not stand out from its background.
@@ -146,28 +125,33 @@ AttributeColours makeAttributeColours(Look look, PixelBytes bytes) {
     return colours;
 }
 
-// Each at its first use only, as mode 10's: the high-contrast table looks for
-// a colour that stands out for each of the 256 attributes, which took the
-// page's first help page 2 to 3 ms (four times that on a slow phone) in a
-// run that never showed that look.
+// A colour table made by `make`, worked out once for each look and byte
+// order, each at its first use only: the search for a colour that stands out
+// is no work for every present, nor for a run that never takes the
+// high-contrast look (for mode 0's 256 attributes it took the page's first
+// help page 2 to 3 ms, four times that on a slow phone).
+template <typename Table, Table (*make)(Look, PixelBytes), Look look, PixelBytes bytes>
+const Table& tableMadeOnce() {
+    static const Table table = make(look, bytes);
+    return table;
+}
+
+template <typename Table, Table (*make)(Look, PixelBytes)>
+const Table& tableOf(Look look, PixelBytes bytes) {
+    const bool canvas = bytes == PixelBytes::rgba;
+    if (look == Look::plain)
+        return canvas ? tableMadeOnce<Table, make, Look::plain, PixelBytes::rgba>()
+                      : tableMadeOnce<Table, make, Look::plain, PixelBytes::xrgb>();
+    return canvas ? tableMadeOnce<Table, make, Look::highContrast, PixelBytes::rgba>()
+                  : tableMadeOnce<Table, make, Look::highContrast, PixelBytes::xrgb>();
+}
+
+const Levels32& mode10Colours(const DisplayState& d, PixelBytes bytes) {
+    return tableOf<Levels32, makeMode10Colours>(d.look, bytes);
+}
+
 const AttributeColours& attributeColours(const DisplayState& d, PixelBytes bytes) {
-    const bool plain = d.look == Look::plain;
-    if (plain && bytes == PixelBytes::xrgb) {
-        static const AttributeColours colours = makeAttributeColours(Look::plain, PixelBytes::xrgb);
-        return colours;
-    }
-    if (plain) {
-        static const AttributeColours colours = makeAttributeColours(Look::plain, PixelBytes::rgba);
-        return colours;
-    }
-    if (bytes == PixelBytes::xrgb) {
-        static const AttributeColours colours =
-            makeAttributeColours(Look::highContrast, PixelBytes::xrgb);
-        return colours;
-    }
-    static const AttributeColours colours =
-        makeAttributeColours(Look::highContrast, PixelBytes::rgba);
-    return colours;
+    return tableOf<AttributeColours, makeAttributeColours>(d.look, bytes);
 }
 
 // ---- The plain loops, over the rows `first` up to `end` ----
