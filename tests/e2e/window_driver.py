@@ -339,7 +339,11 @@ class Game:
                                       stderr=subprocess.STDOUT)
         self.pid = self.process.pid
         if not self.window():
-            raise Failure(f"no window titled {WINDOW_TITLE} appeared")
+            # What the program said, when it ended before showing a window,
+            # is the only trace of why.
+            ended = (f"; it ended with {self.process.returncode}, saying: "
+                     f"{self.output()[-2000:]!r}" if self.ended() else "")
+            raise Failure(f"no window titled {WINDOW_TITLE} appeared{ended}")
 
     # ---- The process ----
 
